@@ -1,5 +1,7 @@
 #include "platform/assets/Mesh.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 
 namespace fen {
