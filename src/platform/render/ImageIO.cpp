@@ -1,0 +1,47 @@
+#include "platform/render/ImageIO.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace fen {
+
+TextureResult ImageIO::DecodeImage(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    TextureResult r;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!data) {
+        r.error = name + ": not a readable image (" + std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
+        return r;
+    }
+    auto t = std::make_shared<Texture>();
+    t->name = name;
+    t->width = w;
+    t->height = h;
+    t->pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    t->MarkChanged();
+    stbi_image_free(data);
+    r.texture = t;
+    return r;
+}
+
+TextureResult ImageIO::LoadImageFile(const std::string& path, const std::string& name) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        TextureResult r;
+        r.error = name + ": cannot open " + path;
+        return r;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return DecodeImage(bytes, name);
+}
+
+bool ImageIO::WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return false;
+    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+} // namespace fen

@@ -1,0 +1,90 @@
+#include "platform/render/RenderAssets.h"
+
+#include "platform/base/Log.h"
+#include "platform/render/ImageIO.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/ObjLoader.h"
+
+#include <cctype>
+
+namespace fen {
+
+RenderAssets::RenderAssets(std::string contentRoot) : m_Root(std::move(contentRoot)) {
+    if (m_Root.empty())
+        m_Root = std::string(FENLOW_SOURCE_DIR) + "/content";
+}
+
+bool RenderAssets::IsValidName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name == "." || name == ".." || name.front() == '.')
+        return false;
+    for (char c : name) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (!(std::isalnum(u) || c == '_' || c == '-' || c == ' ' || c == '.'))
+            return false;
+    }
+    return name.find("..") == std::string::npos;
+}
+
+void RenderAssets::ReportMissing(const std::string& kind, const std::string& name, const std::string& why) {
+    if (m_Reported.insert(name).second)
+        Log::Error("Missing " + kind + " '" + name + "'" + (why.empty() ? "" : ": " + why) + "; drawn as a magenta placeholder");
+}
+
+TexturePtr RenderAssets::GetTexture(const std::string& name) {
+    auto it = m_Textures.find(name);
+    if (it != m_Textures.end())
+        return it->second;
+    TexturePtr tex;
+    if (!IsValidName(name)) {
+        ReportMissing("texture", name, "not a valid asset name");
+    } else {
+        TextureResult r = ImageIO::LoadImageFile(m_Root + "/textures/" + name + ".png", name);
+        if (r.ok())
+            tex = r.texture;
+        else
+            ReportMissing("texture", name, r.error);
+    }
+    if (!tex)
+        tex = Texture::MissingPlaceholder(name);
+    m_Textures[name] = tex;
+    return tex;
+}
+
+MeshPtr RenderAssets::GetMesh(const std::string& name) {
+    auto it = m_Meshes.find(name);
+    if (it != m_Meshes.end())
+        return it->second;
+    MeshPtr mesh = MeshFactory::ByName(name);
+    if (!mesh) {
+        if (!IsValidName(name)) {
+            ReportMissing("model", name, "not a valid asset name");
+        } else {
+            ObjResult r = ObjLoader::LoadFile(m_Root + "/models/" + name + ".obj", name);
+            if (r.ok())
+                mesh = r.mesh;
+            else
+                ReportMissing("model", name, r.error);
+        }
+    }
+    if (!mesh) {
+        mesh = MeshFactory::Cube();
+        mesh->name = name;
+        // Marked by an all-magenta vertex colour so renderers can tell the stand-in apart.
+        mesh->colors.assign(mesh->vertices.size(), glm::vec4(1, 0, 1, 1));
+    }
+    m_Meshes[name] = mesh;
+    return mesh;
+}
+
+MaterialPtr RenderAssets::PlaceholderMaterial() {
+    if (!m_Placeholder)
+        m_Placeholder = Material::Unlit("Missing", glm::vec4(1, 0, 1, 1));
+    return m_Placeholder;
+}
+
+RenderAssets& RenderAssets::Shared() {
+    static RenderAssets assets;
+    return assets;
+}
+
+} // namespace fen
