@@ -132,6 +132,11 @@ glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t)
 
 glm::quat SlerpUnclamped(const glm::quat& a, const glm::quat& b, float t)
 {
+    // Exact ends: a factor of 0 keeps a (paused frames), 1 applies b.
+    if (t == 0.0f)
+        return a;
+    if (t == 1.0f)
+        return b;
     glm::quat end = b;
     float cosTheta = Dot(a, b);
     if (cosTheta < 0.0f) {
@@ -154,6 +159,10 @@ glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t)
 
 glm::quat LerpUnclamped(const glm::quat& a, const glm::quat& b, float t)
 {
+    if (t == 0.0f)
+        return a;
+    if (t == 1.0f)
+        return b;
     glm::quat end = Dot(a, b) < 0.0f ? -b : b;
     return Normalize(a * (1.0f - t) + end * t);
 }
