@@ -1,0 +1,124 @@
+#include "platform/anim/AnimAssets.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/Log.h"
+
+namespace fen {
+
+AnimAssets::AnimAssets(std::filesystem::path folder) : m_Folder(std::move(folder)) {}
+
+void AnimAssets::folder(std::filesystem::path folder) {
+    m_Folder = std::move(folder);
+    Clear();
+}
+
+void AnimAssets::Clear() {
+    m_Controllers.clear();
+    m_Clips.clear();
+}
+
+bool AnimAssets::IsValidName(std::string_view name) {
+    if (name.empty() || name.front() == '.')
+        return false;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+                  c == '_' || c == '-' || c == '.';
+        if (!ok)
+            return false;
+    }
+    return name.find("..") == std::string_view::npos;
+}
+
+bool AnimAssets::ReadText(std::string_view name, const char* suffix, std::string& out, std::string& error) const {
+    if (!IsValidName(name)) {
+        error = "\"" + std::string(name) + "\" is not a valid asset name";
+        return false;
+    }
+    if (m_Folder.empty()) {
+        error = "no animation folder set";
+        return false;
+    }
+    std::filesystem::path file = m_Folder / (std::string(name) + suffix);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "not found";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+namespace {
+
+template <class Map, class Parse, class MakeEmpty>
+auto Load(Map& map, std::string_view name, const char* kind, Parse&& parse, MakeEmpty&& makeEmpty)
+    -> decltype(makeEmpty()) {
+    auto it = map.find(name);
+    if (it != map.end())
+        return it->second.asset;
+    auto& entry = map[std::string(name)];
+    std::string error;
+    entry.asset = parse(error);
+    entry.loaded = entry.asset != nullptr;
+    if (!entry.loaded) {
+        Log::Error(std::string("Missing animation ") + kind + " \"" + std::string(name) + "\": " + error);
+        entry.asset = makeEmpty();
+    }
+    return entry.asset;
+}
+
+} // namespace
+
+std::shared_ptr<const AnimatorController> AnimAssets::Controller(std::string_view name) {
+    return Load(
+        m_Controllers, name, "controller",
+        [&](std::string& error) -> std::shared_ptr<const AnimatorController> {
+            std::string text;
+            if (!ReadText(name, ".controller.json", text, error))
+                return nullptr;
+            auto result = AnimatorController::Parse(name, text);
+            error = result.error;
+            return result.controller;
+        },
+        [&] { return AnimatorController::Empty(name); });
+}
+
+std::shared_ptr<const AnimationClip> AnimAssets::Clip(std::string_view name) {
+    return Load(
+        m_Clips, name, "clip",
+        [&](std::string& error) -> std::shared_ptr<const AnimationClip> {
+            std::string text;
+            if (!ReadText(name, ".clip.json", text, error))
+                return nullptr;
+            auto result = AnimationClip::Parse(name, text);
+            error = result.error;
+            return result.clip;
+        },
+        [&] { return AnimationClip::Empty(name); });
+}
+
+bool AnimAssets::HasController(std::string_view name) {
+    Controller(name);
+    return m_Controllers.find(name)->second.loaded;
+}
+
+bool AnimAssets::HasClip(std::string_view name) {
+    Clip(name);
+    return m_Clips.find(name)->second.loaded;
+}
+
+void AnimAssets::AddController(std::shared_ptr<const AnimatorController> controller) {
+    if (controller)
+        m_Controllers[controller->name] = Entry<AnimatorController>{controller, true};
+}
+
+void AnimAssets::AddClip(std::shared_ptr<const AnimationClip> clip) {
+    if (clip)
+        m_Clips[clip->name] = Entry<AnimationClip>{clip, true};
+}
+
+} // namespace fen
