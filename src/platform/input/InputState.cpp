@@ -305,10 +305,6 @@ void InputState::Sample()
     m_MouseY->value = m_MouseDelta.y * m_MouseAxisScale;
     m_MouseWheel->value = m_PendingWheel;
     m_PendingWheel = 0.0f;
-    for (auto& [name, n] : m_Named) {
-        n.button.Set(std::fabs(n.value) >= 0.5f);
-        n.button.Sample();
-    }
 
     // Touches that ended were shown for one frame; now they go.
     std::erase_if(m_TouchRecords, [](const TouchRecord& r) {
@@ -337,6 +333,25 @@ void InputState::Sample()
         t.phase = r.phase;
         m_Touches.push_back(t);
     }
+
+    for (size_t i = 0; i < m_SampleHooks.size(); ++i)
+        m_SampleHooks[i].second();
+    for (auto& [name, n] : m_Named) {
+        n.button.Set(std::fabs(n.value) >= 0.5f);
+        n.button.Sample();
+    }
+}
+
+int InputState::AddSampleHook(std::function<void()> hook)
+{
+    const int id = m_NextHookId++;
+    m_SampleHooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void InputState::RemoveSampleHook(int id)
+{
+    std::erase_if(m_SampleHooks, [id](const auto& h) { return h.first == id; });
 }
 
 bool InputState::GetKey(int code) const

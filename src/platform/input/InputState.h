@@ -64,6 +64,11 @@ public:
 
     // ---- frame side ----
     void Sample();
+    // Runs inside Sample() once keys, mouse and touches are fixed for the frame and
+    // before named buttons are: the UI and touch controls feed buttons there, so a
+    // touch button is down in the frame its finger lands.
+    int AddSampleHook(std::function<void()> hook);
+    void RemoveSampleHook(int id);
     int frame() const { return m_Frame; }
 
     bool GetKey(int code) const;
@@ -162,6 +167,8 @@ private:
     std::vector<Touch> m_Touches;
 
     std::vector<std::pair<int32_t, _SDL_GameController*>> m_Controllers;
+    std::vector<std::pair<int, std::function<void()>>> m_SampleHooks;
+    int m_NextHookId = 1;
 
     ECursorLockMode m_LockState = ECursorLockMode::None;
     bool m_CursorVisible = true;

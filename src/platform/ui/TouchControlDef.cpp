@@ -1,0 +1,116 @@
+#include "platform/ui/TouchControlDef.h"
+
+#include "platform/base/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace fen {
+namespace {
+
+bool ReadVec2(const nlohmann::json& obj, const char* key, glm::vec2& out)
+{
+    auto it = obj.find(key);
+    if (it == obj.end())
+        return true;
+    if (it->is_number()) {
+        out = glm::vec2(it->get<float>());
+        return true;
+    }
+    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+        return false;
+    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    return true;
+}
+
+bool ReadString(const nlohmann::json& obj, const char* key, std::string& out)
+{
+    auto it = obj.find(key);
+    if (it == obj.end())
+        return true;
+    if (!it->is_string())
+        return false;
+    out = it->get<std::string>();
+    return true;
+}
+
+std::string ReadControl(const nlohmann::json& c, TouchControlDef& def)
+{
+    if (!c.is_object())
+        return "a control is not an object";
+    if (!ReadString(c, "name", def.name) || def.name.empty())
+        return "a control has no name";
+    std::string kind;
+    if (!ReadString(c, "kind", kind))
+        return "control " + def.name + ": kind is not a text";
+    if (kind == "stick")
+        def.kind = ETouchControlKind::Stick;
+    else if (kind == "drag")
+        def.kind = ETouchControlKind::Drag;
+    else if (kind == "button")
+        def.kind = ETouchControlKind::Button;
+    else
+        return "control " + def.name + ": unknown kind \"" + kind + "\"";
+
+    glm::vec2 anchor(-1.0f);
+    if (!ReadVec2(c, "anchor", anchor))
+        return "control " + def.name + ": bad anchor";
+    if (anchor.x >= 0.0f)
+        def.rect.anchorMin = def.rect.anchorMax = def.rect.pivot = anchor;
+    if (!ReadVec2(c, "anchorMin", def.rect.anchorMin) || !ReadVec2(c, "anchorMax", def.rect.anchorMax) ||
+        !ReadVec2(c, "pivot", def.rect.pivot) || !ReadVec2(c, "size", def.rect.sizeDelta) ||
+        !ReadVec2(c, "position", def.rect.anchoredPosition))
+        return "control " + def.name + ": bad rectangle";
+    if (!ReadString(c, "axisX", def.axisX) || !ReadString(c, "axisY", def.axisY) ||
+        !ReadString(c, "button", def.button) || !ReadString(c, "label", def.label) ||
+        !ReadString(c, "sprite", def.sprite))
+        return "control " + def.name + ": a name field is not a text";
+    if (auto it = c.find("sensitivity"); it != c.end()) {
+        if (!it->is_number())
+            return "control " + def.name + ": sensitivity is not a number";
+        def.sensitivity = it->get<float>();
+    }
+    if (auto it = c.find("floating"); it != c.end()) {
+        if (!it->is_boolean())
+            return "control " + def.name + ": floating is not true or false";
+        def.floating = it->get<bool>();
+    }
+    if (def.kind == ETouchControlKind::Button && def.button.empty())
+        return "control " + def.name + ": a button needs a button name";
+    if (def.kind != ETouchControlKind::Button && def.axisX.empty() && def.axisY.empty())
+        return "control " + def.name + ": needs axisX or axisY";
+
+    // Only sides with a fixed size can be checked; stretched sides follow the screen.
+    for (int i = 0; i < 2; ++i) {
+        if (def.rect.anchorMin[i] == def.rect.anchorMax[i] && def.rect.sizeDelta[i] < kMinTouchControlDp) {
+            Log::Warning("Touch controls: " + def.name + " is smaller than 48 dp; enlarged");
+            def.rect.sizeDelta[i] = kMinTouchControlDp;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TouchControlsData ParseTouchControls(const nlohmann::json& data)
+{
+    TouchControlsData out;
+    auto it = data.is_object() ? data.find("controls") : data.end();
+    if (it == data.end() || !it->is_array()) {
+        out.error = "no \"controls\" list";
+        return out;
+    }
+    for (const nlohmann::json& c : *it) {
+        TouchControlDef def;
+        out.error = ReadControl(c, def);
+        if (!out.error.empty()) {
+            out.controls.clear();
+            return out;
+        }
+        out.controls.push_back(std::move(def));
+    }
+    return out;
+}
+
+} // namespace fen
