@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +34,12 @@ constexpr const char* kChildRoundEnv = "FENLOW_KILL_CHILD_ROUND";
 constexpr const char* kChildTest = "SettingsKill.ChildWriter";
 
 std::string KeyFor(int round, int i) {
-    return "r" + std::to_string(round) + "." + std::to_string(i);
+    // Appended piece by piece: g++ 12 at -O2 warns falsely about "literal" + std::string.
+    std::string key = "r";
+    key += std::to_string(round);
+    key += '.';
+    key += std::to_string(i);
+    return key;
 }
 
 // The writer: stores numbered keys until killed and reports each one only after
