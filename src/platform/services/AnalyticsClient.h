@@ -1,0 +1,41 @@
+#pragma once
+// The analytics service client: progression and design events. Each event is queued in
+// an SQLite file in the data folder the moment it is sent, so it survives a crash, and
+// delivered later as one JSON line in analytics-events.jsonl beside it. Events carry
+// their kind, name and time only: nothing about the player or the device. Main thread.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace fen {
+
+enum class EProgressionStatus { Start, Complete, Fail };
+
+const char* ToString(EProgressionStatus status);
+
+namespace AnalyticsClient {
+
+// Opens (or creates) the queue in dataFolder. True when the client is ready; a second
+// call for the same folder does nothing. Failures are logged once.
+bool Initialize(const std::filesystem::path& dataFolder);
+bool initialized();
+
+void NewProgressionEvent(EProgressionStatus status, std::string_view progression);
+void NewDesignEvent(std::string_view eventId);
+
+// Delivers every queued event to the JSON lines file; returns how many went out.
+// Events stay queued when the file cannot be written.
+int Flush();
+int QueuedCount();
+// Delivers the queue every few seconds of real time (the frame loop calls it).
+void Pump(double dt);
+
+std::filesystem::path queuePath();
+std::filesystem::path outputPath();
+
+// Delivers what is queued and closes the queue.
+void Shutdown();
+
+} // namespace AnalyticsClient
+
+} // namespace fen
