@@ -1,0 +1,5 @@
+#pragma once
+namespace fen {
+// Registers the core's asset loaders (templates) and the core console commands.
+void RegisterCoreTypes();
+} // namespace fen

@@ -1,0 +1,298 @@
+#include "platform/core/Engine.h"
+
+#include "platform/base/Log.h"
+#include "platform/core/SceneBuilder.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/Scheduler.h"
+#include "platform/storage/Settings.h"
+
+#include <algorithm>
+
+namespace fen {
+
+namespace {
+Engine* g_Current = nullptr;
+}
+
+Engine* Engine::Current() { return g_Current; }
+
+Engine::Engine() {
+    m_Previous = g_Current;
+    g_Current = this;
+    m_Scheduler = std::make_unique<Scheduler>(m_Time);
+    m_Scenes = std::make_unique<Scenes>(*this);
+    m_Settings = Settings::OpenInMemory();
+}
+
+Engine::~Engine() {
+    // Systems stay up while the objects go, so components can unregister from them.
+    for (auto& s : m_Systems)
+        s->OnSceneUnloading();
+    std::vector<GameObject*> roots = m_Roots;
+    for (GameObject* root : roots)
+        DestroyNow(*root);
+    m_Objects.clear();
+    m_Scheduler.reset();
+    m_Systems.clear();
+    m_SystemByType.clear();
+    g_Current = m_Previous;
+}
+
+void Engine::SetSettings(std::unique_ptr<Settings> settings) {
+    if (settings)
+        m_Settings = std::move(settings);
+}
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(std::move(name));
+    GameObject* go = owned.get();
+    go->m_Live = true;
+    m_Objects.push_back(std::move(owned));
+    m_Roots.push_back(go);
+    if (parent)
+        go->transform().SetParent(parent, false);
+    go->RefreshActive(parent ? parent->gameObject().activeInHierarchy() : true);
+    return go;
+}
+
+void Engine::AdoptStaged(std::unique_ptr<GameObject> object) {
+    if (!object->transform().parent())
+        m_Roots.push_back(object.get());
+    m_Objects.push_back(std::move(object));
+}
+
+void Engine::Activate(GameObject& root) {
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->m_Live = true;
+        for (Transform* c : g->transform().children())
+            stack.push_back(&c->gameObject());
+    }
+    Transform* parent = root.transform().parent();
+    root.RefreshActive(parent ? parent->gameObject().activeInHierarchy() : true);
+}
+
+void Engine::RootChanged(GameObject& object, bool wasRoot, bool isRoot) {
+    if (wasRoot == isRoot)
+        return;
+    if (wasRoot)
+        m_Roots.erase(std::remove(m_Roots.begin(), m_Roots.end(), &object), m_Roots.end());
+    else if (std::find(m_Roots.begin(), m_Roots.end(), &object) == m_Roots.end())
+        m_Roots.push_back(&object);
+    if (isRoot && !wasRoot)
+        object.m_Persistent = object.m_Persistent; // a root keeps its own persistence flag
+}
+
+void Engine::CreateComponent(Component& c) {
+    if (c.m_Created)
+        return;
+    c.m_Created = true;
+    c.OnCreate();
+}
+
+void Engine::EnableComponent(Component& c) {
+    if (c.m_Live || c.m_Destroying)
+        return;
+    c.m_Live = true;
+    for (unsigned p = 0; p < PhaseCount; ++p)
+        if (c.m_PhaseMask & (1u << p)) {
+            c.m_PhaseSlot[p] = static_cast<int>(m_Phases[p].size());
+            m_Phases[p].push_back(&c);
+        }
+    if (!c.m_Started)
+        m_PendingStart.emplace_back(&c);
+    c.OnEnable();
+}
+
+void Engine::Unregister(Component& c) {
+    for (unsigned p = 0; p < PhaseCount; ++p)
+        if (c.m_PhaseSlot[p] >= 0) {
+            m_Phases[p][static_cast<size_t>(c.m_PhaseSlot[p])] = nullptr;
+            c.m_PhaseSlot[p] = -1;
+            ++m_PhaseHoles[p];
+        }
+}
+
+void Engine::DisableComponent(Component& c) {
+    if (!c.m_Live)
+        return;
+    c.m_Live = false;
+    Unregister(c);
+    c.OnDisable();
+}
+
+void Engine::CompactPhases() {
+    if (m_Iterating > 0)
+        return;
+    for (unsigned p = 0; p < PhaseCount; ++p) {
+        if (m_PhaseHoles[p] == 0)
+            continue;
+        auto& list = m_Phases[p];
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r)
+            if (list[r]) {
+                list[r]->m_PhaseSlot[p] = static_cast<int>(w);
+                list[w++] = list[r];
+            }
+        list.resize(w);
+        m_PhaseHoles[p] = 0;
+    }
+}
+
+void Engine::Destroy(Object* target, float delay) {
+    if (!target)
+        return;
+    m_Destroy.push_back({target->id(), m_Time.time + std::max(0.0f, delay)});
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object)
+        return;
+    // Only whole trees survive a load: the root is what is kept.
+    object->transform().root().gameObject().m_Persistent = true;
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    if (c.m_Destroying)
+        return;
+    if (dynamic_cast<Transform*>(&c)) {
+        Log::Error("A Transform cannot be removed from " + c.name());
+        return;
+    }
+    c.m_Destroying = true;
+    if (c.m_Live)
+        DisableComponent(c);
+    m_Scheduler->Forget(c);
+    if (c.m_Created)
+        c.OnDestroy();
+    auto& comps = c.m_GameObject->m_Components;
+    auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != comps.end())
+        comps.erase(it);
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    if (object.m_Destroying)
+        return;
+    // Mark the whole tree first, so lookups from inside the hooks skip it.
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        tree.push_back(g);
+        g->m_Destroying = true;
+        for (Transform* c : g->transform().children())
+            stack.push_back(&c->gameObject());
+    }
+    for (GameObject* g : tree) {
+        g->m_ActiveInHierarchy = false;
+        for (size_t i = 0; i < g->m_Components.size(); ++i) {
+            Component& c = *g->m_Components[i];
+            c.m_Destroying = true;
+            if (c.m_Live)
+                DisableComponent(c);
+            m_Scheduler->Forget(c);
+        }
+    }
+    for (GameObject* g : tree)
+        for (size_t i = 0; i < g->m_Components.size(); ++i)
+            if (g->m_Components[i]->m_Created)
+                g->m_Components[i]->OnDestroy();
+    object.transform().Detach();
+    m_Roots.erase(std::remove(m_Roots.begin(), m_Roots.end(), &object), m_Roots.end());
+    // Components go before their objects, children before parents.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* g = *it;
+        while (g->m_Components.size() > 1)
+            g->m_Components.pop_back();
+        auto owned = std::find_if(m_Objects.begin(), m_Objects.end(), [g](const auto& p) { return p.get() == g; });
+        if (owned != m_Objects.end()) {
+            std::swap(*owned, m_Objects.back());
+            m_Objects.pop_back();
+        }
+    }
+}
+
+void Engine::DestroySceneObjects() {
+    std::vector<GameObject*> roots = m_Roots;
+    for (GameObject* root : roots)
+        if (!root->m_Persistent)
+            DestroyNow(*root);
+    m_Destroy.clear();
+}
+
+void Engine::FlushDestroy() {
+    if (m_Destroy.empty())
+        return;
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (const PendingDestroy& d : m_Destroy)
+        (d.at <= m_Time.time + 1e-9 ? due : later).push_back(d);
+    m_Destroy = std::move(later);
+    for (const PendingDestroy& d : due) {
+        Object* o = Object::Find(d.target);
+        if (auto* go = dynamic_cast<GameObject*>(o))
+            DestroyNow(*go);
+        else if (auto* c = dynamic_cast<Component*>(o))
+            DestroyComponentNow(*c);
+    }
+}
+
+GameObject* Engine::Find(std::string_view path) const {
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (GameObject* root : m_Roots) {
+        if (root->name() != first || root->destroying())
+            continue;
+        if (slash == std::string_view::npos)
+            return root;
+        if (Transform* t = root->transform().Find(path.substr(slash + 1)))
+            return &t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    auto all = FindObjectsWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<GameObject*> Engine::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    std::vector<GameObject*> stack(m_Roots.rbegin(), m_Roots.rend());
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (!g->activeInHierarchy())
+            continue;
+        if (g->tag() == tag)
+            out.push_back(g);
+        auto& ch = g->transform().children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
+    }
+    return out;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
+    return SceneBuilder::Copy(*this, original, parent, nullptr, nullptr);
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
+    return SceneBuilder::Copy(*this, original, parent, &position, &rotation);
+}
+
+GameObject* Engine::Instantiate(const Template& source, Transform* parent) {
+    return SceneBuilder::FromTemplate(*this, source, parent, nullptr, nullptr);
+}
+
+GameObject* Engine::Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
+    return SceneBuilder::FromTemplate(*this, source, parent, &position, &rotation);
+}
+
+} // namespace fen

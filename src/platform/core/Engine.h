@@ -1,0 +1,158 @@
+#pragma once
+// The engine: owns the scene objects, runs the frame loop, schedules routines and
+// delayed calls, and hosts the systems (physics, input, audio, rendering...).
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace fen {
+
+class Scenes;
+class Scheduler;
+class Template;
+class Settings;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The one running engine (tests create and drop their own).
+    static Engine* Current();
+
+    // --- objects
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Destroys an object (with its children) or one component at the end of the frame,
+    // or after a delay in game seconds.
+    void Destroy(Object* target, float delay = 0.0f);
+    void DontDestroyOnLoad(GameObject* object);
+    // Copies a live object tree: references inside the copy point into the copy,
+    // references to outside objects are kept.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& source, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr);
+
+    const std::vector<GameObject*>& RootObjects() const { return m_Roots; }
+    // "/A/B" or "A/B": a path of names from a root object.
+    GameObject* Find(std::string_view path) const;
+    // Active objects only.
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // --- loop
+    // One frame fed with this much real time (capped by the maximum frame time).
+    void Step(float realDeltaTime);
+    void StepFrames(int frames, float realDeltaTime);
+    TimeState& time() { return m_Time; }
+    const TimeState& time() const { return m_Time; }
+
+    // --- systems
+    template <class T, class... Args> T* AddSystem(Args&&... args);
+    template <class T> T* GetSystem() const;
+
+    Scenes& scenes() { return *m_Scenes; }
+    Scheduler& scheduler() { return *m_Scheduler; }
+    // Stored settings (an in-memory store until the app opens the real one).
+    Settings& settings() { return *m_Settings; }
+    void SetSettings(std::unique_ptr<Settings> settings);
+
+    // --- used by the core itself
+    void CreateComponent(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void RootChanged(GameObject& object, bool wasRoot, bool isRoot);
+    void AdoptStaged(std::unique_ptr<GameObject> object);
+    // Makes a staged object tree part of the running scene: creation and enable hooks run.
+    void Activate(GameObject& root);
+    void DestroyNow(GameObject& object);
+    // Destroys every non-persistent object at once (scene unload).
+    void DestroySceneObjects();
+    void ResetLevelTime() { m_Time.timeAtLevelLoad = m_Time.time; }
+    const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return m_Systems; }
+
+private:
+    void RunPhase(EPhase phase);
+    void RunPendingStarts();
+    void FlushDestroy();
+    void DestroyComponentNow(Component& c);
+    void Unregister(Component& c);
+    void CompactPhases();
+
+    TimeState m_Time;
+    std::vector<std::unique_ptr<GameObject>> m_Objects;
+    std::vector<GameObject*> m_Roots;
+    std::vector<Component*> m_Phases[PhaseCount];
+    int m_PhaseHoles[PhaseCount] = {0, 0, 0};
+    int m_Iterating = 0;
+    std::vector<Handle<Component>> m_PendingStart;
+    struct PendingDestroy {
+        ObjectId target;
+        double at;
+    };
+    std::vector<PendingDestroy> m_Destroy;
+    std::vector<std::unique_ptr<EngineSystem>> m_Systems;
+    std::unordered_map<std::type_index, EngineSystem*> m_SystemByType;
+    std::unique_ptr<Scenes> m_Scenes;
+    std::unique_ptr<Scheduler> m_Scheduler;
+    std::unique_ptr<Settings> m_Settings;
+    double m_PhysicsAccumulator = 0.0;
+    Engine* m_Previous = nullptr;
+};
+
+template <class T, class... Args>
+T* Engine::AddSystem(Args&&... args) {
+    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = system.get();
+    m_Systems.push_back(std::move(system));
+    m_SystemByType[std::type_index(typeid(T))] = raw;
+    return raw;
+}
+
+template <class T>
+T* Engine::GetSystem() const {
+    auto it = m_SystemByType.find(std::type_index(typeid(T)));
+    if (it != m_SystemByType.end())
+        return static_cast<T*>(it->second);
+    for (const auto& s : m_Systems)
+        if (auto* t = dynamic_cast<T*>(s.get()))
+            return t;
+    return nullptr;
+}
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    for (GameObject* root : m_Roots)
+        if (T* t = root->GetComponentInChildren<T>(includeInactive))
+            return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (GameObject* root : m_Roots)
+        for (T* t : root->GetComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
+    return out;
+}
+
+} // namespace fen

@@ -1,0 +1,113 @@
+#include "platform/core/Engine.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/Scheduler.h"
+
+#include <algorithm>
+
+namespace fen {
+
+void Engine::RunPendingStarts() {
+    while (!m_PendingStart.empty()) {
+        std::vector<Handle<Component>> pending;
+        pending.swap(m_PendingStart);
+        for (const Handle<Component>& h : pending) {
+            Component* c = h.Get();
+            if (!c || c->m_Started || !c->m_Live)
+                continue;
+            c->m_Started = true;
+            c->OnStart();
+        }
+        // Components enabled by a start step start in the next frame, like any other.
+        break;
+    }
+}
+
+void Engine::RunPhase(EPhase phase) {
+    ++m_Iterating;
+    auto& list = m_Phases[phase];
+    size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c || !c->m_Started || !c->m_Live)
+            continue;
+        switch (phase) {
+        case PhasePhysicsStep: c->OnPhysicsStep(); break;
+        case PhaseFrame: c->OnFrame(); break;
+        case PhaseAfterFrame: c->OnAfterFrame(); break;
+        default: break;
+        }
+    }
+    --m_Iterating;
+    CompactPhases();
+}
+
+void Engine::Step(float realDeltaTime) {
+    TimeState& t = m_Time;
+    float real = std::max(realDeltaTime, 0.0f);
+    t.unscaledDeltaTime = real;
+    t.unscaledTime += real;
+    t.realTime += real;
+    float capped = std::min(real, t.maximumDeltaTime);
+    t.deltaTime = capped * t.timeScale;
+    // Smoothed frame time: equal to the frame time at a steady rate, falling toward 0 when paused.
+    t.smoothDeltaTime = t.frameCount == 0 ? t.deltaTime : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
+    if (std::abs(t.smoothDeltaTime - t.deltaTime) < 1e-7f)
+        t.smoothDeltaTime = t.deltaTime;
+    ++t.frameCount;
+
+    for (auto& s : m_Systems)
+        s->OnFrameBegin();
+
+    // (1) first activation
+    RunPendingStarts();
+
+    // (2) physics steps as the scaled time calls for
+    m_PhysicsAccumulator += static_cast<double>(t.deltaTime);
+    int steps = 0;
+    float frameDelta = t.deltaTime;
+    while (t.fixedDeltaTime > 0 && m_PhysicsAccumulator + 1e-7 >= t.fixedDeltaTime && steps < t.maxPhysicsStepsPerFrame) {
+        m_PhysicsAccumulator -= t.fixedDeltaTime;
+        ++steps;
+        t.inPhysicsStep = true;
+        t.deltaTime = t.fixedDeltaTime;
+        RunPhase(PhasePhysicsStep);
+        for (auto& s : m_Systems)
+            s->OnPhysicsSimulate(t.fixedDeltaTime);
+        ++t.physicsStepCount;
+        t.fixedTime += t.fixedDeltaTime;
+        m_Scheduler->ResumePhysicsStep();
+        t.inPhysicsStep = false;
+        t.deltaTime = frameDelta;
+    }
+    if (steps == t.maxPhysicsStepsPerFrame)
+        m_PhysicsAccumulator = std::min(m_PhysicsAccumulator, static_cast<double>(t.fixedDeltaTime));
+    t.time += static_cast<double>(t.deltaTime);
+
+    // (3) input, (4) frame hooks, (5) routines and delayed calls, (6) animators
+    for (auto& s : m_Systems)
+        s->OnSampleInput();
+    RunPhase(PhaseFrame);
+    m_Scheduler->ResumeFrame();
+    for (auto& s : m_Systems)
+        s->OnAnimate(t.deltaTime, t.unscaledDeltaTime);
+
+    // (7) after-frame hooks
+    RunPhase(PhaseAfterFrame);
+    for (auto& s : m_Systems)
+        s->OnAfterFrame();
+
+    // (8) destruction, then a pending scene switch
+    FlushDestroy();
+    m_Scenes->ApplyPending();
+
+    // (9) render
+    for (auto& s : m_Systems)
+        s->OnRender();
+}
+
+void Engine::StepFrames(int frames, float realDeltaTime) {
+    for (int i = 0; i < frames; ++i)
+        Step(realDeltaTime);
+}
+
+} // namespace fen

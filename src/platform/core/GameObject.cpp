@@ -1,0 +1,107 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Types.h"
+
+namespace fen {
+
+GameObject::GameObject(std::string name) : m_Name(std::move(name)) {
+    auto t = std::make_unique<Transform>();
+    t->m_GameObject = this;
+    m_Transform = t.get();
+    m_Components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::layer(int value) {
+    if (value < 0 || value > 31) {
+        Log::Error("Layer out of range 0..31 on " + m_Name + ": " + std::to_string(value));
+        return;
+    }
+    m_Layer = value;
+}
+
+std::string GameObject::path() const {
+    std::string out;
+    for (const Transform* t = m_Transform; t; t = t->parent())
+        out = "/" + t->gameObject().name() + out;
+    return out;
+}
+
+void GameObject::SetActive(bool active) {
+    m_ActiveSelf = active;
+    Transform* parent = m_Transform->parent();
+    RefreshActive(parent ? parent->gameObject().activeInHierarchy() : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    bool now = m_Live && !m_Destroying && parentActive && m_ActiveSelf;
+    if (now == m_ActiveInHierarchy)
+        return;
+    m_ActiveInHierarchy = now;
+    Engine* engine = Engine::Current();
+    if (now) {
+        // Creation then enable, back to back per component, in component order.
+        for (size_t i = 0; i < m_Components.size() && m_ActiveInHierarchy; ++i) {
+            Component& c = *m_Components[i];
+            if (c.m_Destroying)
+                continue;
+            if (!c.m_Created && engine)
+                engine->CreateComponent(c);
+            if (m_ActiveInHierarchy && c.enabled() && !c.m_Live && engine)
+                engine->EnableComponent(c);
+        }
+    } else {
+        for (size_t i = 0; i < m_Components.size(); ++i) {
+            Component& c = *m_Components[i];
+            if (c.m_Live && engine)
+                engine->DisableComponent(c);
+            c.StopAllRoutines();
+        }
+    }
+    // Children follow the state this object ended in (a hook may have changed it).
+    std::vector<Transform*> children = m_Transform->children();
+    for (Transform* child : children)
+        child->gameObject().RefreshActive(m_ActiveInHierarchy);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component, unsigned phases) {
+    Component* c = component.get();
+    c->m_GameObject = this;
+    c->m_PhaseMask = phases;
+    m_Components.push_back(std::move(component));
+    if (m_ActiveInHierarchy) {
+        if (Engine* engine = Engine::Current()) {
+            engine->CreateComponent(*c);
+            if (m_ActiveInHierarchy && c->enabled() && !c->m_Live && !c->m_Destroying)
+                engine->EnableComponent(*c);
+        }
+    }
+    return c;
+}
+
+Component* GameObject::AddComponent(std::string_view typeName) {
+    const TypeInfo* type = Types::Find(typeName);
+    if (!type || !type->create) {
+        Log::Error("Unknown component type \"" + std::string(typeName) + "\" on " + m_Name);
+        return nullptr;
+    }
+    return Attach(type->create(), type->phases);
+}
+
+GameObject* GameObject::parentObject() const {
+    Transform* p = m_Transform->parent();
+    return p ? &p->gameObject() : nullptr;
+}
+
+std::vector<GameObject*> GameObject::Children() const {
+    std::vector<GameObject*> out;
+    out.reserve(m_Transform->children().size());
+    for (Transform* t : m_Transform->children())
+        out.push_back(&t->gameObject());
+    return out;
+}
+
+} // namespace fen

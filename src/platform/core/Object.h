@@ -1,0 +1,31 @@
+#pragma once
+// Base of everything a handle can point at (scene objects and components), and the
+// table that maps a generation-checked id to the live object.
+#include <cstdint>
+#include <vector>
+
+namespace fen {
+
+struct ObjectId {
+    std::uint32_t index = 0; // 0 is never used: a zero id is empty
+    std::uint32_t generation = 0;
+    bool operator==(const ObjectId&) const = default;
+    explicit operator bool() const { return index != 0; }
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectId id() const { return m_Id; }
+    // Looks up a live object by id; null once it was destroyed.
+    static Object* Find(ObjectId id);
+
+private:
+    ObjectId m_Id;
+};
+
+} // namespace fen

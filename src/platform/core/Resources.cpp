@@ -1,0 +1,135 @@
+#include "platform/core/Resources.h"
+
+#include "platform/base/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace fen::Resources {
+
+namespace {
+struct State {
+    std::filesystem::path root = std::filesystem::path(FENLOW_SOURCE_DIR) / "content";
+    std::map<std::type_index, AnyLoader> loaders;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+    std::mutex mutex;
+};
+State& S() {
+    static State s;
+    return s;
+}
+} // namespace
+
+const std::filesystem::path& ContentRoot() { return S().root; }
+void SetContentRoot(std::filesystem::path root) {
+    S().root = std::move(root);
+    ClearCache();
+}
+
+bool IsSafeName(std::string_view name) {
+    if (name.empty() || name.size() > 200)
+        return false;
+    if (name.front() == '/' || name.find('\\') != std::string_view::npos || name.find(':') != std::string_view::npos)
+        return false;
+    if (name.find('\0') != std::string_view::npos)
+        return false;
+    // Every segment must be a plain name: no "..", ".", or empty segments.
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        std::string_view seg = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (seg.empty() || seg == "." || seg == "..")
+            return false;
+        if (slash == std::string_view::npos)
+            break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> PathOf(std::string_view folder, std::string_view name, std::string_view extension) {
+    if (!IsSafeName(name)) {
+        Log::Error("Refused asset name \"" + std::string(name) + "\": a name is not a path");
+        return std::nullopt;
+    }
+    std::filesystem::path base = ContentRoot() / folder;
+    std::filesystem::path p = base / (std::string(name) + std::string(extension));
+    // Symbolic links must not lead outside the folder either.
+    std::error_code ec;
+    auto canonicalBase = std::filesystem::weakly_canonical(base, ec);
+    auto canonical = std::filesystem::weakly_canonical(p, ec);
+    if (!ec) {
+        auto rel = canonical.lexically_relative(canonicalBase);
+        if (rel.empty() || *rel.begin() == "..") {
+            Log::Error("Refused asset name \"" + std::string(name) + "\": outside the " + std::string(folder) + " folder");
+            return std::nullopt;
+        }
+    }
+    return p;
+}
+
+std::optional<nlohmann::json> LoadJsonFile(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(buffer.str(), nullptr, false);
+    if (j.is_discarded()) {
+        error = file.string() + ": malformed JSON";
+        return std::nullopt;
+    }
+    return j;
+}
+
+std::optional<nlohmann::json> LoadData(std::string_view name) {
+    auto path = PathOf("resources", name, ".json");
+    if (!path)
+        return std::nullopt;
+    std::string error;
+    auto j = LoadJsonFile(*path, error);
+    if (!j)
+        Log::Error("Data asset \"" + std::string(name) + "\" not loaded: " + error);
+    return j;
+}
+
+void RegisterLoaderRaw(std::type_index type, AnyLoader loader) {
+    std::lock_guard lock(S().mutex);
+    S().loaders[type] = std::move(loader);
+}
+
+bool HasLoader(std::type_index type) {
+    std::lock_guard lock(S().mutex);
+    return S().loaders.count(type) > 0;
+}
+
+std::shared_ptr<void> LoadRaw(std::type_index type, const std::string& name) {
+    AnyLoader loader;
+    {
+        std::lock_guard lock(S().mutex);
+        auto key = std::make_pair(type, name);
+        auto it = S().cache.find(key);
+        if (it != S().cache.end())
+            return it->second;
+        auto l = S().loaders.find(type);
+        if (l == S().loaders.end())
+            return nullptr;
+        loader = l->second;
+    }
+    std::shared_ptr<void> asset = loader(name);
+    std::lock_guard lock(S().mutex);
+    S().cache[std::make_pair(type, name)] = asset;
+    return asset;
+}
+
+void ClearCache() {
+    std::lock_guard lock(S().mutex);
+    S().cache.clear();
+}
+
+} // namespace fen::Resources

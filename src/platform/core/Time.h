@@ -1,0 +1,43 @@
+#pragma once
+// Frame time, read by game code as fen::Time::deltaTime() and friends.
+#include <cstdint>
+
+namespace fen {
+
+struct TimeState {
+    float deltaTime = 0.0f;          // scaled, capped; the fixed step inside a physics step
+    float unscaledDeltaTime = 0.0f;
+    float smoothDeltaTime = 0.0f;
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    int maxPhysicsStepsPerFrame = 16;
+    float timeScale = 1.0f;
+    double time = 0.0;               // scaled game time since start
+    double unscaledTime = 0.0;
+    double realTime = 0.0;           // wall-clock seconds the loop has been fed
+    double timeAtLevelLoad = 0.0;
+    double fixedTime = 0.0;
+    std::uint64_t frameCount = 0;
+    std::uint64_t physicsStepCount = 0;
+    bool inPhysicsStep = false;
+};
+
+namespace Time {
+float deltaTime();
+float unscaledDeltaTime();
+float smoothDeltaTime();
+float fixedDeltaTime();
+void fixedDeltaTime(float value);
+float maximumDeltaTime();
+void maximumDeltaTime(float value);
+float timeScale();
+// Global; outlives scene loads. Negative values are taken as 0.
+void timeScale(float value);
+float time();
+float unscaledTime();
+float timeSinceLevelLoad();
+int frameCount();
+bool inPhysicsStep();
+} // namespace Time
+
+} // namespace fen

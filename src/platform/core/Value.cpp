@@ -1,0 +1,46 @@
+#include "platform/core/Value.h"
+
+namespace fen {
+
+int Value::AsInt() const {
+    switch (kind()) {
+    case EValueKind::Int: return std::get<int>(m_V);
+    case EValueKind::Float: return static_cast<int>(std::get<float>(m_V));
+    case EValueKind::Bool: return std::get<bool>(m_V) ? 1 : 0;
+    default: return 0;
+    }
+}
+
+float Value::AsFloat() const {
+    switch (kind()) {
+    case EValueKind::Int: return static_cast<float>(std::get<int>(m_V));
+    case EValueKind::Float: return std::get<float>(m_V);
+    case EValueKind::Bool: return std::get<bool>(m_V) ? 1.0f : 0.0f;
+    default: return 0.0f;
+    }
+}
+
+bool Value::AsBool() const {
+    switch (kind()) {
+    case EValueKind::Int: return std::get<int>(m_V) != 0;
+    case EValueKind::Float: return std::get<float>(m_V) != 0.0f;
+    case EValueKind::Bool: return std::get<bool>(m_V);
+    default: return false;
+    }
+}
+
+std::string Value::AsString() const {
+    switch (kind()) {
+    case EValueKind::String: return std::get<std::string>(m_V);
+    case EValueKind::Int: return std::to_string(std::get<int>(m_V));
+    case EValueKind::Float: return std::to_string(std::get<float>(m_V));
+    case EValueKind::Bool: return std::get<bool>(m_V) ? "true" : "false";
+    default: return {};
+    }
+}
+
+Object* Value::AsObject() const {
+    return kind() == EValueKind::Object ? Object::Find(std::get<ObjectRef>(m_V).id) : nullptr;
+}
+
+} // namespace fen
