@@ -50,13 +50,13 @@ bool FontAtlas::Bake(const std::vector<unsigned char>& ttf, float size) {
     descent = static_cast<float>(d) * scale;
     lineGap = static_cast<float>(g) * scale;
 
-    m_AtlasSize = size <= 24.0f ? 256 : size <= 56.0f ? 512 : 1024;
+    m_AtlasSize = size <= 20.0f ? 512 : size <= 48.0f ? 1024 : 2048;
     std::vector<unsigned char> alpha(static_cast<size_t>(m_AtlasSize) * static_cast<size_t>(m_AtlasSize));
     std::vector<stbtt_packedchar> packed(kCharCount);
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, alpha.data(), m_AtlasSize, m_AtlasSize, 0, 1, nullptr))
         return false;
-    stbtt_PackSetOversampling(&pc, size <= 32.0f ? 2 : 1, 1);
+    stbtt_PackSetOversampling(&pc, size <= 24.0f ? 2 : 1, 1);
     int ok = stbtt_PackFontRange(&pc, ttf.data(), 0, size, kFirstChar, kCharCount, packed.data());
     stbtt_PackEnd(&pc);
     if (!ok)
