@@ -1,1 +1,3 @@
-int main() { return 1; }
+#include "app/App.h"
+
+int main(int argc, char** argv) { return fen::app::Main(argc, argv); }

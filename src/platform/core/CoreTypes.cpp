@@ -7,6 +7,7 @@ namespace fen {
 
 void RegisterCoreTypes() {
     Resources::RegisterLoader<Template>([](const std::string& name) { return Template::Load(name); });
+    RegisterCoreCommands();
 }
 
 } // namespace fen

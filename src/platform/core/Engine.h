@@ -69,6 +69,10 @@ public:
     template <class T, class... Args> T* AddSystem(Args&&... args);
     template <class T> T* GetSystem() const;
 
+    // The run ends after the current frame (the window closes, a headless run stops).
+    void RequestQuit() { m_QuitRequested = true; }
+    bool quitRequested() const { return m_QuitRequested; }
+
     Scenes& scenes() { return *m_Scenes; }
     Scheduler& scheduler() { return *m_Scheduler; }
     // Stored settings (an in-memory store until the app opens the real one).
@@ -116,6 +120,7 @@ private:
     std::unique_ptr<Settings> m_Settings;
     double m_PhysicsAccumulator = 0.0;
     Engine* m_Previous = nullptr;
+    bool m_QuitRequested = false;
 };
 
 template <class T, class... Args>

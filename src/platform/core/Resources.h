@@ -2,7 +2,7 @@
 // Content by name: data assets from content/resources, and typed assets (meshes,
 // textures, clips, controllers) through loaders that modules register. A name is
 // never a path: "..", absolute paths, backslashes and names leaving the folder are refused.
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <functional>

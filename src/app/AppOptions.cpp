@@ -1,0 +1,42 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace fen::app {
+
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
+    CLI::App cli{"Fenlow: a first-person duck-hunting game"};
+    cli.add_flag("--headless", o.headless, "Run without a window or sound, with a fixed frame time");
+    cli.add_option("--dt", o.dt, "Fixed frame time of a headless run in seconds (default 1/60)")->check(CLI::PositiveNumber);
+    cli.add_option("--scene", o.scene, "Scene to start in (default splash)");
+    cli.add_option("--frames", o.frames, "Headless: stop after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "Headless: stop after this many seconds of run time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", o.seed, "Seed of the random generator");
+    cli.add_option("--data-dir", o.dataDir, "Folder of the stored settings and other player data");
+    cli.add_option("--content", o.content, "Another content root folder");
+    cli.add_option("--script", o.script, "JSON lines of {\"at\": seconds | \"frame\": n, \"do\": \"console command\"}");
+    cli.add_option("--report", o.report, "Write the run report as JSON to this file, or - for standard output");
+    cli.add_option("--log", o.logFile, "Write every log line to this file");
+    cli.add_flag("--dump-scene", o.dumpScene, "Print the scene tree as JSON at the end of the run");
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame given by --at-frame");
+    cli.add_option("--at-frame", o.atFrame, "Frame of the screenshot (default: the last one)");
+    cli.add_option("--bake-paths", o.bakePaths, "Content tool: rewrite a scene's saved duck paths from its path objects");
+    cli.add_option("--width", o.width, "Window width")->check(CLI::PositiveNumber);
+    cli.add_option("--height", o.height, "Window height")->check(CLI::PositiveNumber);
+    cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+    cli.add_option("--vsync", o.vsync, "Wait for the display's refresh (true/false)");
+    cli.add_option("--area", o.area, "Hunting area to start (with --scene fenlow)")->check(CLI::NonNegativeNumber);
+    cli.add_option("--level", o.level, "Level to start (with --scene fenlow)")->check(CLI::NonNegativeNumber);
+    cli.add_option("--gun", o.gun, "Gun to start with (with --scene fenlow)")->check(CLI::NonNegativeNumber);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    return std::nullopt;
+}
+
+} // namespace fen::app

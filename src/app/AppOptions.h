@@ -1,0 +1,34 @@
+#pragma once
+// Command-line options of the fenlow executable.
+#include <optional>
+#include <string>
+
+namespace fen::app {
+
+struct AppOptions {
+    bool headless = false;
+    float dt = 1.0f / 60.0f;
+    std::string scene = "splash";
+    std::optional<int> frames;
+    std::optional<float> seconds;
+    std::optional<unsigned long long> seed;
+    std::string dataDir;
+    std::string content;
+    std::string script;
+    std::string report;       // file, or "-" for standard output
+    std::string logFile;
+    bool dumpScene = false;
+    std::string screenshot;
+    int atFrame = -1;
+    std::string bakePaths;    // content tool: rewrite a scene's saved duck paths
+    int width = 0, height = 0;
+    bool fullscreen = false;
+    std::optional<bool> vsync;
+    // Menu selections for starting a hunting level directly.
+    std::optional<int> area, level, gun;
+};
+
+// Parses argv; on --help or a bad option prints the message and returns the exit code to use.
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out);
+
+} // namespace fen::app

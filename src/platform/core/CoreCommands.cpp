@@ -1,0 +1,121 @@
+#include "platform/core/CoreTypes.h"
+
+#include "platform/core/Console.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Report.h"
+#include "platform/core/SceneBuilder.h"
+#include "platform/core/Scenes.h"
+#include "platform/storage/Settings.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace fen {
+
+namespace {
+
+bool ParseFloat(const std::string& s, float& out) {
+    try {
+        size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseInt(const std::string& s, int& out) {
+    try {
+        size_t used = 0;
+        out = std::stoi(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+CommandResult Prefs(const std::vector<std::string>& a) {
+    Engine* e = Engine::Current();
+    if (!e)
+        return CommandResult::Fail("no engine");
+    Settings& s = e->settings();
+    if (a.empty())
+        return CommandResult::Fail("usage: prefs get KEY | set KEY VALUE [int|float|text] | list | reset");
+    if (a[0] == "list") {
+        nlohmann::json j = nlohmann::json::object();
+        for (const SettingEntry& x : s.All())
+            j[x.key] = x.kind == ESettingKind::Int ? nlohmann::json(x.intValue)
+                       : x.kind == ESettingKind::Float ? nlohmann::json(x.floatValue) : nlohmann::json(x.textValue);
+        return CommandResult::Ok(j.dump());
+    }
+    if (a[0] == "reset") {
+        s.DeleteAll();
+        return CommandResult::Ok("settings cleared");
+    }
+    if (a[0] == "get" && a.size() == 2) {
+        for (const SettingEntry& x : s.All())
+            if (x.key == a[1])
+                return CommandResult::Ok(x.kind == ESettingKind::Int ? std::to_string(x.intValue)
+                                         : x.kind == ESettingKind::Float ? std::to_string(x.floatValue) : x.textValue);
+        return CommandResult::Fail("no setting " + a[1]);
+    }
+    if (a[0] == "set" && (a.size() == 3 || a.size() == 4)) {
+        std::string kind = a.size() == 4 ? a[3] : "";
+        int i = 0;
+        float f = 0;
+        bool ok;
+        if (kind == "text" || (kind.empty() && !ParseInt(a[2], i) && !ParseFloat(a[2], f)))
+            ok = s.SetString(a[1], a[2]);
+        else if (kind == "float" || (kind.empty() && !ParseInt(a[2], i)))
+            ok = ParseFloat(a[2], f) && s.SetFloat(a[1], f);
+        else if (kind == "int" || kind.empty())
+            ok = ParseInt(a[2], i) && s.SetInt(a[1], i);
+        else
+            return CommandResult::Fail("unknown kind " + kind + " (int, float or text)");
+        return ok ? CommandResult::Ok() : CommandResult::Fail("could not store " + a[1]);
+    }
+    return CommandResult::Fail("usage: prefs get KEY | set KEY VALUE [int|float|text] | list | reset");
+}
+
+} // namespace
+
+void RegisterCoreCommands() {
+    Console::Register("timescale", "timescale X: sets the game's time scale", [](const std::vector<std::string>& a) {
+        float v = 0;
+        if (a.size() != 1 || !ParseFloat(a[0], v) || v < 0)
+            return CommandResult::Fail("usage: timescale X (X >= 0)");
+        Engine::Current()->time().timeScale = v;
+        return CommandResult::Ok();
+    });
+    Console::Register("scene", "scene NAME: loads a scene at the end of the frame", [](const std::vector<std::string>& a) {
+        if (a.size() != 1)
+            return CommandResult::Fail("usage: scene NAME");
+        Engine::Current()->scenes().LoadScene(a[0]);
+        return CommandResult::Ok();
+    });
+    Console::Register("dump", "dump [PATH]: prints the scene tree, or one object's subtree, as JSON", [](const std::vector<std::string>& a) {
+        Engine* e = Engine::Current();
+        std::vector<GameObject*> roots = e->RootObjects();
+        if (!a.empty()) {
+            GameObject* go = e->Find(a[0]);
+            if (!go)
+                return CommandResult::Fail("no object at " + a[0]);
+            roots = {go};
+        }
+        std::string text = SceneBuilder::Dump(roots).dump();
+        std::cout << text << std::endl;
+        return CommandResult::Ok(text);
+    });
+    Console::Register("prefs", "prefs get KEY | set KEY VALUE [int|float|text] | list | reset", Prefs);
+    Console::Register("report", "report: writes the current report as one JSON line to standard output", [](const std::vector<std::string>&) {
+        std::string text = Report::Build(*Engine::Current()).dump();
+        std::cout << text << std::endl;
+        return CommandResult::Ok(text);
+    });
+    Console::Register("quit", "quit: ends the run after this frame", [](const std::vector<std::string>&) {
+        Engine::Current()->RequestQuit();
+        return CommandResult::Ok();
+    });
+}
+
+} // namespace fen
