@@ -138,7 +138,9 @@ void main() {
     vec4 w = m * vec4(a_Pos, 1.0);
     v_World = w.xyz;
     v_Local = a_Pos;
-    v_Normal = transpose(inverse(mat3(m))) * a_Normal;
+    // Cofactor matrix: the inverse transpose up to scale, which the normalisation removes.
+    mat3 m3 = mat3(m);
+    v_Normal = mat3(cross(m3[1], m3[2]), cross(m3[2], m3[0]), cross(m3[0], m3[1])) * a_Normal;
     v_UV = a_UV * u_TexST.xy + u_TexST.zw;
     v_Color = a_Color;
     gl_Position = u_ViewProj * w;
