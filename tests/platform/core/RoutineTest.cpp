@@ -1,0 +1,163 @@
+#include "support/SceneFixture.h"
+
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+
+namespace fen::test {
+namespace {
+
+class Waiter : public Behaviour {
+public:
+    std::vector<std::string> log;
+    Routine Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            log.push_back("f" + std::to_string(Time::frameCount()));
+            co_await NextFrame{};
+        }
+        log.push_back("done");
+    }
+    Routine Seconds(float s) {
+        log.push_back("start");
+        co_await WaitSeconds{s};
+        log.push_back("after " + std::to_string(Time::frameCount()));
+    }
+    Routine Real(float s) {
+        co_await WaitRealSeconds{s};
+        log.push_back("real " + std::to_string(Time::frameCount()));
+    }
+    Routine Physics() {
+        co_await NextPhysicsStep{};
+        log.push_back(Time::inPhysicsStep() ? "in physics" : "outside");
+    }
+    Routine Named() {
+        while (true) {
+            log.push_back("tick");
+            co_await NextFrame{};
+        }
+    }
+    Routine StopsItself() {
+        log.push_back("before");
+        StopAllRoutines();
+        co_await NextFrame{};
+        log.push_back("never");
+    }
+    void Ping() { log.push_back("ping " + std::to_string(Time::frameCount())); }
+    static void Reflect(TypeBuilder<Waiter>& t) {
+        t.Method("Named", &Waiter::Named);
+        t.Method("Ping", &Waiter::Ping);
+    }
+};
+
+class RoutineTest : public SceneFixture {
+protected:
+    RoutineTest() {
+        Types::Register<Waiter>("Waiter");
+        w = Create("W")->AddComponent<Waiter>();
+    }
+    Waiter* w;
+};
+
+TEST_F(RoutineTest, RunsToFirstWaitSynchronouslyThenOncePerFrame) {
+    w->StartRoutine(w->Frames(2));
+    EXPECT_EQ(w->log, (std::vector<std::string>{"f0"}));
+    Step(3);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"f0", "f1", "done"}));
+}
+
+TEST_F(RoutineTest, GameSecondsFollowTheTimeScale) {
+    w->StartRoutine(w->Seconds(0.5f));
+    Step(29, 1.0f / 60.0f);
+    EXPECT_EQ(w->log.size(), 1u);
+    Step(1, 1.0f / 60.0f);
+    EXPECT_EQ(w->log.back(), "after 30");
+    // Paused: game seconds stand still, real seconds go on.
+    w->log.clear();
+    engine->time().timeScale = 0.0f;
+    w->StartRoutine(w->Seconds(0.1f));
+    w->StartRoutine(w->Real(0.1f));
+    Step(12, 1.0f / 60.0f);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"start", "real 36"}));
+}
+
+TEST_F(RoutineTest, NextPhysicsStepResumesInsideTheStep) {
+    engine->time().fixedDeltaTime = 0.02f;
+    w->StartRoutine(w->Physics());
+    Step(1, 0.01f);
+    EXPECT_TRUE(w->log.empty());
+    Step(1, 0.01f);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"in physics"}));
+}
+
+struct StopCase {
+    const char* name;
+    std::function<void(RoutineTest&, Waiter*, RoutineHandle)> stop;
+};
+
+TEST_F(RoutineTest, StoppingRules) {
+    std::vector<StopCase> cases = {
+        {"by handle", [](RoutineTest&, Waiter* w, RoutineHandle h) { w->StopRoutine(h); }},
+        {"by name", [](RoutineTest&, Waiter* w, RoutineHandle) { w->StopRoutine("Named"); }},
+        {"all", [](RoutineTest&, Waiter* w, RoutineHandle) { w->StopAllRoutines(); }},
+        {"object deactivated", [](RoutineTest&, Waiter* w, RoutineHandle) { w->gameObject().SetActive(false); }},
+        {"object destroyed", [](RoutineTest& t, Waiter* w, RoutineHandle) { t.engine->Destroy(&w->gameObject()); }},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Waiter* waiter = Create("S")->AddComponent<Waiter>();
+        RoutineHandle h = waiter->StartRoutine("Named");
+        ASSERT_TRUE(h);
+        Step();
+        size_t ticks = waiter->log.size();
+        c.stop(*this, waiter, h);
+        Step(3);
+        if (Find("S")) {
+            EXPECT_EQ(waiter->log.size(), ticks);
+        }
+        EXPECT_FALSE(waiter->IsRoutineRunning(h) && Find("S"));
+        if (GameObject* s = Find("S"))
+            engine->Destroy(s);
+        Step();
+    }
+}
+
+TEST_F(RoutineTest, DisablingAComponentKeepsItsRoutines) {
+    w->StartRoutine("Named");
+    w->enabled(false);
+    Step(2);
+    EXPECT_EQ(w->log.size(), 3u);
+}
+
+TEST_F(RoutineTest, StartOnInactiveObjectDoesNothing) {
+    w->gameObject().SetActive(false);
+    EXPECT_FALSE(w->StartRoutine("Named"));
+    EXPECT_FALSE(w->StartRoutine(w->Frames(1)));
+    EXPECT_TRUE(w->log.empty());
+}
+
+TEST_F(RoutineTest, RoutineStoppingItselfEndsCleanly) {
+    w->StartRoutine(w->StopsItself());
+    Step(2);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"before"}));
+}
+
+TEST_F(RoutineTest, DelayedCallsByNameAndCallableWithCancel) {
+    w->Invoke("Ping", 0.1f);
+    int called = 0;
+    InvokeHandle h = w->InvokeAfter(0.05f, [&] { ++called; });
+    w->InvokeAfter(0.05f, [&] { called += 10; });
+    w->CancelInvoke(h);
+    EXPECT_TRUE(w->IsInvoking("Ping"));
+    Step(6, 1.0f / 60.0f); // 0.1 s
+    EXPECT_EQ(w->log, (std::vector<std::string>{"ping 6"}));
+    EXPECT_EQ(called, 10);
+    w->Invoke("Ping", 0.1f);
+    w->CancelInvoke("Ping");
+    Step(10);
+    EXPECT_EQ(w->log.size(), 1u);
+    LogCapture cap;
+    w->Invoke("Missing", 0.0f);
+    EXPECT_TRUE(cap.Contains(ELogLevel::Error, "Method not found: Missing on W"));
+}
+
+} // namespace
+} // namespace fen::test
