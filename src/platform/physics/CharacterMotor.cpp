@@ -1,0 +1,276 @@
+#include "platform/physics/CharacterMotor.h"
+
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/PhysicsScene.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace fen {
+
+namespace {
+
+// Gap kept along the motion at every stop, so the next sweep never starts in contact.
+constexpr float kContactOffset = 0.001f;
+constexpr int kSlideIterations = 4;
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// What a controller bumps into: solid colliders whose layer meets its own.
+bool Blocks(const PhysicsScene& scene, int layer, ColliderId self, const btCollisionObject* o) {
+    const int bits = o->getUserIndex();
+    if (bits & (PhysicsScene::kBodyObjectBit | PhysicsScene::kTriggerBit))
+        return false;
+    if (static_cast<ColliderId>(o->getUserIndex2()) == self)
+        return false;
+    return scene.layerMatrix().Collides(layer, bits & PhysicsScene::kLayerBits);
+}
+
+struct MotorSweep : btCollisionWorld::ConvexResultCallback {
+    const PhysicsScene& scene;
+    int layer;
+    ColliderId self;
+    btVector3 dir;
+    const btCollisionObject* object = nullptr;
+    btVector3 normal, point;
+    MotorSweep(const PhysicsScene& s, int l, ColliderId me, const btVector3& d) : scene(s), layer(l), self(me), dir(d) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(scene, layer, self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // Surfaces the motion leaves or slides along do not stop it.
+        if (n.dot(dir) > -1e-3f)
+            return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        object = r.m_hitCollisionObject;
+        normal = n;
+        point = r.m_hitPointLocal;
+        return r.m_hitFraction;
+    }
+};
+
+struct MotorOverlap : btCollisionWorld::ContactResultCallback {
+    const PhysicsScene& scene;
+    int layer;
+    ColliderId self;
+    const btCollisionObject* probe;
+    float deepest = 0.0f;
+    btVector3 push{0, 0, 0};
+    MotorOverlap(const PhysicsScene& s, int l, ColliderId me, const btCollisionObject* p) : scene(s), layer(l), self(me), probe(p) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(scene, layer, self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() < deepest) {
+            deepest = cp.getDistance();
+            // The normal on B points toward A.
+            push = a->getCollisionObject() == probe ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
+CharacterMotor::CharacterMotor(PhysicsScene& scene, const glm::vec3& position, const CharacterMotorSettings& settings,
+                               const std::string& name, void* user)
+    : m_Scene(scene), m_Settings(settings), m_Position(Finite(position) ? position : glm::vec3(0.0f)) {
+    ColliderDesc desc;
+    desc.shape.type = EShapeType::Capsule;
+    desc.controller = true;
+    desc.name = name;
+    desc.user = user;
+    desc.position = m_Position;
+    m_Collider = m_Scene.CreateCollider(desc);
+    RebuildShapes();
+}
+
+CharacterMotor::~CharacterMotor() { m_Scene.DestroyCollider(m_Collider); }
+
+void CharacterMotor::SetSettings(const CharacterMotorSettings& settings) {
+    m_Settings = settings;
+    RebuildShapes();
+}
+
+void CharacterMotor::RebuildShapes() {
+    const auto positive = [](float v) { return std::isfinite(v) && v > kMinPhysicsSize ? v : kMinPhysicsSize; };
+    m_Radius = positive(m_Settings.radius);
+    m_Height = std::max(positive(m_Settings.height), 2.0f * m_Radius);
+    if (!Finite(m_Settings.center))
+        m_Settings.center = glm::vec3(0.0f);
+    const float skin = std::isfinite(m_Settings.skinWidth) ? std::max(0.0f, m_Settings.skinWidth) : 0.0f;
+    m_SweepShape = std::make_unique<btCapsuleShape>(m_Radius + skin, m_Height - 2.0f * m_Radius);
+    ShapeDesc shape;
+    shape.type = EShapeType::Capsule;
+    shape.radius = m_Radius;
+    shape.height = m_Height;
+    m_Scene.SetColliderShape(m_Collider, shape, glm::vec3(1.0f), m_Settings.center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    m_Scene.SetColliderLayer(m_Collider, m_Settings.layer);
+    UpdateCollider();
+}
+
+void CharacterMotor::UpdateCollider() { m_Scene.SetColliderPose(m_Collider, m_Position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }
+
+void CharacterMotor::SetPosition(const glm::vec3& position) {
+    if (!Finite(position))
+        return;
+    m_Position = position;
+    UpdateCollider();
+}
+
+void CharacterMotor::SetEnabled(bool enabled) { m_Scene.SetColliderEnabled(m_Collider, enabled); }
+
+CharacterMotor::Sweep CharacterMotor::Cast(const glm::vec3& from, const glm::vec3& delta) const {
+    Sweep s;
+    const float len = glm::length(delta);
+    if (!(len > 1e-7f))
+        return s;
+    const btVector3 dir = ToBt(delta / len);
+    MotorSweep cb(m_Scene, m_Settings.layer, m_Collider, dir);
+    const btTransform a(btQuaternion::getIdentity(), ToBt(from));
+    const btTransform b(btQuaternion::getIdentity(), ToBt(from + delta));
+    m_Scene.collisionWorld()->convexSweepTest(m_SweepShape.get(), a, b, cb, 0.0f);
+    if (!cb.object)
+        return s;
+    s.hit = true;
+    s.distance = cb.m_closestHitFraction * len;
+    s.point = ToGlm(cb.point);
+    const float nl = cb.normal.length();
+    s.normal = nl > 1e-6f ? ToGlm(cb.normal / nl) : -delta / len;
+    s.collider = static_cast<ColliderId>(cb.object->getUserIndex2());
+    return s;
+}
+
+void CharacterMotor::Recover(glm::vec3& center) const {
+    btCollisionObject probe;
+    probe.setCollisionShape(m_SweepShape.get());
+    for (int i = 0; i < 4; ++i) {
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+        MotorOverlap cb(m_Scene, m_Settings.layer, m_Collider, &probe);
+        m_Scene.collisionWorld()->contactTest(&probe, cb);
+        if (cb.deepest >= 0.0f)
+            return;
+        center += ToGlm(cb.push) * (-cb.deepest + kContactOffset);
+    }
+}
+
+namespace {
+void AddContact(std::vector<ControllerContact>& contacts, ColliderId id, const glm::vec3& point, const glm::vec3& normal,
+                const glm::vec3& dir, float length) {
+    for (const ControllerContact& c : contacts)
+        if (c.collider == id)
+            return;
+    contacts.push_back({id, point, normal, dir, length});
+}
+} // namespace
+
+void CharacterMotor::SlideSide(glm::vec3& center, const glm::vec3& move, int& flags, std::vector<ControllerContact>& contacts) const {
+    const glm::vec3 wanted = move;
+    glm::vec3 remaining = move;
+    for (int i = 0; i < kSlideIterations; ++i) {
+        const float len = glm::length(remaining);
+        if (len < 1e-6f)
+            return;
+        const glm::vec3 dir = remaining / len;
+        const Sweep s = Cast(center, remaining);
+        if (!s.hit) {
+            center += remaining;
+            return;
+        }
+        const float travel = std::max(0.0f, s.distance - kContactOffset);
+        center += dir * travel;
+        AddContact(contacts, s.collider, s.point, s.normal, dir, len);
+        flags |= CollisionSides;
+        // Whatever is met sideways acts as an upright wall: slopes are climbed by stepping.
+        glm::vec3 n(s.normal.x, 0.0f, s.normal.z);
+        const float nl = glm::length(n);
+        if (nl < 1e-4f)
+            return;
+        n /= nl;
+        const glm::vec3 left = dir * (len - travel);
+        remaining = left - n * glm::dot(left, n);
+        remaining.y = 0.0f;
+        if (glm::dot(remaining, wanted) <= 0.0f)
+            return;
+    }
+}
+
+void CharacterMotor::SlideDown(glm::vec3& center, float distance, int& flags, std::vector<ControllerContact>& contacts) const {
+    const float cosLimit = std::cos(std::clamp(m_Settings.slopeLimit, 0.0f, 180.0f) * kDegToRad);
+    glm::vec3 remaining(0.0f, -distance, 0.0f);
+    for (int i = 0; i < kSlideIterations; ++i) {
+        const float len = glm::length(remaining);
+        if (len < 1e-6f)
+            return;
+        const glm::vec3 dir = remaining / len;
+        const Sweep s = Cast(center, remaining);
+        if (!s.hit) {
+            center += remaining;
+            return;
+        }
+        const float travel = std::max(0.0f, s.distance - kContactOffset);
+        center += dir * travel;
+        AddContact(contacts, s.collider, s.point, s.normal, dir, len);
+        if (s.normal.y >= cosLimit - 1e-4f) {
+            flags |= CollisionBelow;
+            return;
+        }
+        // Too steep to stand on: slide down along it.
+        flags |= CollisionSides;
+        const glm::vec3 left = dir * (len - travel);
+        remaining = left - s.normal * glm::dot(left, s.normal);
+        if (remaining.y > 0.0f)
+            remaining.y = 0.0f;
+    }
+}
+
+int CharacterMotor::Move(const glm::vec3& displacement, float dt, const HitCallback& onHit) {
+    const glm::vec3 start = m_Position;
+    glm::vec3 center = start + m_Settings.center;
+    int flags = CollisionNone;
+    std::vector<ControllerContact> contacts;
+    const glm::vec3 disp = Finite(displacement) ? displacement : glm::vec3(0.0f);
+    Recover(center);
+    if (glm::length(disp) >= m_Settings.minMoveDistance && glm::length(disp) > 0.0f) {
+        const float rise = std::max(disp.y, 0.0f), fall = std::max(-disp.y, 0.0f);
+        const glm::vec3 side(disp.x, 0.0f, disp.z);
+        const bool sideways = glm::length(side) > 1e-7f;
+        const float stepOffset = std::isfinite(m_Settings.stepOffset) ? std::clamp(m_Settings.stepOffset, 0.0f, m_Height) : 0.0f;
+        // Stepping up only from the ground: in the air a ledge is a wall.
+        const float step = (sideways && isGrounded()) ? stepOffset : 0.0f;
+        float stepped = 0.0f;
+        if (rise + step > 0.0f) {
+            const glm::vec3 up(0.0f, rise + step, 0.0f);
+            const Sweep s = Cast(center, up);
+            const float moved = s.hit ? std::max(0.0f, s.distance - kContactOffset) : rise + step;
+            center.y += moved;
+            if (s.hit && rise > 0.0f && moved < rise) {
+                flags |= CollisionAbove;
+                AddContact(contacts, s.collider, s.point, s.normal, glm::vec3(0.0f, 1.0f, 0.0f), rise);
+            }
+            stepped = std::max(0.0f, moved - rise);
+        }
+        if (sideways)
+            SlideSide(center, side, flags, contacts);
+        if (stepped + fall > 0.0f)
+            SlideDown(center, stepped + fall, flags, contacts);
+    }
+    const glm::vec3 end = center - m_Settings.center;
+    if (onHit)
+        for (const ControllerContact& c : contacts)
+            onHit(c);
+    m_Flags = flags;
+    m_Velocity = (std::isfinite(dt) && dt > 0.0f) ? (end - start) / dt : glm::vec3(0.0f);
+    m_Position = end;
+    UpdateCollider();
+    return flags;
+}
+
+} // namespace fen

@@ -1,0 +1,244 @@
+#include "platform/physics/PhysicsQuery.h"
+
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/PhysicsScene.h"
+
+#include <btBulletCollisionCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace fen {
+
+namespace {
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Checked per broadphase candidate, so it reads only the bits kept on the object.
+struct Filter {
+    std::uint32_t mask;
+    bool hitTriggers;
+    ColliderId ignore;
+    const std::vector<ColliderId>* skip = nullptr;
+
+    Filter(const PhysicsScene& scene, const QueryFilter& f)
+        : mask(f.layerMask),
+          hitTriggers(f.triggers == EQueryTriggerInteraction::Collide ||
+                      (f.triggers == EQueryTriggerInteraction::UseGlobal && scene.queriesHitTriggers)),
+          ignore(f.ignore) {}
+
+    bool Passes(const btBroadphaseProxy* proxy) const {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const int bits = o->getUserIndex();
+        if (bits & PhysicsScene::kBodyObjectBit)
+            return false;
+        if (!((mask >> (bits & PhysicsScene::kLayerBits)) & 1u))
+            return false;
+        if ((bits & PhysicsScene::kTriggerBit) && !hitTriggers)
+            return false;
+        const auto id = static_cast<ColliderId>(o->getUserIndex2());
+        if (id == ignore && ignore != 0)
+            return false;
+        return !skip || std::find(skip->begin(), skip->end(), id) == skip->end();
+    }
+};
+
+int TriangleOf(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
+    if (!info || o->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        return -1;
+    return info->m_triangleIndex;
+}
+
+constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+    Filter filter;
+    int triangle = -1;
+    ClosestRay(const btVector3& from, const btVector3& to, const Filter& f) : ClosestRayResultCallback(from, to), filter(f) {
+        m_flags = kRayFlags;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Passes(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btScalar f = ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        triangle = TriangleOf(r.m_collisionObject, r.m_localShapeInfo);
+        return f;
+    }
+};
+
+struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
+    Filter filter;
+    btAlignedObjectArray<int> triangles;
+    AllRays(const btVector3& from, const btVector3& to, const Filter& f) : AllHitsRayResultCallback(from, to), filter(f) {
+        m_flags = kRayFlags;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Passes(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        triangles.push_back(TriangleOf(r.m_collisionObject, r.m_localShapeInfo));
+        return AllHitsRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
+    Filter filter;
+    int triangle = -1;
+    ClosestSweep(const btVector3& from, const btVector3& to, const Filter& f) : ClosestConvexResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Passes(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btScalar f = ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+        triangle = TriangleOf(r.m_hitCollisionObject, r.m_localShapeInfo);
+        return f;
+    }
+};
+
+struct Overlaps : btCollisionWorld::ContactResultCallback {
+    Filter filter;
+    const btCollisionObject* self;
+    std::vector<ColliderId> found;
+    Overlaps(const Filter& f, const btCollisionObject* query) : filter(f), self(query) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Passes(proxy); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b, int, int) override {
+        if (cp.getDistance() > 0.0f)
+            return 0;
+        const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+        const auto id = static_cast<ColliderId>(other->getUserIndex2());
+        if (std::find(found.begin(), found.end(), id) == found.end())
+            found.push_back(id);
+        return 0;
+    }
+};
+
+// Normalised direction and usable length, or false when the query can find nothing.
+bool PrepareCast(const PhysicsScene& scene, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 glm::vec3& outDir, float& outLength) {
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance <= 0.0f)
+        return false;
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !std::isfinite(len))
+        return false;
+    outDir = direction / len;
+    outLength = std::min(maxDistance, scene.ReachFrom(origin));
+    return true;
+}
+
+std::vector<ColliderId> Overlapping(const PhysicsScene& scene, btCollisionShape& shape, const glm::vec3& center,
+                                    const glm::quat& orientation, const Filter& filter) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(ToBt(center, orientation));
+    Overlaps cb(filter, &probe);
+    scene.collisionWorld()->contactTest(&probe, cb);
+    return cb.found;
+}
+
+glm::quat SafeRotation(const glm::quat& q) {
+    float len = glm::length(q);
+    return std::isfinite(len) && len > 1e-6f ? q / len : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+} // namespace
+
+bool PhysicsQuery::Raycast(const PhysicsScene& scene, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           QueryHit& outHit, const QueryFilter& filter) {
+    outHit = QueryHit{};
+    glm::vec3 dir;
+    float length;
+    if (!PrepareCast(scene, origin, direction, maxDistance, dir, length))
+        return false;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    ClosestRay cb(from, to, Filter(scene, filter));
+    scene.collisionWorld()->rayTest(from, to, cb);
+    if (!cb.hasHit())
+        return false;
+    outHit.collider = static_cast<ColliderId>(cb.m_collisionObject->getUserIndex2());
+    outHit.point = ToGlm(cb.m_hitPointWorld);
+    outHit.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+    outHit.distance = cb.m_closestHitFraction * length;
+    outHit.triangleIndex = cb.triangle;
+    return true;
+}
+
+std::vector<QueryHit> PhysicsQuery::RaycastAll(const PhysicsScene& scene, const glm::vec3& origin, const glm::vec3& direction,
+                                               float maxDistance, const QueryFilter& filter) {
+    std::vector<QueryHit> hits;
+    glm::vec3 dir;
+    float length;
+    if (!PrepareCast(scene, origin, direction, maxDistance, dir, length))
+        return hits;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    AllRays cb(from, to, Filter(scene, filter));
+    scene.collisionWorld()->rayTest(from, to, cb);
+    std::unordered_map<ColliderId, size_t> nearest;
+    for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
+        QueryHit h;
+        h.collider = static_cast<ColliderId>(cb.m_collisionObjects[i]->getUserIndex2());
+        h.point = ToGlm(cb.m_hitPointWorld[i]);
+        h.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld[i]));
+        h.distance = cb.m_hitFractions[i] * length;
+        h.triangleIndex = cb.triangles[i];
+        auto [it, added] = nearest.emplace(h.collider, hits.size());
+        if (added)
+            hits.push_back(h);
+        else if (h.distance < hits[it->second].distance)
+            hits[it->second] = h;
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const QueryHit& a, const QueryHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+bool PhysicsQuery::SphereCast(const PhysicsScene& scene, const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              float maxDistance, QueryHit& outHit, const QueryFilter& filter) {
+    outHit = QueryHit{};
+    glm::vec3 dir;
+    float length;
+    if (!PrepareCast(scene, origin, direction, maxDistance, dir, length))
+        return false;
+    btSphereShape sphere(std::isfinite(radius) && radius > kMinPhysicsSize ? radius : kMinPhysicsSize);
+    Filter f(scene, filter);
+    const std::vector<ColliderId> atStart = Overlapping(scene, sphere, origin, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), f);
+    f.skip = &atStart;
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+    ClosestSweep cb(from.getOrigin(), to.getOrigin(), f);
+    scene.collisionWorld()->convexSweepTest(&sphere, from, to, cb, 0.0f);
+    if (!cb.hasHit() || !cb.m_hitCollisionObject)
+        return false;
+    outHit.collider = static_cast<ColliderId>(cb.m_hitCollisionObject->getUserIndex2());
+    outHit.point = ToGlm(cb.m_hitPointWorld);
+    glm::vec3 n = ToGlm(cb.m_hitNormalWorld);
+    float nl = glm::length(n);
+    n = nl > 1e-6f ? n / nl : -dir;
+    // The surface faces the caster.
+    outHit.normal = glm::dot(n, dir) > 0.0f ? -n : n;
+    outHit.distance = cb.m_closestHitFraction * length;
+    outHit.triangleIndex = cb.triangle;
+    return true;
+}
+
+std::vector<ColliderId> PhysicsQuery::OverlapBox(const PhysicsScene& scene, const glm::vec3& center, const glm::vec3& halfExtents,
+                                                 const glm::quat& orientation, const QueryFilter& filter) {
+    if (!Finite(center) || !Finite(halfExtents))
+        return {};
+    glm::vec3 h = glm::max(glm::abs(halfExtents), glm::vec3(kMinPhysicsSize));
+    btBoxShape box(ToBt(h));
+    box.setMargin(std::min(0.01f, 0.5f * std::min(h.x, std::min(h.y, h.z))));
+    return Overlapping(scene, box, center, SafeRotation(orientation), Filter(scene, filter));
+}
+
+bool PhysicsQuery::CheckBox(const PhysicsScene& scene, const glm::vec3& center, const glm::vec3& halfExtents,
+                            const glm::quat& orientation, const QueryFilter& filter) {
+    return !OverlapBox(scene, center, halfExtents, orientation, filter).empty();
+}
+
+std::vector<ColliderId> PhysicsQuery::OverlapSphere(const PhysicsScene& scene, const glm::vec3& center, float radius,
+                                                    const QueryFilter& filter) {
+    if (!Finite(center) || !std::isfinite(radius))
+        return {};
+    btSphereShape sphere(radius > kMinPhysicsSize ? radius : kMinPhysicsSize);
+    return Overlapping(scene, sphere, center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), Filter(scene, filter));
+}
+
+} // namespace fen

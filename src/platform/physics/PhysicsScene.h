@@ -1,0 +1,206 @@
+#pragma once
+// The Bullet world behind the physics components: colliders, rigid bodies, the layer
+// matrix, stepping and the trigger / contact events of each step. It knows nothing of
+// scene objects; the components hand it poses and read poses back.
+//
+// Every enabled collider owns one collision object, used by queries and triggers. A
+// collider with no body is static (it may still be moved by code). A body's solid
+// colliders are also children of the body's compound shape, which is what the
+// simulation moves; its colliders' own objects then follow the body.
+#include "platform/physics/CollisionMatrix.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/ShapeFactory.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class btCollisionObject;
+class btCollisionWorld;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+class btCompoundShape;
+class btTransform;
+
+namespace fen {
+
+struct ColliderDesc {
+    ShapeDesc shape;
+    // Owner's world scale, baked into the shape.
+    glm::vec3 scale{1.0f};
+    // Shape frame in the owner's frame (a box's centre, say).
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Owner's world pose.
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    int layer = 0;
+    bool isTrigger = false;
+    bool enabled = true;
+    // A character controller's capsule: moved by its motor, pushes bodies away, sees triggers.
+    bool controller = false;
+    // For the caller: names the collider in logs and maps ids back to components.
+    std::string name;
+    void* user = nullptr;
+};
+
+struct BodyDesc {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float mass = 1.0f;
+    bool isKinematic = false;
+    bool useGravity = true;
+    int constraints = RigidbodyConstraintsNone;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    float maxAngularVelocity = 7.0f;
+    int layer = 0;
+    std::string name;
+    void* user = nullptr;
+};
+
+// Events of one step, in the order they were found.
+struct StepEvents {
+    std::vector<TriggerEvent> triggers;
+    std::vector<ContactEvent> contacts;
+};
+
+class PhysicsScene {
+public:
+    PhysicsScene();
+    ~PhysicsScene();
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    glm::vec3 gravity() const { return m_Gravity; }
+    void gravity(const glm::vec3& g);
+    // Whether queries asked with UseGlobal report triggers.
+    bool queriesHitTriggers = true;
+    CollisionMatrix& layerMatrix() { return m_Matrix; }
+    const CollisionMatrix& layerMatrix() const { return m_Matrix; }
+
+    // --- colliders
+    ColliderId CreateCollider(const ColliderDesc& desc);
+    void DestroyCollider(ColliderId id);
+    bool IsValidCollider(ColliderId id) const;
+    // Owner's world pose; for a collider on a body this moves the collider within the body.
+    void SetColliderPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation);
+    void SetColliderShape(ColliderId id, const ShapeDesc& shape, const glm::vec3& scale,
+                          const glm::vec3& localPosition, const glm::quat& localRotation);
+    void SetColliderEnabled(ColliderId id, bool enabled);
+    void SetColliderTrigger(ColliderId id, bool isTrigger);
+    void SetColliderLayer(ColliderId id, int layer);
+    bool ColliderEnabled(ColliderId id) const;
+    bool ColliderIsTrigger(ColliderId id) const;
+    int ColliderLayer(ColliderId id) const;
+    // False when the shape data gave no geometry; such a collider is never hit.
+    bool ColliderHasShape(ColliderId id) const;
+    EShapeType ColliderShapeType(ColliderId id) const;
+    // World-space bounds (min, max) of the collider's shape; zero when it has none.
+    void ColliderBounds(ColliderId id, glm::vec3& outMin, glm::vec3& outMax) const;
+    void* ColliderUser(ColliderId id) const;
+    BodyId ColliderBody(ColliderId id) const;
+
+    // --- bodies
+    BodyId CreateBody(const BodyDesc& desc);
+    void DestroyBody(BodyId id);
+    bool IsValidBody(BodyId id) const;
+    // Colliders attached to a body move with it; the pose given is the collider's owner
+    // frame relative to the body's frame.
+    void AttachCollider(ColliderId collider, BodyId body, const glm::vec3& localPosition, const glm::quat& localRotation);
+    void DetachCollider(ColliderId collider);
+
+    // The body's own (object) pose, not its centre of mass.
+    void SetBodyPose(BodyId id, const glm::vec3& position, const glm::quat& rotation);
+    void BodyPose(BodyId id, glm::vec3& outPosition, glm::quat& outRotation) const;
+    glm::vec3 BodyCenterOfMass(BodyId id) const;
+    void SetBodyMass(BodyId id, float mass);
+    float BodyMass(BodyId id) const;
+    void SetBodyKinematic(BodyId id, bool kinematic);
+    bool BodyKinematic(BodyId id) const;
+    void SetBodyUseGravity(BodyId id, bool useGravity);
+    bool BodyUseGravity(BodyId id) const;
+    void SetBodyConstraints(BodyId id, int constraints);
+    int BodyConstraints(BodyId id) const;
+    void SetBodyDrag(BodyId id, float drag, float angularDrag);
+    void BodyDrag(BodyId id, float& outDrag, float& outAngularDrag) const;
+    void SetBodyMaxAngularVelocity(BodyId id, float maxAngularVelocity);
+    float BodyMaxAngularVelocity(BodyId id) const;
+    void SetBodyLayer(BodyId id, int layer);
+    // Rotates the principal axes of the body's inertia (a random one spreads debris spin).
+    void SetBodyInertiaRotation(BodyId id, const glm::quat& rotation);
+    glm::quat BodyInertiaRotation(BodyId id) const;
+    void SetBodyVelocity(BodyId id, const glm::vec3& velocity);
+    glm::vec3 BodyVelocity(BodyId id) const;
+    void SetBodyAngularVelocity(BodyId id, const glm::vec3& angularVelocity);
+    glm::vec3 BodyAngularVelocity(BodyId id) const;
+    void* BodyUser(BodyId id) const;
+
+    // Forces and impulses act at the next step, after velocities written before it.
+    void AddForce(BodyId id, const glm::vec3& force, EForceMode mode);
+    void AddForceAtPosition(BodyId id, const glm::vec3& force, const glm::vec3& position, EForceMode mode);
+    void AddTorque(BodyId id, const glm::vec3& torque, EForceMode mode);
+    // Strength falls off linearly to zero at the radius (no fall-off for radius 0); the push
+    // points from the centre, moved down by upwardsModifier, to the centre of mass.
+    void AddExplosionForce(BodyId id, float force, const glm::vec3& center, float radius, float upwardsModifier, EForceMode mode);
+
+    // --- stepping
+    StepEvents Step(float dt);
+    // Pairs overlapping after the last step (trigger, other).
+    bool TriggerPairActive(ColliderId trigger, ColliderId other) const;
+
+    // --- for the queries and the character motor
+    btCollisionWorld* collisionWorld() const;
+    // Collider behind a Bullet object, or 0 for body objects and foreign objects.
+    ColliderId ColliderOf(const btCollisionObject* object) const;
+    btCollisionObject* ColliderObject(ColliderId id) const;
+    // Length that reaches past every collider from origin (for "unlimited" queries).
+    float ReachFrom(const glm::vec3& origin) const;
+
+    // Bits kept in each collision object's user index for fast query filtering.
+    static constexpr int kLayerBits = 0x1F;
+    static constexpr int kTriggerBit = 1 << 5;
+    static constexpr int kBodyObjectBit = 1 << 6;
+    static constexpr int kControllerBit = 1 << 7;
+    static constexpr int kAttachedBit = 1 << 8;
+    static constexpr int kEmptyBodyBit = 1 << 9;
+    static constexpr int kKinematicBit = 1 << 10;
+
+private:
+    struct ColliderRecord;
+    struct BodyRecord;
+    class PairFilter;
+    friend class PairFilter;
+
+    ColliderRecord* Find(ColliderId id);
+    const ColliderRecord* Find(ColliderId id) const;
+    BodyRecord* FindBody(BodyId id);
+    const BodyRecord* FindBody(BodyId id) const;
+    bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+    void RefreshColliderObject(ColliderRecord& c);
+    void UpdateColliderTransform(ColliderRecord& c);
+    void PlaceColliderInWorld(ColliderRecord& c);
+    void RemoveColliderFromWorld(ColliderRecord& c);
+    void RebuildBody(BodyRecord& b);
+    void ObjectPoseOfBody(const BodyRecord& b, btTransform& out) const;
+    void ApplyBodyFlags(BodyRecord& b);
+    void FollowBody(BodyRecord& b);
+    void ApplyPending(BodyRecord& b, float dt);
+    void CollectEvents(StepEvents& out);
+
+    std::unique_ptr<struct BulletParts> m_Bullet;
+    std::unique_ptr<PairFilter> m_Filter;
+    std::vector<ColliderRecord> m_Colliders;
+    std::vector<std::uint32_t> m_FreeColliders;
+    std::vector<BodyRecord> m_Bodies;
+    std::vector<std::uint32_t> m_FreeBodies;
+    glm::vec3 m_Gravity{0.0f, -9.81f, 0.0f};
+    CollisionMatrix m_Matrix;
+    float m_LastDt = 0.02f;
+    std::set<std::pair<ColliderId, ColliderId>> m_TriggerPairs;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> m_ContactPairs;
+};
+
+} // namespace fen
