@@ -10,6 +10,11 @@ namespace fen::AdsSdk {
 // Main thread; the frame loop must not be pumping at the time.
 void Configure(const AdsSdkSettings& settings);
 const AdsSdkSettings& Settings();
+// True once Configure or LoadSettings applied settings since the last Shutdown.
+bool configured();
+// Configures from a data asset by name; on a missing or bad asset the error is logged
+// once and the defaults are used. Returns whether the asset was read.
+bool LoadSettings(const std::string& assetName);
 
 // The frame loop calls this once per frame with the real (unscaled) frame time.
 void Pump(double dt);

@@ -32,6 +32,7 @@ constexpr double kDeliveryInterval = 5.0;
 struct State {
     sqlite3* db = nullptr;
     std::filesystem::path folder;
+    bool inMemory = false;
     double sinceDelivery = 0.0;
     bool warnedUninitialised = false;
 };
@@ -91,21 +92,22 @@ void Close() {
     if (s.db != nullptr) sqlite3_close(s.db);
     s.db = nullptr;
     s.folder.clear();
+    s.inMemory = false;
 }
 
 } // namespace
 
 bool Initialize(const std::filesystem::path& dataFolder) {
     State& s = S();
-    if (s.db != nullptr && s.folder == dataFolder) return true;
+    if (s.db != nullptr && s.folder == dataFolder && s.inMemory == dataFolder.empty()) return true;
     Close();
     std::string error;
-    if (!EnsureFolder(dataFolder, error)) {
+    if (!dataFolder.empty() && !EnsureFolder(dataFolder, error)) {
         Log::Error("Analytics client cannot use the data folder: " + error);
         return false;
     }
     sqlite3* db = nullptr;
-    std::filesystem::path file = dataFolder / "analytics-queue.sqlite";
+    std::string file = dataFolder.empty() ? std::string(":memory:") : (dataFolder / "analytics-queue.sqlite").string();
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
         SQLITE_OK) {
         Log::Error("Analytics client cannot open its queue: " + std::string(db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
@@ -121,6 +123,7 @@ bool Initialize(const std::filesystem::path& dataFolder) {
     }
     s.db = db;
     s.folder = dataFolder;
+    s.inMemory = dataFolder.empty();
     s.sinceDelivery = 0.0;
     s.warnedUninitialised = false;
     return true;
@@ -136,7 +139,7 @@ void NewDesignEvent(std::string_view eventId) { Enqueue("design", nullptr, event
 
 int Flush() {
     State& s = S();
-    if (s.db == nullptr) return 0;
+    if (s.db == nullptr || s.inMemory) return 0;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(s.db, "SELECT id, kind, status, name, time FROM events ORDER BY id", -1, &stmt, nullptr) != SQLITE_OK) {
         Log::Error(std::string("Analytics queue: ") + sqlite3_errmsg(s.db));
@@ -189,6 +192,23 @@ int QueuedCount() {
         n = sqlite3_column_int(stmt, 0);
     sqlite3_finalize(stmt);
     return n;
+}
+
+std::vector<AnalyticsEvent> QueuedEvents() {
+    std::vector<AnalyticsEvent> out;
+    State& s = S();
+    if (s.db == nullptr) return out;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(s.db, "SELECT kind, status, name FROM events ORDER BY id", -1, &stmt, nullptr) == SQLITE_OK) {
+        auto text = [&](int col) {
+            const unsigned char* t = sqlite3_column_text(stmt, col);
+            return t != nullptr ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            out.push_back({text(0), text(1), text(2)});
+    }
+    sqlite3_finalize(stmt);
+    return out;
 }
 
 void Pump(double dt) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fen {
 
@@ -13,10 +14,19 @@ enum class EProgressionStatus { Start, Complete, Fail };
 
 const char* ToString(EProgressionStatus status);
 
+struct AnalyticsEvent {
+    // "progression" or "design".
+    std::string category;
+    // Start / Complete / Fail for progression events, empty for design events.
+    std::string status;
+    std::string name;
+};
+
 namespace AnalyticsClient {
 
 // Opens (or creates) the queue in dataFolder. True when the client is ready; a second
-// call for the same folder does nothing. Failures are logged once.
+// call for the same folder does nothing. Failures are logged once. An empty folder keeps
+// the queue in memory and delivers nothing (runs without stored settings, tests).
 bool Initialize(const std::filesystem::path& dataFolder);
 bool initialized();
 
@@ -27,6 +37,8 @@ void NewDesignEvent(std::string_view eventId);
 // Events stay queued when the file cannot be written.
 int Flush();
 int QueuedCount();
+// The queued events, oldest first.
+std::vector<AnalyticsEvent> QueuedEvents();
 // Delivers the queue every few seconds of real time (the frame loop calls it).
 void Pump(double dt);
 

@@ -1,0 +1,25 @@
+#pragma once
+// Pumps the ad SDK stand-ins and the analytics client once per frame, at the start of
+// the frame with its real (unscaled) time, so their callbacks reach the main thread
+// before any component runs.
+#include "platform/core/EngineSystem.h"
+
+namespace fen {
+
+class Engine;
+
+class AdsSdkSystem : public EngineSystem {
+public:
+    explicit AdsSdkSystem(Engine& engine) : m_Engine(engine) {}
+
+    // Adds the system to the engine unless it has one, and loads the SDK settings from
+    // the "AdsConfig" data asset unless they were configured already.
+    static AdsSdkSystem& Ensure(Engine& engine);
+
+    void OnFrameBegin() override;
+
+private:
+    Engine& m_Engine;
+};
+
+} // namespace fen
