@@ -9,7 +9,6 @@ class AudioMixer;
 class AudioMixerGroup;
 class SoftwareMixer;
 class AudioDevice;
-class AudioClips;
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 using AudioMixerPtr = std::shared_ptr<AudioMixer>;

@@ -1,6 +1,7 @@
 #include "AudioTestUtil.h"
 
-#include "platform/audio/AudioClips.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Resources.h"
 #include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 namespace fen {
 namespace {
@@ -90,64 +93,65 @@ TEST(AudioClip, BrokenWavReportsWhy) {
     EXPECT_FALSE(AudioClip::LoadWav("empty", {}, 48000).ok());
 }
 
+// Clip assets by name from a content folder of our own.
 struct ClipsFixture : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("fenlow-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { std::filesystem::create_directories(folder); }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                 ("fenlow-audio-" + std::to_string(::getpid()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path saved = Resources::ContentRoot();
+    void SetUp() override {
+        std::filesystem::create_directories(root / "audio");
+        Audio::RegisterLoaders();
+        Resources::SetContentRoot(root);
+    }
+    void TearDown() override {
+        Resources::SetContentRoot(saved);
+        std::filesystem::remove_all(root);
+    }
     void Write(const std::string& file, const std::vector<std::byte>& bytes) {
-        std::ofstream(folder / file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(root / "audio" / file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
 };
 
-TEST_F(ClipsFixture, LoadsByNameOnceAndShares) {
+TEST_F(ClipsFixture, LoadsByNameOnceAtTheDeviceRate) {
     Write("quack.wav", Wav16(std::vector<float>(2205, 0.3f), 1, 22050));
-    AudioClips clips(folder.string(), 48000);
-    const auto a = clips.Get("quack");
+    const auto a = Audio::Clip("quack");
     ASSERT_FALSE(a->isPlaceholder());
-    EXPECT_EQ(a->frequency(), 48000);
+    EXPECT_EQ(a->frequency(), Audio::clipRate());
     EXPECT_NEAR(a->length(), 0.1f, 0.002f);
-    EXPECT_EQ(clips.Get("quack"), a);
-
-    clips.Add(test::ConstantClip("made", 0.1f, 0.2f));
-    EXPECT_NEAR(clips.Get("made")->length(), 0.2f, 1e-6f);
+    EXPECT_EQ(Audio::Clip("quack"), a);
 }
 
 TEST_F(ClipsFixture, MissingOrBadClipIsReportedOnceAndPlaysSilence) {
     Write("broken.wav", {std::byte{1}, std::byte{2}, std::byte{3}});
     LogCapture cap;
-    AudioClips clips(folder.string(), 48000);
-    for (const char* name : {"nothere", "broken", "../escape", "sub/dir", ""}) {
+    for (const char* name : {"nothere", "broken", "../escape", "/abs"}) {
         SCOPED_TRACE(name);
-        const auto first = clips.Get(name);
-        const auto again = clips.Get(name);
+        const auto first = Audio::Clip(name);
+        const auto again = Audio::Clip(name);
+        ASSERT_TRUE(first);
         EXPECT_TRUE(first->isPlaceholder());
         EXPECT_EQ(first, again);
         EXPECT_EQ(first->name(), name);
-        EXPECT_EQ(cap.Count(ELogLevel::Error, "audio clip '" + std::string(name) + "'"), 1);
+        EXPECT_EQ(first->length(), 0.0f);
+        EXPECT_EQ(cap.Count(ELogLevel::Error, name), 1);
 
         SoftwareMixer mixer;
         EXPECT_FALSE(mixer.Play(mixer.CreateEmitter(), first));
     }
 }
 
-TEST(AudioClips, NamesAreNeverPaths) {
-    for (const char* ok : {"gunshot", "duck_quack", "win-jingle", "ambient marsh.v2"}) EXPECT_TRUE(AudioClips::IsValidName(ok)) << ok;
-    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "/abs", "x..y", "c:d"})
-        EXPECT_FALSE(AudioClips::IsValidName(bad)) << bad;
-}
-
 // The game's own sound effects ship in content/audio; each must load, be short and small.
 TEST(GameSounds, EveryShippedClipLoads) {
-    const std::filesystem::path folder = std::filesystem::path(FENLOW_SOURCE_DIR) / "content" / "audio";
-    AudioClips clips(folder.string(), 48000);
+    Audio::RegisterLoaders();
+    const std::filesystem::path folder = Resources::ContentRoot() / "audio";
     LogCapture cap;
     const char* names[] = {"gunshot", "duck_quack", "duck_hit", "wing_flap", "button_click",
                            "coin", "win_jingle", "lose_sting", "marsh_ambient", "footstep"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        const auto clip = clips.Get(name);
+        const auto clip = Audio::Clip(name);
+        ASSERT_TRUE(clip);
         EXPECT_FALSE(clip->isPlaceholder());
         EXPECT_GT(clip->length(), 0.02f);
         std::error_code error;

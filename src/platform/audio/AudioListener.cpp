@@ -1,0 +1,30 @@
+#include "platform/audio/AudioListener.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflect.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace fen {
+
+namespace {
+std::atomic<float> g_ListenerVolume{1.0f};
+} // namespace
+
+void AudioListener::Reflect(TypeBuilder<AudioListener>&) {}
+
+float AudioListener::volume() { return g_ListenerVolume.load(); }
+
+void AudioListener::volume(float value) {
+    g_ListenerVolume.store(std::clamp(value, 0.0f, 1.0f));
+    if (Engine* engine = Engine::Current())
+        if (auto* system = engine->GetSystem<AudioSystem>()) system->mixer().SetListenerVolume(volume());
+}
+
+void AudioListener::OnCreate() {
+    if (Engine* engine = Engine::Current()) AudioSystem::Install(*engine).AddListener(this);
+}
+
+} // namespace fen
