@@ -118,7 +118,7 @@ bool ReadListeners(std::vector<PersistentListener>& out, const nlohmann::json& i
     for (size_t i = 0; i < in.size(); ++i) {
         const nlohmann::json& l = in[i];
         if (!l.is_object() || !l.contains("target") || !l.contains("method") || !l["method"].is_string() ||
-            !l["target"].is_string())
+            !(l["target"].is_string() || l["target"].is_object()))
             return ctx.Fail("a listener needs \"target\" and \"method\"");
         std::string method = l["method"].get<std::string>();
         std::string component = l.value("component", std::string());
@@ -146,11 +146,8 @@ bool ReadListeners(std::vector<PersistentListener>& out, const nlohmann::json& i
                 return ctx.Fail("a listener's argument must be a number, bool, text or reference");
         }
         int argCount = (hasArg || dynamic) ? 1 : 0;
-        std::string targetPath = l["target"].get<std::string>();
-        if (targetPath.empty() || targetPath[0] != '@')
-            return ctx.Fail("expected a reference \"@Path/To/Object\"");
         PersistentListener* target = &out[i];
-        ctx.Later(StripRef(targetPath), [target, method, component, argCount](GameObject* go, std::string& why) {
+        auto bind = [target, method, component, argCount](GameObject* go, std::string& why) {
             for (const auto& c : go->components()) {
                 const TypeInfo* info = Types::Of(*c);
                 if (!info || (!component.empty() && info->name != component))
@@ -162,7 +159,29 @@ bool ReadListeners(std::vector<PersistentListener>& out, const nlohmann::json& i
             }
             why = "listener method \"" + method + "\" with " + std::to_string(argCount) + " argument(s) not found on " + go->name();
             return false;
-        });
+        };
+        if (l["target"].is_object()) {
+            // A listener on an object outside a copied tree: bound to that live object now.
+            GameObject* outside = nullptr;
+            bool ok = ReadRef(
+                l["target"], ctx, [&](Object* o, std::string&) {
+                    outside = dynamic_cast<GameObject*>(o);
+                    if (auto* c = dynamic_cast<Component*>(o))
+                        outside = &c->gameObject();
+                    return true;
+                },
+                [](GameObject* go) -> Object* { return go; });
+            if (!ok)
+                return false;
+            std::string why;
+            if (outside && !bind(outside, why))
+                return ctx.Fail(why);
+            continue;
+        }
+        std::string targetPath = l["target"].get<std::string>();
+        if (targetPath.empty() || targetPath[0] != '@')
+            return ctx.Fail("expected a reference \"@Path/To/Object\"");
+        ctx.Later(StripRef(targetPath), bind);
     }
     return true;
 }

@@ -6,7 +6,11 @@
 namespace fen {
 
 void RegisterCoreTypes() {
-    Resources::RegisterLoader<Template>([](const std::string& name) { return Template::Load(name); });
+    Resources::RegisterLoader<Template>([](const std::string& name) {
+        // Quiet: whoever asked for the template reports a miss with its own context.
+        std::string error;
+        return Template::Load(name, &error);
+    });
     RegisterCoreCommands();
 }
 

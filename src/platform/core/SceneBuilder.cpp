@@ -148,7 +148,9 @@ GameObject* SceneBuilder::StageEntry(const nlohmann::json& entry, LoadContext& c
         }
         std::shared_ptr<Template> tpl = Resources::Load<Template>(tname);
         if (!tpl) {
-            ctx.Fail("unknown template \"" + tname + "\"");
+            std::string why;
+            Template::Load(tname, &why);
+            ctx.Fail("unknown template \"" + tname + "\" (" + why + ")");
             return nullptr;
         }
         // The template's own references resolve inside its own file.

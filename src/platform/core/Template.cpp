@@ -4,23 +4,26 @@
 
 namespace fen {
 
-std::shared_ptr<Template> Template::Load(const std::string& name) {
-    auto path = Resources::PathOf("templates", name, ".json");
-    if (!path)
+std::shared_ptr<Template> Template::Load(const std::string& name, std::string* error) {
+    auto fail = [&](const std::string& reason) -> std::shared_ptr<Template> {
+        if (error)
+            *error = reason;
+        else
+            Log::Error("Template \"" + name + "\" not loaded: " + reason);
         return nullptr;
-    std::string error;
-    auto j = Resources::LoadJsonFile(*path, error);
-    if (!j) {
-        Log::Error("Template \"" + name + "\" not loaded: " + error);
-        return nullptr;
-    }
-    if (!j->is_object()) {
-        Log::Error("Template \"" + name + "\" not loaded: " + path->string() + ": the file must hold one object");
-        return nullptr;
-    }
+    };
+    if (!Resources::IsSafeName(name))
+        return fail("a name is not a path");
+    auto path = Resources::ContentRoot() / "templates" / (name + ".json");
+    std::string reason;
+    auto j = Resources::LoadJsonFile(path, reason);
+    if (!j)
+        return fail(reason);
+    if (!j->is_object())
+        return fail(path.string() + ": the file must hold one object");
     auto t = std::make_shared<Template>();
     t->name = name;
-    t->file = path->string();
+    t->file = path.string();
     t->data = std::move(*j);
     return t;
 }

@@ -15,8 +15,9 @@ public:
     std::string file;
     nlohmann::json data; // one object entry, in the scene-file object format
 
-    // Loads content/templates/<name>.json; null with one error log when it is missing or malformed.
-    static std::shared_ptr<Template> Load(const std::string& name);
+    // Loads content/templates/<name>.json; null when it is missing or malformed, with the
+    // reason in *error, or logged once when error is null.
+    static std::shared_ptr<Template> Load(const std::string& name, std::string* error = nullptr);
     static std::shared_ptr<Template> FromJson(std::string name, nlohmann::json data);
 };
 
