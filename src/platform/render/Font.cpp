@@ -1,6 +1,7 @@
 #include "platform/render/Font.h"
 
 #include "platform/base/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/render/RenderAssets.h"
 
 #include <stb_truetype.h>
@@ -167,10 +168,7 @@ void FontAtlas::Layout(const std::string& text, glm::vec4 rect, ETextAlign align
     }
 }
 
-FontLibrary::FontLibrary(std::string contentRoot) : m_Root(std::move(contentRoot)) {
-    if (m_Root.empty())
-        m_Root = std::string(FENLOW_SOURCE_DIR) + "/content";
-}
+FontLibrary::FontLibrary(std::string contentRoot) : m_Root(std::move(contentRoot)) {}
 
 const std::vector<unsigned char>* FontLibrary::FontData(const std::string& name) {
     auto it = m_Data.find(name);
@@ -178,7 +176,8 @@ const std::vector<unsigned char>* FontLibrary::FontData(const std::string& name)
         return it->second.empty() ? nullptr : &it->second;
     std::vector<unsigned char> bytes;
     if (RenderAssets::IsValidName(name)) {
-        if (!ReadFile(m_Root + "/fonts/" + name + ".ttf", bytes))
+        std::string root = m_Root.empty() ? Resources::ContentRoot().string() : m_Root;
+        if (!ReadFile(root + "/fonts/" + name + ".ttf", bytes))
             ReadFile("/usr/share/fonts/truetype/dejavu/" + name + ".ttf", bytes);
     }
     auto& slot = m_Data[name];

@@ -5,25 +5,15 @@
 #include "platform/render/MeshFactory.h"
 #include "platform/render/ObjLoader.h"
 
-#include <cctype>
+#include "platform/core/Resources.h"
 
 namespace fen {
 
-RenderAssets::RenderAssets(std::string contentRoot) : m_Root(std::move(contentRoot)) {
-    if (m_Root.empty())
-        m_Root = std::string(FENLOW_SOURCE_DIR) + "/content";
-}
+RenderAssets::RenderAssets(std::string contentRoot) : m_Root(std::move(contentRoot)) {}
 
-bool RenderAssets::IsValidName(const std::string& name) {
-    if (name.empty() || name.size() > 128 || name == "." || name == ".." || name.front() == '.')
-        return false;
-    for (char c : name) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (!(std::isalnum(u) || c == '_' || c == '-' || c == ' ' || c == '.'))
-            return false;
-    }
-    return name.find("..") == std::string::npos;
-}
+std::string RenderAssets::contentRoot() const { return m_Root.empty() ? Resources::ContentRoot().string() : m_Root; }
+
+bool RenderAssets::IsValidName(const std::string& name) { return Resources::IsSafeName(name); }
 
 void RenderAssets::ReportMissing(const std::string& kind, const std::string& name, const std::string& why) {
     if (m_Reported.insert(name).second)
@@ -38,7 +28,7 @@ TexturePtr RenderAssets::GetTexture(const std::string& name) {
     if (!IsValidName(name)) {
         ReportMissing("texture", name, "not a valid asset name");
     } else {
-        TextureResult r = ImageIO::LoadImageFile(m_Root + "/textures/" + name + ".png", name);
+        TextureResult r = ImageIO::LoadImageFile(contentRoot() + "/textures/" + name + ".png", name);
         if (r.ok())
             tex = r.texture;
         else
@@ -59,7 +49,7 @@ MeshPtr RenderAssets::GetMesh(const std::string& name) {
         if (!IsValidName(name)) {
             ReportMissing("model", name, "not a valid asset name");
         } else {
-            ObjResult r = ObjLoader::LoadFile(m_Root + "/models/" + name + ".obj", name);
+            ObjResult r = ObjLoader::LoadFile(contentRoot() + "/models/" + name + ".obj", name);
             if (r.ok())
                 mesh = r.mesh;
             else

@@ -14,10 +14,11 @@ namespace fen {
 
 class RenderAssets {
 public:
+    // An empty root follows the engine's content root (Resources::ContentRoot).
     explicit RenderAssets(std::string contentRoot = std::string());
 
     void SetContentRoot(const std::string& root) { m_Root = root; }
-    const std::string& contentRoot() const { return m_Root; }
+    std::string contentRoot() const;
 
     // Never null: the placeholder texture when the name is unknown or unreadable.
     TexturePtr GetTexture(const std::string& name);
@@ -27,7 +28,7 @@ public:
     MaterialPtr PlaceholderMaterial();
     bool IsMissing(const std::string& name) const { return m_Reported.count(name) != 0; }
 
-    // A name is a plain file stem (letters, digits, space, '_', '-', '.'), never a path.
+    // A name is a plain relative name (subfolders allowed), never a path.
     static bool IsValidName(const std::string& name);
 
     // Shared process-wide instance the components use.
