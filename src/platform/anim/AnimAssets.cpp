@@ -4,14 +4,37 @@
 #include <sstream>
 
 #include "platform/base/Log.h"
+#include "platform/core/Resources.h"
 
 namespace fen {
 
-AnimAssets::AnimAssets(std::filesystem::path folder) : m_Folder(std::move(folder)) {}
+AnimAssets::AnimAssets(std::filesystem::path folder) { this->folder(std::move(folder)); }
+
+AnimAssets& AnimAssets::Shared() {
+    static AnimAssets shared;
+    return shared;
+}
+
+std::filesystem::path AnimAssets::folder() const {
+    return m_FollowContent ? Resources::ContentRoot() / "animation" : m_Folder;
+}
 
 void AnimAssets::folder(std::filesystem::path folder) {
+    m_FollowContent = folder.empty();
     m_Folder = std::move(folder);
-    Clear();
+    m_FollowedRoot.clear();
+    std::erase_if(m_Controllers, [](const auto& e) { return !e.second.made; });
+    std::erase_if(m_Clips, [](const auto& e) { return !e.second.made; });
+    Refresh();
+}
+
+void AnimAssets::Refresh() {
+    if (!m_FollowContent || m_FollowedRoot == Resources::ContentRoot())
+        return;
+    m_FollowedRoot = Resources::ContentRoot();
+    m_Folder = m_FollowedRoot / "animation";
+    std::erase_if(m_Controllers, [](const auto& e) { return !e.second.made; });
+    std::erase_if(m_Clips, [](const auto& e) { return !e.second.made; });
 }
 
 void AnimAssets::Clear() {
@@ -31,7 +54,7 @@ bool AnimAssets::IsValidName(std::string_view name) {
     return name.find("..") == std::string_view::npos;
 }
 
-bool AnimAssets::ReadText(std::string_view name, const char* suffix, std::string& out, std::string& error) const {
+bool AnimAssets::ReadText(std::string_view name, const char* suffix, std::string& out, std::string& error) {
     if (!IsValidName(name)) {
         error = "\"" + std::string(name) + "\" is not a valid asset name";
         return false;
@@ -74,6 +97,7 @@ auto Load(Map& map, std::string_view name, const char* kind, Parse&& parse, Make
 } // namespace
 
 std::shared_ptr<const AnimatorController> AnimAssets::Controller(std::string_view name) {
+    Refresh();
     return Load(
         m_Controllers, name, "controller",
         [&](std::string& error) -> std::shared_ptr<const AnimatorController> {
@@ -88,6 +112,7 @@ std::shared_ptr<const AnimatorController> AnimAssets::Controller(std::string_vie
 }
 
 std::shared_ptr<const AnimationClip> AnimAssets::Clip(std::string_view name) {
+    Refresh();
     return Load(
         m_Clips, name, "clip",
         [&](std::string& error) -> std::shared_ptr<const AnimationClip> {
@@ -113,12 +138,12 @@ bool AnimAssets::HasClip(std::string_view name) {
 
 void AnimAssets::AddController(std::shared_ptr<const AnimatorController> controller) {
     if (controller)
-        m_Controllers[controller->name] = Entry<AnimatorController>{controller, true};
+        m_Controllers[controller->name] = Entry<AnimatorController>{controller, true, true};
 }
 
 void AnimAssets::AddClip(std::shared_ptr<const AnimationClip> clip) {
     if (clip)
-        m_Clips[clip->name] = Entry<AnimationClip>{clip, true};
+        m_Clips[clip->name] = Entry<AnimationClip>{clip, true, true};
 }
 
 } // namespace fen

@@ -14,10 +14,15 @@ namespace fen {
 
 class AnimAssets {
 public:
-    // Files are "<folder>/<name>.controller.json" and "<folder>/<name>.clip.json".
+    // Files are "<folder>/<name>.controller.json" and "<folder>/<name>.clip.json"; with no
+    // folder, the "animation" folder of the content root (followed when the root changes).
     explicit AnimAssets(std::filesystem::path folder = {});
 
-    const std::filesystem::path& folder() const { return m_Folder; }
+    // The one the animation components and the resource loaders use.
+    static AnimAssets& Shared();
+
+    std::filesystem::path folder() const;
+    // Drops the assets loaded from files (code-made ones stay).
     void folder(std::filesystem::path folder);
 
     // Never null: an empty controller or clip stands in for one that cannot be loaded.
@@ -30,6 +35,7 @@ public:
     // Assets made in code (tests, generated content) take precedence over files.
     void AddController(std::shared_ptr<const AnimatorController> controller);
     void AddClip(std::shared_ptr<const AnimationClip> clip);
+    // Forgets every asset, loaded or code-made.
     void Clear();
 
     // Letters, digits, space, '_', '-' and '.', not starting with '.': names are never paths.
@@ -40,11 +46,16 @@ private:
     struct Entry {
         std::shared_ptr<const T> asset;
         bool loaded = false;
+        bool made = false;
     };
 
-    bool ReadText(std::string_view name, const char* suffix, std::string& out, std::string& error) const;
+    bool ReadText(std::string_view name, const char* suffix, std::string& out, std::string& error);
+    // Follows the content root when no folder was given.
+    void Refresh();
 
     std::filesystem::path m_Folder;
+    bool m_FollowContent = false;
+    std::filesystem::path m_FollowedRoot;
     std::map<std::string, Entry<AnimatorController>, std::less<>> m_Controllers;
     std::map<std::string, Entry<AnimationClip>, std::less<>> m_Clips;
 };
