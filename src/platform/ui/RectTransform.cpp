@@ -1,0 +1,53 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/core/Reflect.h"
+#include "platform/core/Transform.h"
+
+namespace fen {
+
+void RectTransform::Reflect(TypeBuilder<RectTransform>& t)
+{
+    t.Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition);
+}
+
+void RectTransform::geometry(const RectGeometry& g)
+{
+    anchorMin = g.anchorMin;
+    anchorMax = g.anchorMax;
+    pivot = g.pivot;
+    sizeDelta = g.sizeDelta;
+    anchoredPosition = g.anchoredPosition;
+}
+
+void RectTransform::anchoredPosition3D(const glm::vec3& p)
+{
+    anchoredPosition = {p.x, p.y};
+    glm::vec3 local = transform().localPosition();
+    local.z = p.z;
+    transform().localPosition(local);
+}
+
+bool RectTransform::UpdatePlacement(const RectPlacement& parent, bool force)
+{
+    const Transform& t = transform();
+    const RectGeometry g = geometry();
+    const glm::vec3 position = t.localPosition();
+    const glm::quat rotation = t.localRotation();
+    const glm::vec3 scale = t.localScale();
+    if (!force && m_Valid && g == m_LastGeometry && position == m_LastPosition && rotation == m_LastRotation &&
+        scale == m_LastScale)
+        return false;
+    m_LastGeometry = g;
+    m_LastPosition = position;
+    m_LastRotation = rotation;
+    m_LastScale = scale;
+    m_Placement = PlaceRect(parent, g, RectPose::FromTransform(position, rotation, scale));
+    m_Valid = true;
+    return true;
+}
+
+} // namespace fen

@@ -1,0 +1,43 @@
+#pragma once
+// The UI rectangle of an object, beside its Transform: anchors in the parent's
+// rectangle, pivot, size and anchored position (see RectLayout.h for the rules). The
+// Transform's local position, rotation and scale still apply about the pivot.
+#include "platform/core/Component.h"
+#include "platform/ui/RectLayout.h"
+
+namespace fen {
+
+template <class T> class TypeBuilder;
+
+class RectTransform : public Component {
+public:
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 sizeDelta{100.0f};
+    glm::vec2 anchoredPosition{0.0f};
+
+    static void Reflect(TypeBuilder<RectTransform>& t);
+
+    RectGeometry geometry() const { return {anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition}; }
+    void geometry(const RectGeometry& g);
+    // Anchored position with depth: z goes to the Transform's local z.
+    void anchoredPosition3D(const glm::vec3& p);
+    // Where the last layout put it (own units relative to the pivot, and to the screen).
+    const RectPlacement& placement() const { return m_Placement; }
+    const UiRect& rect() const { return m_Placement.rect; }
+    bool laidOut() const { return m_Valid; }
+
+    // Layout step; true when the placement changed (children must follow).
+    bool UpdatePlacement(const RectPlacement& parent, bool force);
+
+private:
+    RectPlacement m_Placement;
+    RectGeometry m_LastGeometry;
+    glm::vec3 m_LastPosition{0.0f};
+    glm::quat m_LastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 m_LastScale{1.0f};
+    bool m_Valid = false;
+};
+
+} // namespace fen

@@ -1,0 +1,136 @@
+#include "UiFixture.h"
+
+#include "platform/core/Console.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+
+namespace fen::test {
+namespace {
+
+// On 800x600: Back (300,250)-(500,350) under Front (400,250)-(600,350); Under below a
+// non-interactable Disabled at (300,450)-(500,550); Below under a hidden panel's button
+// at (300,50)-(500,150).
+const char* kButtons = R"({"objects": [
+  {"name": "Log", "components": [{"type": "Recorder"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Back", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"},
+      {"type": "Button", "onClick": [{"target": "@Log", "method": "Hit", "arg": "Back"}]}]},
+    {"name": "Front", "components": [{"type": "RectTransform", "sizeDelta": [200, 100], "anchoredPosition": [100, 0]}, {"type": "Image"},
+      {"type": "Button", "onClick": [{"target": "@Log", "method": "Hit", "arg": "Front"}]}],
+     "children": [{"name": "Label", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                   {"type": "Text", "text": "Front", "raycastTarget": true}]}]},
+    {"name": "Under", "components": [{"type": "RectTransform", "sizeDelta": [200, 100], "anchoredPosition": [0, 200]}, {"type": "Image"},
+      {"type": "Button", "onClick": [{"target": "@Log", "method": "Hit", "arg": "Under"}]}]},
+    {"name": "Disabled", "components": [{"type": "RectTransform", "sizeDelta": [200, 100], "anchoredPosition": [0, 200]}, {"type": "Image"},
+      {"type": "Button", "interactable": false, "onClick": [{"target": "@Log", "method": "Hit", "arg": "Disabled"}]}]},
+    {"name": "Below", "components": [{"type": "RectTransform", "sizeDelta": [200, 100], "anchoredPosition": [0, -200]}, {"type": "Image"},
+      {"type": "Button", "onClick": [{"target": "@Log", "method": "Hit", "arg": "Below"}]}]},
+    {"name": "Panel", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}], "children": [
+      {"name": "Hidden", "components": [{"type": "RectTransform", "sizeDelta": [200, 100], "anchoredPosition": [0, -200]}, {"type": "Image"},
+        {"type": "Button", "onClick": [{"target": "@Log", "method": "Hit", "arg": "Hidden"}]}]}]}
+  ]}
+]})";
+
+class UiDispatch : public UiFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(LoadScene(kButtons));
+        Step();
+    }
+};
+
+TEST_F(UiDispatch, PressesReachTheTopmostInteractableControl)
+{
+    struct Case {
+        const char* what;
+        glm::vec2 at;
+        std::vector<std::string> hits;
+    };
+    const Case cases[] = {
+        {"back alone", {350, 300}, {"Back"}},
+        {"overlap: the later sibling is on top", {450, 300}, {"Front"}},
+        {"front's label passes the press to its button", {550, 300}, {"Front"}},
+        {"a non-interactable button on top swallows it", {400, 500}, {}},
+        {"a hidden panel's button takes nothing", {400, 100}, {"Below"}},
+        {"empty screen", {700, 300}, {}},
+    };
+    for (const Case& c : cases) {
+        recorder()->hits.clear();
+        ClickAt(c.at);
+        EXPECT_EQ(recorder()->hits, c.hits) << c.what;
+    }
+    // The hidden panel, once shown, lies on top of Below.
+    Find("/Canvas/Panel")->SetActive(true);
+    recorder()->hits.clear();
+    ClickAt({400, 100});
+    EXPECT_EQ(recorder()->hits, std::vector<std::string>{"Hidden"});
+}
+
+TEST_F(UiDispatch, AClickNeedsTheReleaseOverTheSameControl)
+{
+    in().SetMousePosition({350, 300});
+    in().SetMouseButton(0, true);
+    Step();
+    in().SetMousePosition({550, 300});
+    in().SetMouseButton(0, false);
+    Step();
+    EXPECT_TRUE(recorder()->hits.empty());
+
+    // Fingers press like the mouse.
+    in().TouchDown(9, {550, 300});
+    Step();
+    EXPECT_TRUE(ui->eventSystem()->IsPointerOverUi(0));
+    in().TouchUp(9, {550, 300});
+    Step();
+    EXPECT_EQ(recorder()->hits, std::vector<std::string>{"Front"});
+}
+
+TEST_F(UiDispatch, ClickCommandFollowsTheDispatcherRules)
+{
+    struct Case {
+        const char* line;
+        bool ok;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"click /Canvas/Front", true, "clicked /Canvas/Front"},
+        {"click /Canvas/Disabled", false, "/Canvas/Disabled is not interactable"},
+        {"click /Canvas/Panel/Hidden", false, "/Canvas/Panel/Hidden is hidden"},
+        {"click /Canvas/Under", false, "/Canvas/Under is covered by /Canvas/Disabled"},
+        {"click /Canvas/Back", false, "/Canvas/Back is covered by /Canvas/Front"},
+        {"click /Canvas/Nope", false, "no object at /Canvas/Nope"},
+        {"click /Log", false, "/Log is not a button or other control"},
+    };
+    for (const Case& c : cases) {
+        const CommandResult r = Console::Run(c.line);
+        EXPECT_EQ(r.ok, c.ok) << c.line;
+        EXPECT_EQ(r.output, c.output) << c.line;
+        if (!c.ok) {
+            EXPECT_TRUE(log.Contains(ELogLevel::Error, c.output)) << c.line;
+        }
+    }
+    EXPECT_EQ(recorder()->hits, std::vector<std::string>{"Front"});
+}
+
+TEST_F(UiDispatch, EventSystemIsMadeOnceWhenMissing)
+{
+    EXPECT_NE(Find("/EventSystem"), nullptr);
+    EXPECT_EQ(engine->FindObjectsOfType<EventSystem>().size(), 1u);
+    Step(3);
+    EXPECT_EQ(engine->FindObjectsOfType<EventSystem>().size(), 1u);
+}
+
+TEST_F(UiDispatch, DisabledControlsTakeTheirDisabledTint)
+{
+    Step();
+    const Image* img = Find("/Canvas/Disabled")->GetComponent<Image>();
+    EXPECT_EQ(img->drawColor(), Find("/Canvas/Disabled")->GetComponent<Button>()->disabledColor);
+    Find("/Canvas/Disabled")->GetComponent<Button>()->interactable = true;
+    Step();
+    EXPECT_EQ(img->drawColor(), Color::white);
+}
+
+} // namespace
+} // namespace fen::test
