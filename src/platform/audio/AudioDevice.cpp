@@ -59,7 +59,7 @@ EAudioBackend AudioDevice::Open(const AudioDeviceOptions& options) {
     }
     m_SampleRate = have.freq;
     m_Mixer.SetSampleRate(m_SampleRate);
-    if (m_Driver == "dummy") {
+    if (m_Driver == "dummy" && !options.dummyCallback) {
         // The dummy driver would pull at wall-clock pace; the frame loop keeps headless runs exact.
         m_Backend = EAudioBackend::Frame;
         Log::Normal("audio: dummy driver at " + std::to_string(m_SampleRate) + " Hz, mixed from the frame loop");

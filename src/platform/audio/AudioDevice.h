@@ -18,6 +18,9 @@ struct AudioDeviceOptions {
     int bufferFrames = 512;
     // Skip SDL entirely and mix from the frame loop (tests).
     bool frameDriven = false;
+    // Let SDL's dummy driver pull from its own thread instead of the frame loop (tests of
+    // the threaded path).
+    bool dummyCallback = false;
 };
 
 class AudioDevice {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <string>
 
 namespace fen {
@@ -51,6 +53,25 @@ TEST(AudioDevice, UnusableDriverFallsBackToTheNullDeviceWithOneWarning) {
     const VoiceId v = mixer.Play(mixer.CreateEmitter(), test::ConstantClip("dc", 0.5f, 1.0f, mixer.sampleRate()));
     device.Pump(0.5);
     EXPECT_NEAR(mixer.Time(v), 0.5f, 0.001f);
+}
+
+// The device thread and the main thread share the mixer under its lock.
+TEST(AudioDevice, DeviceThreadPullsWhileTheMainThreadPlays) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SoftwareMixer mixer;
+    AudioDevice device(mixer);
+    ASSERT_EQ(device.Open({.dummyCallback = true}), EAudioBackend::Sdl);
+    const EmitterId e = mixer.CreateEmitter();
+    const auto clip = test::ConstantClip("dc", 0.1f, 0.01f, mixer.sampleRate());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (device.mixedFrames() < 4096 && std::chrono::steady_clock::now() < deadline) {
+        mixer.Play(e, clip);
+        mixer.Collect();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    device.Close();
+    EXPECT_GE(device.mixedFrames(), 4096);
+    mixer.Collect();
 }
 
 TEST(AudioDevice, CallbackFillsTheStreamFromTheMixer) {
