@@ -40,7 +40,7 @@ TEST(AnimContent, EveryAssetLoadsAndEveryClipItNamesExists) {
     EXPECT_EQ(cap.Count(ELogLevel::Error), 0);
 }
 
-TEST(AnimContent, DuckAndGunOfferTheParametersTheGameSets) {
+TEST(AnimContent, DuckGunAndBodyOfferTheParametersTheGameSets) {
     AnimAssets assets(ContentFolder());
     auto duck = assets.Controller("Duck");
     for (const char* name : {"isflying", "isSwiming", "isWalking"})
@@ -48,6 +48,11 @@ TEST(AnimContent, DuckAndGunOfferTheParametersTheGameSets) {
     auto gun = assets.Controller("FirstPersonGun");
     for (const char* name : {"Fire", "Reload"})
         EXPECT_TRUE(HasParameter(*gun, name, EAnimatorParameterType::Trigger)) << name;
+    auto body = assets.Controller("PlayerBody");
+    for (const char* name : {"IsMoving", "IsCrouched", "IsClimbing", "IsFalling"})
+        EXPECT_TRUE(HasParameter(*body, name, EAnimatorParameterType::Bool)) << name;
+    for (const char* name : {"Turn", "Radians", "FloorDistance", "NormalizedSpeed"})
+        EXPECT_TRUE(HasParameter(*body, name, EAnimatorParameterType::Float)) << name;
 }
 
 TEST(AnimContent, AShotKeepsTheGunBusyForLessThanHalfASecond) {
