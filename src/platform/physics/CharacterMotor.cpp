@@ -1,6 +1,7 @@
 #include "platform/physics/CharacterMotor.h"
 
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/PhysicsQuery.h"
 #include "platform/physics/PhysicsScene.h"
 
 #include <btBulletCollisionCommon.h>
@@ -202,33 +203,77 @@ void CharacterMotor::SlideSide(glm::vec3& center, const glm::vec3& move, int& fl
     }
 }
 
-void CharacterMotor::SlideDown(glm::vec3& center, float distance, int& flags, std::vector<ControllerContact>& contacts) const {
+bool CharacterMotor::OnWalkableEdge(const Sweep& s, float cosLimit, float maxEdgeHeight) const {
+    // A steep contact may be the rounded cap resting on the corner of level ground (a step's
+    // edge, no higher than a step): look straight down just past the corner.
+    if (s.point.y > maxEdgeHeight)
+        return false;
+    glm::vec3 in(-s.normal.x, 0.0f, -s.normal.z);
+    const float len = glm::length(in);
+    if (len < 1e-4f)
+        return false;
+    const glm::vec3 probe = s.point + in / len * 0.01f + glm::vec3(0.0f, 0.05f, 0.0f);
+    QueryHit hit;
+    QueryFilter filter{kAllLayers, EQueryTriggerInteraction::Ignore, m_Collider};
+    return PhysicsQuery::Raycast(m_Scene, probe, glm::vec3(0.0f, -1.0f, 0.0f), 0.1f, hit, filter) && hit.normal.y >= cosLimit - 1e-4f;
+}
+
+bool CharacterMotor::SlideDown(glm::vec3& center, float distance, float maxEdgeHeight, int& flags,
+                               std::vector<ControllerContact>& contacts) const {
+    bool steep = false;
     const float cosLimit = std::cos(std::clamp(m_Settings.slopeLimit, 0.0f, 180.0f) * kDegToRad);
     glm::vec3 remaining(0.0f, -distance, 0.0f);
     for (int i = 0; i < kSlideIterations; ++i) {
         const float len = glm::length(remaining);
         if (len < 1e-6f)
-            return;
+            return steep;
         const glm::vec3 dir = remaining / len;
         const Sweep s = Cast(center, remaining);
         if (!s.hit) {
             center += remaining;
-            return;
+            return steep;
         }
         const float travel = std::max(0.0f, s.distance - kContactOffset);
         center += dir * travel;
         AddContact(contacts, s.collider, s.point, s.normal, dir, len);
-        if (s.normal.y >= cosLimit - 1e-4f) {
+        if (s.normal.y >= cosLimit - 1e-4f || OnWalkableEdge(s, cosLimit, maxEdgeHeight)) {
             flags |= CollisionBelow;
-            return;
+            return steep;
         }
         // Too steep to stand on: slide down along it.
         flags |= CollisionSides;
+        steep = true;
         const glm::vec3 left = dir * (len - travel);
         remaining = left - s.normal * glm::dot(left, s.normal);
         if (remaining.y > 0.0f)
             remaining.y = 0.0f;
     }
+    return steep;
+}
+
+bool CharacterMotor::Pass(glm::vec3& center, const glm::vec3& disp, float step, int& flags,
+                          std::vector<ControllerContact>& contacts) const {
+    const float rise = std::max(disp.y, 0.0f), fall = std::max(-disp.y, 0.0f);
+    const glm::vec3 side(disp.x, 0.0f, disp.z);
+    const float skin = std::isfinite(m_Settings.skinWidth) ? std::max(0.0f, m_Settings.skinWidth) : 0.0f;
+    const float startFeet = center.y - 0.5f * m_Height - skin;
+    float stepped = 0.0f;
+    if (rise + step > 0.0f) {
+        const Sweep s = Cast(center, glm::vec3(0.0f, rise + step, 0.0f));
+        const float moved = s.hit ? std::max(0.0f, s.distance - kContactOffset) : rise + step;
+        center.y += moved;
+        if (s.hit && rise > 0.0f && moved < rise) {
+            flags |= CollisionAbove;
+            AddContact(contacts, s.collider, s.point, s.normal, glm::vec3(0.0f, 1.0f, 0.0f), rise);
+        }
+        stepped = std::max(0.0f, moved - rise);
+    }
+    if (glm::length(side) > 1e-7f)
+        SlideSide(center, side, flags, contacts);
+    bool steep = false;
+    if (stepped + fall > 0.0f)
+        steep = SlideDown(center, stepped + fall, startFeet + step + 1e-3f, flags, contacts);
+    return !(steep && stepped > 0.0f);
 }
 
 int CharacterMotor::Move(const glm::vec3& displacement, float dt, const HitCallback& onHit) {
@@ -238,29 +283,21 @@ int CharacterMotor::Move(const glm::vec3& displacement, float dt, const HitCallb
     std::vector<ControllerContact> contacts;
     const glm::vec3 disp = Finite(displacement) ? displacement : glm::vec3(0.0f);
     Recover(center);
-    if (glm::length(disp) >= m_Settings.minMoveDistance && glm::length(disp) > 0.0f) {
-        const float rise = std::max(disp.y, 0.0f), fall = std::max(-disp.y, 0.0f);
-        const glm::vec3 side(disp.x, 0.0f, disp.z);
-        const bool sideways = glm::length(side) > 1e-7f;
+    const float length = glm::length(disp);
+    if (length >= m_Settings.minMoveDistance && length > 0.0f) {
+        const bool sideways = glm::length(glm::vec2(disp.x, disp.z)) > 1e-7f;
         const float stepOffset = std::isfinite(m_Settings.stepOffset) ? std::clamp(m_Settings.stepOffset, 0.0f, m_Height) : 0.0f;
         // Stepping up only from the ground: in the air a ledge is a wall.
         const float step = (sideways && isGrounded()) ? stepOffset : 0.0f;
-        float stepped = 0.0f;
-        if (rise + step > 0.0f) {
-            const glm::vec3 up(0.0f, rise + step, 0.0f);
-            const Sweep s = Cast(center, up);
-            const float moved = s.hit ? std::max(0.0f, s.distance - kContactOffset) : rise + step;
-            center.y += moved;
-            if (s.hit && rise > 0.0f && moved < rise) {
-                flags |= CollisionAbove;
-                AddContact(contacts, s.collider, s.point, s.normal, glm::vec3(0.0f, 1.0f, 0.0f), rise);
-            }
-            stepped = std::max(0.0f, moved - rise);
+        const glm::vec3 from = center;
+        if (!Pass(center, disp, step, flags, contacts)) {
+            // Stepping up only led onto something too steep (an obstacle above the step
+            // offset): move again as if there were no step offset.
+            center = from;
+            flags = CollisionNone;
+            contacts.clear();
+            Pass(center, disp, 0.0f, flags, contacts);
         }
-        if (sideways)
-            SlideSide(center, side, flags, contacts);
-        if (stepped + fall > 0.0f)
-            SlideDown(center, stepped + fall, flags, contacts);
     }
     const glm::vec3 end = center - m_Settings.center;
     if (onHit)
