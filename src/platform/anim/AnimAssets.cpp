@@ -78,7 +78,8 @@ bool AnimAssets::ReadText(std::string_view name, const char* suffix, std::string
 namespace {
 
 template <class Map, class Parse, class MakeEmpty>
-auto Load(Map& map, std::string_view name, const char* kind, Parse&& parse, MakeEmpty&& makeEmpty)
+auto Load(Map& map, std::string_view name, const char* kind, const char* suffix, Parse&& parse,
+          MakeEmpty&& makeEmpty)
     -> decltype(makeEmpty()) {
     auto it = map.find(name);
     if (it != map.end())
@@ -88,7 +89,13 @@ auto Load(Map& map, std::string_view name, const char* kind, Parse&& parse, Make
     entry.asset = parse(error);
     entry.loaded = entry.asset != nullptr;
     if (!entry.loaded) {
-        Log::Error(std::string("Missing animation ") + kind + " \"" + std::string(name) + "\": " + error);
+        // Parse errors start with the asset's name; anything else means there is no such file.
+        std::string prefix = std::string(name) + ": ";
+        if (error.rfind(prefix, 0) == 0)
+            Log::Error(std::string("Broken animation ") + kind + " \"" + std::string(name) + "\" (" +
+                       std::string(name) + suffix + "): " + error.substr(prefix.size()));
+        else
+            Log::Error(std::string("Missing animation ") + kind + " \"" + std::string(name) + "\": " + error);
         entry.asset = makeEmpty();
     }
     return entry.asset;
@@ -99,7 +106,7 @@ auto Load(Map& map, std::string_view name, const char* kind, Parse&& parse, Make
 std::shared_ptr<const AnimatorController> AnimAssets::Controller(std::string_view name) {
     Refresh();
     return Load(
-        m_Controllers, name, "controller",
+        m_Controllers, name, "controller", ".controller.json",
         [&](std::string& error) -> std::shared_ptr<const AnimatorController> {
             std::string text;
             if (!ReadText(name, ".controller.json", text, error))
@@ -114,7 +121,7 @@ std::shared_ptr<const AnimatorController> AnimAssets::Controller(std::string_vie
 std::shared_ptr<const AnimationClip> AnimAssets::Clip(std::string_view name) {
     Refresh();
     return Load(
-        m_Clips, name, "clip",
+        m_Clips, name, "clip", ".clip.json",
         [&](std::string& error) -> std::shared_ptr<const AnimationClip> {
             std::string text;
             if (!ReadText(name, ".clip.json", text, error))

@@ -54,7 +54,9 @@ TEST_F(AnimAssetsFolder, MissingOrBrokenAssetsAreReportedOnceByNameAndReplacedBy
     EXPECT_EQ(cap.Count(ELogLevel::Error), 3);
     EXPECT_EQ(cap.Count(ELogLevel::Error, "Missing animation controller \"Duck\": not found"), 1);
     EXPECT_EQ(cap.Count(ELogLevel::Error, "Missing animation clip \"wing_flap\": not found"), 1);
-    EXPECT_EQ(cap.Count(ELogLevel::Error, "Broken: states[0].name: must be a string"), 1);
+    EXPECT_EQ(cap.Count(ELogLevel::Error,
+                        "Broken animation controller \"Broken\" (Broken.controller.json): states[0].name: must be a string"),
+              1);
 }
 
 TEST_F(AnimAssetsFolder, NamesAreNeverPaths) {
