@@ -12,9 +12,12 @@
 
 namespace fen {
 
+template <class T> class TypeBuilder;
+
 struct ParticleBurst {
     float time = 0.0f; // seconds into the cycle
     int count = 10;
+    static void Reflect(TypeBuilder<ParticleBurst>& t);
 };
 
 struct ParticleSettings {

@@ -1,0 +1,54 @@
+#include "platform/render/Camera.h"
+
+#include "platform/core/Reflect.h"
+#include "platform/core/Transform.h"
+#include "platform/render/RenderRegistry.h"
+
+namespace fen {
+
+void Camera::Reflect(TypeBuilder<Camera>& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("depth", &Camera::depth)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("rect", &Camera::rect);
+}
+
+Camera* Camera::main() {
+    Camera* best = nullptr;
+    for (Camera* c : RenderRegistry<Camera>::All()) {
+        if (!c->isActiveAndEnabled())
+            continue;
+        if (c->gameObject().CompareTag("MainCamera"))
+            return c;
+        if (!best || c->depth < best->depth)
+            best = c;
+    }
+    return best;
+}
+
+const std::vector<Camera*>& Camera::allCameras() { return RenderRegistry<Camera>::All(); }
+
+CameraView Camera::View() const {
+    CameraView v;
+    v.position = transform().position();
+    v.rotation = transform().rotation();
+    v.fieldOfView = fieldOfView;
+    v.nearClip = nearClipPlane;
+    v.farClip = farClipPlane;
+    v.clear = clearFlags;
+    v.clearColor = backgroundColor.ToVec4();
+    v.depth = depth;
+    v.cullingMask = cullingMask;
+    v.viewport = rect;
+    return v;
+}
+
+void Camera::OnEnable() { RenderRegistry<Camera>::Add(this); }
+void Camera::OnDisable() { RenderRegistry<Camera>::Remove(this); }
+Camera::~Camera() { RenderRegistry<Camera>::Remove(this); }
+
+} // namespace fen

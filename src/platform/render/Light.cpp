@@ -1,0 +1,34 @@
+#include "platform/render/Light.h"
+
+#include "platform/core/Reflect.h"
+#include "platform/core/Transform.h"
+#include "platform/render/RenderRegistry.h"
+
+namespace fen {
+
+void Light::Reflect(TypeBuilder<Light>& t) {
+    t.Field("type", &Light::type)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range)
+        .Field("cullingMask", &Light::cullingMask);
+}
+
+LightData Light::Data() const {
+    LightData d;
+    d.type = type;
+    d.color = glm::vec3(color.r, color.g, color.b);
+    d.intensity = intensity;
+    d.direction = transform().forward();
+    d.position = transform().position();
+    d.range = range;
+    d.enabled = isActiveAndEnabled();
+    d.cullingMask = cullingMask;
+    return d;
+}
+
+void Light::OnEnable() { RenderRegistry<Light>::Add(this); }
+void Light::OnDisable() { RenderRegistry<Light>::Remove(this); }
+Light::~Light() { RenderRegistry<Light>::Remove(this); }
+
+} // namespace fen

@@ -1,0 +1,29 @@
+#pragma once
+// Which mesh an object shows. The mesh is shared until code asks for its own copy
+// (mesh()), which it may then edit (a decal writes its quad's texture coordinates).
+#include "platform/assets/Mesh.h"
+#include "platform/core/Component.h"
+#include "platform/core/Resources.h"
+
+namespace fen {
+
+template <class T> class TypeBuilder;
+
+class MeshFilter : public Component {
+public:
+    // By asset name: a built-in shape ("Cube", "Quad", ...) or content/models/<name>.obj.
+    AssetRef<Mesh> meshAsset;
+
+    static void Reflect(TypeBuilder<MeshFilter>& t);
+
+    // This filter's own mesh, copied from the shared one on first use.
+    MeshPtr mesh();
+    void mesh(MeshPtr value);
+    MeshPtr sharedMesh() const { return m_Own ? m_Own : meshAsset.asset; }
+    void sharedMesh(MeshPtr value);
+
+private:
+    MeshPtr m_Own;
+};
+
+} // namespace fen

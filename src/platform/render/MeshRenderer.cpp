@@ -1,0 +1,81 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/core/Reflect.h"
+#include "platform/core/Transform.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/RenderAssets.h"
+#include "platform/render/RenderRegistry.h"
+
+#include <algorithm>
+
+namespace fen {
+
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) { t.Field("materials", &MeshRenderer::materials); }
+
+MaterialPtr MeshRenderer::sharedMaterial() const { return materials.empty() ? nullptr : materials.front().asset; }
+
+void MeshRenderer::sharedMaterial(MaterialPtr m) {
+    if (materials.empty())
+        materials.emplace_back();
+    materials.front().name = m ? m->name : std::string();
+    materials.front().asset = std::move(m);
+    m_OwnMaterial = false;
+}
+
+std::vector<MaterialPtr> MeshRenderer::sharedMaterials() const {
+    std::vector<MaterialPtr> out;
+    for (const auto& m : materials)
+        out.push_back(m.asset);
+    return out;
+}
+
+MaterialPtr MeshRenderer::material() {
+    if (materials.empty() || !materials.front().asset) {
+        sharedMaterial(Material::Lit("Default", glm::vec4(1.0f)));
+    }
+    if (!m_OwnMaterial) {
+        materials.front().asset = materials.front().asset->Clone();
+        materials.front().asset->name += " (Instance)";
+        m_OwnMaterial = true;
+    }
+    return materials.front().asset;
+}
+
+MaterialPtr MeshRenderer::MaterialFor(int subMesh) const {
+    if (materials.empty())
+        return RenderAssets::Shared().PlaceholderMaterial();
+    size_t i = std::min(static_cast<size_t>(std::max(subMesh, 0)), materials.size() - 1);
+    return materials[i].asset ? materials[i].asset : RenderAssets::Shared().PlaceholderMaterial();
+}
+
+Bounds MeshRenderer::bounds() const {
+    Bounds b;
+    b.center = transform().position();
+    if (!isActiveAndEnabled())
+        return b;
+    MeshFilter* filter = GetComponent<MeshFilter>();
+    MeshPtr mesh = filter ? filter->sharedMesh() : nullptr;
+    if (!mesh || mesh->vertices.empty())
+        return b;
+    glm::vec3 lo, hi;
+    mesh->Bounds(lo, hi);
+    const glm::mat4& m = transform().localToWorldMatrix();
+    bool first = true;
+    for (int i = 0; i < 8; ++i) {
+        glm::vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        glm::vec3 w = glm::vec3(m * glm::vec4(corner, 1.0f));
+        if (first) {
+            b.SetMinMax(w, w);
+            first = false;
+        } else {
+            b.Encapsulate(w);
+        }
+    }
+    return b;
+}
+
+void MeshRenderer::OnEnable() { RenderRegistry<MeshRenderer>::Add(this); }
+void MeshRenderer::OnDisable() { RenderRegistry<MeshRenderer>::Remove(this); }
+MeshRenderer::~MeshRenderer() { RenderRegistry<MeshRenderer>::Remove(this); }
+
+} // namespace fen

@@ -1,0 +1,46 @@
+#pragma once
+// Draws the object's MeshFilter mesh with one material per sub-mesh (the last one
+// repeats for sub-meshes beyond the list). Materials are shared by identity until
+// code asks for its own instance (material()).
+#include "platform/core/Component.h"
+#include "platform/core/Resources.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Color.h"
+#include "platform/render/Material.h"
+
+#include <vector>
+
+namespace fen {
+
+template <class T> class TypeBuilder;
+class MeshFilter;
+
+class MeshRenderer : public Behaviour {
+public:
+    std::vector<AssetRef<Material>> materials;
+
+    static void Reflect(TypeBuilder<MeshRenderer>& t);
+
+    MaterialPtr sharedMaterial() const;
+    void sharedMaterial(MaterialPtr m);
+    // Materials by sub-mesh index, as shared objects.
+    std::vector<MaterialPtr> sharedMaterials() const;
+    // This renderer's own copy of its first material, made on first use; later edits
+    // (colour, main texture) touch no other renderer.
+    MaterialPtr material();
+    // Material drawn for a sub-mesh; the magenta placeholder when there is none.
+    MaterialPtr MaterialFor(int subMesh) const;
+
+    // World-space box around the mesh; empty (zero size at the object's position)
+    // when the renderer is disabled or its object inactive, or it has no mesh.
+    Bounds bounds() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~MeshRenderer() override;
+
+private:
+    bool m_OwnMaterial = false;
+};
+
+} // namespace fen

@@ -1,0 +1,23 @@
+#include "platform/render/RenderSettings.h"
+
+#include "platform/core/Reflect.h"
+#include "platform/render/RenderRegistry.h"
+
+namespace fen {
+
+void RenderSettings::Reflect(TypeBuilder<RenderSettings>& t) {
+    t.Field("skyTop", &RenderSettings::skyTop)
+        .Field("skyHorizon", &RenderSettings::skyHorizon)
+        .Field("skyGround", &RenderSettings::skyGround)
+        .Field("ambientLight", &RenderSettings::ambientLight)
+        .Field("fog", &RenderSettings::fog)
+        .Field("fogColor", &RenderSettings::fogColor)
+        .Field("fogStart", &RenderSettings::fogStart)
+        .Field("fogEnd", &RenderSettings::fogEnd);
+}
+
+void RenderSettings::OnEnable() { RenderRegistry<RenderSettings>::Add(this); }
+void RenderSettings::OnDisable() { RenderRegistry<RenderSettings>::Remove(this); }
+RenderSettings::~RenderSettings() { RenderRegistry<RenderSettings>::Remove(this); }
+
+} // namespace fen

@@ -1,0 +1,219 @@
+#include "platform/render/RenderSystem.h"
+
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/HeadlessGlContext.h"
+#include "platform/render/ImageIO.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/NullRenderBackend.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderAssets.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/TerrainRenderer.h"
+#include "platform/render/WaterSurface.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
+
+namespace fen {
+
+namespace {
+
+glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+void Anchor(ETextAnchor a, ETextAlign& h, ETextVAlign& v) {
+    int i = static_cast<int>(a);
+    h = static_cast<ETextAlign>(i % 3);
+    v = static_cast<ETextVAlign>(i / 3);
+}
+
+} // namespace
+
+RenderSystem::RenderSystem() : m_Backend(std::make_unique<NullRenderBackend>()) {}
+
+RenderSystem::~RenderSystem() {
+    // The GL objects go before their context.
+    m_Backend.reset();
+    m_Offscreen.reset();
+}
+
+RenderSystem* RenderSystem::Current() {
+    Engine* e = Engine::Current();
+    return e ? e->GetSystem<RenderSystem>() : nullptr;
+}
+
+RenderSystem& RenderSystem::Ensure(Engine& engine) {
+    if (RenderSystem* s = engine.GetSystem<RenderSystem>())
+        return *s;
+    return *engine.AddSystem<RenderSystem>();
+}
+
+void RenderSystem::SetBackend(std::unique_ptr<IRenderBackend> backend) {
+    m_Backend = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+}
+
+void RenderSystem::SetTargetSize(int width, int height) {
+    m_Width = std::max(width, 1);
+    m_Height = std::max(height, 1);
+}
+
+void RenderSystem::Gather(RenderFrame& out) {
+    out.cameras.clear();
+    out.items.clear();
+    out.lights.clear();
+    out.particles.clear();
+    out.terrains.clear();
+    out.waters.clear();
+    out.overlay.Clear();
+    out.time = Time::time();
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : RenderRegistry<Camera>::All())
+        if (c->isActiveAndEnabled()) {
+            cameras.push_back(c);
+            out.cameras.push_back(c->View());
+        }
+    for (MeshRenderer* r : RenderRegistry<MeshRenderer>::All()) {
+        if (!r->isActiveAndEnabled())
+            continue;
+        MeshFilter* f = r->GetComponent<MeshFilter>();
+        MeshPtr mesh = f ? f->sharedMesh() : nullptr;
+        if (!mesh)
+            continue;
+        const glm::mat4& model = r->transform().localToWorldMatrix();
+        int layer = r->gameObject().layer();
+        for (int i = 0; i < mesh->subMeshCount(); ++i)
+            out.items.push_back(DrawItem{mesh, i, r->MaterialFor(i), model, layer});
+    }
+    for (Light* l : RenderRegistry<Light>::All())
+        if (l->isActiveAndEnabled())
+            out.lights.push_back(l->Data());
+    for (ParticleSystem* p : RenderRegistry<ParticleSystem>::All())
+        if (p->isActiveAndEnabled() && p->particleCount() > 0)
+            out.particles.push_back(ParticleDraw{&p->emitter(), p->material.asset, p->gameObject().layer()});
+    for (TerrainRenderer* t : RenderRegistry<TerrainRenderer>::All())
+        if (t->isActiveAndEnabled() && t->data())
+            out.terrains.push_back(t->Draw());
+    for (WaterSurface* w : RenderRegistry<WaterSurface>::All())
+        if (w->isActiveAndEnabled())
+            out.waters.push_back(w->Draw());
+
+    out.sky = SkySettings{};
+    out.fog = FogSettings{};
+    out.ambient = RenderFrame{}.ambient;
+    for (RenderSettings* s : RenderRegistry<RenderSettings>::All()) {
+        if (!s->isActiveAndEnabled())
+            continue;
+        out.sky = SkySettings{Rgb(s->skyTop), Rgb(s->skyHorizon), Rgb(s->skyGround)};
+        out.fog = FogSettings{s->fog, Rgb(s->fogColor), s->fogStart, s->fogEnd};
+        out.ambient = Rgb(s->ambientLight);
+        break;
+    }
+    GatherUi(out, cameras);
+}
+
+void RenderSystem::GatherUi(RenderFrame& out, const std::vector<Camera*>& cameras) {
+    while (m_CameraUi.size() < cameras.size())
+        m_CameraUi.push_back(std::make_unique<UiDrawList>());
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        m_CameraUi[i]->Clear();
+        out.cameras[i].ui = m_CameraUi[i].get();
+    }
+    UiSystem* ui = UiSystem::Current();
+    if (!ui)
+        return;
+    const std::vector<UiVisual>& visuals = ui->Visuals();
+    glm::vec2 screen = glm::max(ui->screenSize(), glm::vec2(1.0f));
+    float sx = static_cast<float>(m_Width) / screen.x, sy = static_cast<float>(m_Height) / screen.y;
+    for (const UiVisual& v : visuals) {
+        UiDrawList* list = &out.overlay;
+        if (v.canvas && v.canvas->renderMode == ERenderMode::ScreenSpaceCamera && static_cast<bool>(v.canvas->worldCamera.id())) {
+            list = nullptr;
+            GameObject* camObject = v.canvas->worldCamera.Get();
+            for (size_t i = 0; i < cameras.size() && !list; ++i)
+                if (&cameras[i]->gameObject() == camObject)
+                    list = m_CameraUi[i].get();
+            if (!list)
+                continue;
+        }
+        UiCommand c;
+        // UI layout counts pixels from the bottom-left; the draw list from the top-left.
+        c.rect = {v.screenRect.min.x * sx, (screen.y - v.screenRect.max.y) * sy, v.screenRect.width() * sx, v.screenRect.height() * sy};
+        c.color = v.color.ToVec4();
+        if (v.kind == EUiVisualKind::Text) {
+            c.kind = EUiCommand::Text;
+            c.text = std::string(v.text);
+            c.font = std::string(v.font);
+            c.fontSize = v.fontSizePixels * sy;
+            c.wrap = v.wrap;
+            Anchor(v.alignment, c.align, c.valign);
+        } else {
+            c.kind = EUiCommand::Image;
+            if (!v.sprite.empty())
+                c.texture = RenderAssets::Shared().GetTexture(std::string(v.sprite));
+            c.fillAmount = v.fillAmount;
+            c.fillReverse = v.fillReverse;
+            c.fill = v.fill == EImageFill::Horizontal ? EUiFill::Horizontal
+                     : v.fill == EImageFill::Vertical ? EUiFill::Vertical
+                     : v.fill == EImageFill::Radial360 ? EUiFill::Radial
+                                                       : EUiFill::None;
+        }
+        list->commands.push_back(std::move(c));
+    }
+}
+
+void RenderSystem::RenderNow() {
+    Gather(m_Frame);
+    m_Backend->Render(m_Frame, m_Width, m_Height);
+}
+
+void RenderSystem::OnRender() { RenderNow(); }
+
+bool RenderSystem::EnableOffscreen(std::string& error) {
+    if (dynamic_cast<GlRenderBackend*>(m_Backend.get()))
+        return true;
+    auto context = std::make_unique<HeadlessGlContext>();
+    if (!context->Create(error))
+        return false;
+    auto gl = std::make_unique<GlRenderBackend>();
+    if (!gl->Init(error))
+        return false;
+    m_Offscreen = std::move(context);
+    m_Backend = std::move(gl);
+    return true;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!m_Backend->ReadPixels(rgba, w, h)) {
+        Log::Error("Screenshot " + path + " not written: the " + std::string(m_Backend->name()) + " renderer keeps no pixels");
+        return false;
+    }
+    if (!ImageIO::WritePng(path, w, h, rgba)) {
+        Log::Error("Screenshot " + path + " could not be written");
+        return false;
+    }
+    Log::Normal("Screenshot written to " + path);
+    return true;
+}
+
+bool HeadlessScreenshot(Engine& engine, const std::string& path, int width, int height) {
+    RenderSystem& rs = RenderSystem::Ensure(engine);
+    std::string error;
+    if (!rs.EnableOffscreen(error)) {
+        Log::Error("Screenshot " + path + " not written: no offscreen OpenGL (" + error + ")");
+        return false;
+    }
+    rs.SetTargetSize(width, height);
+    rs.RenderNow();
+    return rs.SaveScreenshot(path);
+}
+
+} // namespace fen
