@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace fen {
 
@@ -45,11 +46,18 @@ AudioSystem::~AudioSystem() {
     m_Device.Close();
 }
 
+namespace {
+std::optional<AudioDeviceOptions> g_DefaultOptions;
+} // namespace
+
 AudioDeviceOptions AudioSystem::DefaultOptions() {
+    if (g_DefaultOptions) return *g_DefaultOptions;
     AudioDeviceOptions options;
     options.frameDriven = std::getenv("FENLOW_TEST") != nullptr;
     return options;
 }
+
+void AudioSystem::SetDefaultOptions(const AudioDeviceOptions& options) { g_DefaultOptions = options; }
 
 AudioSystem& AudioSystem::Install(Engine& engine) {
     if (auto* existing = engine.GetSystem<AudioSystem>()) return *existing;

@@ -24,7 +24,9 @@ public:
     // without one installs it; the app installs it at start-up. Tests (FENLOW_TEST set) get a
     // frame-driven device.
     static AudioSystem& Install(Engine& engine);
+    // Options Install uses (the headless app asks for a frame-driven device here).
     static AudioDeviceOptions DefaultOptions();
+    static void SetDefaultOptions(const AudioDeviceOptions& options);
 
     SoftwareMixer& mixer() { return m_Mixer; }
     AudioDevice& device() { return m_Device; }

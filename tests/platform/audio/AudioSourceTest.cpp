@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Console.h"
+#include "platform/core/Report.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "support/SceneFixture.h"
@@ -210,6 +211,26 @@ TEST_F(AudioScene, ConsoleSetsMixerParametersAndListenerVolume) {
     EXPECT_EQ(AudioListener::volume(), 0.25f);
     EXPECT_FALSE(Console::Run("audio set LoudnessVolume 3").ok);
     EXPECT_FALSE(Console::Run("audio volume loud").ok);
+}
+
+using PlainScene = test::SceneFixture;
+
+// An engine set up without audio gets its audio system from the first source.
+TEST_F(PlainScene, FirstSourceInstallsTheAudioSystem) {
+    RegisterAudioTypes();
+    AudioSystem::SetDefaultOptions({.frameDriven = true});
+    EXPECT_EQ(engine->GetSystem<AudioSystem>(), nullptr);
+    auto* source = Create("Radio")->AddComponent<AudioSource>();
+    auto* system = engine->GetSystem<AudioSystem>();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->device().backend(), EAudioBackend::Frame);
+    source->PlayOneShot(test::ConstantClip("dc", 0.5f, 1.0f, system->device().sampleRate()));
+    Step(30);
+    const auto report = Report::Build(*engine);
+    ASSERT_TRUE(report.contains("audio"));
+    EXPECT_EQ(report["audio"]["backend"], "frame");
+    EXPECT_EQ(report["audio"]["voices"], 1);
+    EXPECT_NEAR(report["audio"]["mixedSeconds"].get<double>(), 0.5, 0.001);
 }
 
 } // namespace
