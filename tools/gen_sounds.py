@@ -67,6 +67,13 @@ def fade_out(x, seconds):
     return x
 
 
+def fade_in(x, seconds):
+    n = min(len(x), frames(seconds))
+    for i in range(n):
+        x[i] *= i / n
+    return x
+
+
 def mix(*layers):
     n = max(len(l) for l in layers)
     return [sum(l[i] for l in layers if i < len(l)) for i in range(n)]
@@ -255,6 +262,8 @@ def main():
     os.makedirs(folder, exist_ok=True)
     for index, (name, make) in enumerate(SOUNDS.items()):
         samples = make(random.Random(1000 + index))
+        if name != "marsh_ambient":  # the loop must keep its seam; a one-shot must not click
+            samples = fade_in(samples, 0.002)
         path = os.path.join(folder, name + ".wav")
         write_wav(path, samples)
         print(f"{name}.wav  {len(samples) / RATE:.2f} s  {os.path.getsize(path)} bytes")
