@@ -6,6 +6,8 @@
 #include "platform/core/Resources.h"
 
 #include <atomic>
+#include <map>
+#include <mutex>
 
 namespace fen {
 
@@ -13,8 +15,24 @@ namespace {
 
 std::atomic<int> g_ClipRate{48000};
 
+struct MadeClips {
+    std::mutex mutex;
+    std::map<std::string, AudioClipPtr, std::less<>> clips;
+};
+
+MadeClips& Made() {
+    static MadeClips made;
+    return made;
+}
+
 std::shared_ptr<AudioClip> LoadClip(const std::string& name) {
     std::shared_ptr<const AudioClip> clip;
+    {
+        std::lock_guard lock(Made().mutex);
+        if (auto it = Made().clips.find(name); it != Made().clips.end()) clip = it->second;
+    }
+    if (clip) return std::const_pointer_cast<AudioClip>(clip);
+    // An unsafe name is reported by the resources themselves.
     if (auto path = Resources::PathOf("audio", name, ".wav")) {
         auto load = AudioClip::LoadWavFile(name, path->string(), g_ClipRate.load());
         if (load.ok())
@@ -22,7 +40,6 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& name) {
         else
             Log::Error(load.error + "; playing silence");
     }
-    // An unsafe name was already reported by the resources.
     if (!clip) clip = AudioClip::Placeholder(name);
     // Clips are never changed after loading; the cache only stores non-const pointers.
     return std::const_pointer_cast<AudioClip>(clip);
@@ -56,6 +73,12 @@ AudioMixerPtr Audio::Mixer(const std::string& name) { return Resources::Load<Aud
 AudioMixerGroupPtr Audio::Group(const std::string& name) { return Resources::Load<AudioMixerGroup>(name); }
 
 AudioClipPtr Audio::Clip(const std::string& name) { return Resources::Load<AudioClip>(name); }
+
+void Audio::AddClip(const AudioClipPtr& clip) {
+    if (!clip) return;
+    std::lock_guard lock(Made().mutex);
+    Made().clips[clip->name()] = clip;
+}
 
 void Audio::RegisterLoaders() {
     Resources::RegisterLoader<AudioClip>(&LoadClip);

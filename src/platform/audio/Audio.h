@@ -18,6 +18,9 @@ public:
     static AudioMixerPtr Mixer(const std::string& name = kDefaultMixer);
     static AudioMixerGroupPtr Group(const std::string& name);
     static AudioClipPtr Clip(const std::string& name);
+    // Makes a clip made in code loadable by its name (so copies of objects that play it,
+    // which refer to clips by name, find it too). Call before the name is first loaded.
+    static void AddClip(const AudioClipPtr& clip);
 
     // Installs the three loaders; RegisterAudioTypes calls it.
     static void RegisterLoaders();

@@ -213,6 +213,22 @@ TEST_F(AudioScene, ConsoleSetsMixerParametersAndListenerVolume) {
     EXPECT_FALSE(Console::Run("audio volume loud").ok);
 }
 
+// Copies refer to clips by name, so a clip made in code and added by name survives them.
+TEST_F(AudioScene, CopiesKeepClipsMadeInCode) {
+    const auto made = test::ConstantClip("made_in_code_tone", 0.2f, 0.5f);
+    Audio::AddClip(made);
+    auto* source = Source("Bell");
+    source->SetClip(made);
+    source->SetOutput(Audio::Group("Music"));
+    GameObject* copy = engine->Instantiate(source->gameObject());
+    auto* copied = copy->GetComponent<AudioSource>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->clip.get(), made.get());
+    EXPECT_EQ(copied->outputAudioMixerGroup.get(), Audio::Group("Music").get());
+    EXPECT_FALSE(copied->playOnAwake);
+    EXPECT_EQ(log.Count(ELogLevel::Error), 0);
+}
+
 using PlainScene = test::SceneFixture;
 
 // An engine set up without audio gets its audio system from the first source.
