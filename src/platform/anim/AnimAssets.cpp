@@ -1,5 +1,7 @@
 #include "platform/anim/AnimAssets.h"
 
+#include "platform/anim/AnimJsonReader.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -56,7 +58,7 @@ bool AnimAssets::IsValidName(std::string_view name) {
 
 bool AnimAssets::ReadText(std::string_view name, const char* suffix, std::string& out, std::string& error) {
     if (!IsValidName(name)) {
-        error = "\"" + std::string(name) + "\" is not a valid asset name";
+        error = AnimJsonReader::Quote(name) + " is not a valid asset name";
         return false;
     }
     if (m_Folder.empty()) {
@@ -92,10 +94,10 @@ auto Load(Map& map, std::string_view name, const char* kind, const char* suffix,
         // Parse errors start with the asset's name; anything else means there is no such file.
         std::string prefix = std::string(name) + ": ";
         if (error.rfind(prefix, 0) == 0)
-            Log::Error(std::string("Broken animation ") + kind + " \"" + std::string(name) + "\" (" +
-                       std::string(name) + suffix + "): " + error.substr(prefix.size()));
+            Log::Error(std::string("Broken animation ") + kind + " " + AnimJsonReader::Quote(name) + " (" + std::string(name) + suffix +
+                       "): " + error.substr(prefix.size()));
         else
-            Log::Error(std::string("Missing animation ") + kind + " \"" + std::string(name) + "\": " + error);
+            Log::Error(std::string("Missing animation ") + kind + " " + AnimJsonReader::Quote(name) + ": " + error);
         entry.asset = makeEmpty();
     }
     return entry.asset;

@@ -35,6 +35,15 @@ std::string AnimJsonReader::Join(const std::string& path, const char* key) {
     return path.empty() ? std::string(key) : path + "." + key;
 }
 
+std::string AnimJsonReader::Quote(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
+
 std::string AnimJsonReader::Index(const std::string& path, size_t index) {
     return path + "[" + std::to_string(index) + "]";
 }

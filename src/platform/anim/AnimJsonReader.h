@@ -38,6 +38,8 @@ public:
     bool Vec3(const Json& value, const std::string& path, glm::vec3& out);
 
     static std::string Join(const std::string& path, const char* key);
+    // The text in double quotes, for messages.
+    static std::string Quote(std::string_view text);
     static std::string Index(const std::string& path, size_t index);
 
 private:

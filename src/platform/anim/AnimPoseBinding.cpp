@@ -1,5 +1,7 @@
 #include "platform/anim/AnimPoseBinding.h"
 
+#include "platform/anim/AnimJsonReader.h"
+
 #include "platform/anim/AnimatorPose.h"
 #include "platform/base/Log.h"
 #include "platform/core/Transform.h"
@@ -17,7 +19,7 @@ void AnimPoseBinding::Bind(Transform& root, AnimatorPose& pose, std::string_view
             for (size_t i = 0; i + 1 < m_Targets.size() && !reported; ++i)
                 reported = pose.slots()[i].path == slot.path;
             if (!reported)
-                Log::Warning(std::string(owner) + ": no child \"" + slot.path + "\" to animate");
+                Log::Warning(std::string(owner) + ": no child " + AnimJsonReader::Quote(slot.path) + " to animate");
             continue;
         }
         switch (slot.property) {

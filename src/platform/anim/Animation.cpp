@@ -1,5 +1,7 @@
 #include "platform/anim/Animation.h"
 
+#include "platform/anim/AnimJsonReader.h"
+
 #include "platform/anim/AnimAssets.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/GameObject.h"
@@ -30,7 +32,7 @@ void Animation::EnsureBound() {
     controller->layers.push_back(std::move(layer));
     m_Machine.Reset(controller, [&](std::string_view) { return m_Clip; });
     m_Pose.Build({m_Clip.get()});
-    m_Binding.Bind(transform(), m_Pose, "Animation on \"" + gameObject().name() + "\"");
+    m_Binding.Bind(transform(), m_Pose, "Animation on " + AnimJsonReader::Quote(gameObject().name()));
 }
 
 void Animation::Play() {

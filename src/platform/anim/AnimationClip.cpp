@@ -88,7 +88,7 @@ void ParseCurve(AnimJsonReader& r, const Json& c, const std::string& path, Anima
         return r.Fail(AnimJsonReader::Join(path, "path"), "must not start or end with '/'");
     for (const auto& other : clip.curves)
         if (other.path == curve.path && other.property == curve.property)
-            return r.Fail(path, "a second " + property + " curve for \"" + curve.path + "\"");
+            return r.Fail(path, "a second " + property + " curve for " + AnimJsonReader::Quote(curve.path));
     if (keys->empty())
         return r.Fail(AnimJsonReader::Join(path, "keys"), "must hold at least one key");
     std::string keysPath = AnimJsonReader::Join(path, "keys");

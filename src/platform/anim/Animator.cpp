@@ -1,5 +1,7 @@
 #include "platform/anim/Animator.h"
 
+#include "platform/anim/AnimJsonReader.h"
+
 #include "platform/anim/AnimAssets.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/base/Log.h"
@@ -25,7 +27,7 @@ const AnimatorController& Animator::runtimeController() const {
     return m_Machine.controller();
 }
 
-std::string Animator::Owner() const { return "Animator on \"" + gameObject().name() + "\""; }
+std::string Animator::Owner() const { return "Animator on " + AnimJsonReader::Quote(gameObject().name()); }
 
 void Animator::Bind() const {
     m_Dirty = false;
@@ -170,7 +172,7 @@ AnimatorTransitionInfo Animator::GetAnimatorTransitionInfo(int layer) const {
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
     EnsureBound();
     if (!m_Machine.Play(StringToHash(stateName), layer, normalizedTime))
-        Log::Warning(Owner() + ": no state \"" + std::string(stateName) + "\" to play");
+        Log::Warning(Owner() + ": no state " + AnimJsonReader::Quote(stateName) + " to play");
 }
 
 Transform* Animator::GetBoneTransform(EHumanBodyBones bone) const {

@@ -132,7 +132,7 @@ public:
                 return m_R.Fail(AnimJsonReader::Join(path, "type"), "must be float, int, bool or trigger");
             def.id = AnimatorStringToHash(def.name);
             if (m_C.FindParameter(def.id) >= 0)
-                return m_R.Fail(AnimJsonReader::Join(path, "name"), "duplicate parameter \"" + def.name + "\"");
+                return m_R.Fail(AnimJsonReader::Join(path, "name"), "duplicate parameter " + AnimJsonReader::Quote(def.name));
             switch (def.type) {
             case EAnimatorParameterType::Float: m_R.Float(p, "default", path, def.defaultFloat); break;
             case EAnimatorParameterType::Int: m_R.Int(p, "default", path, def.defaultInt); break;
@@ -157,7 +157,7 @@ public:
         if (!defaultState.empty()) {
             layer.defaultState = layer.FindState(defaultState);
             if (layer.defaultState < 0)
-                return m_R.Fail(AnimJsonReader::Join(path, "defaultState"), "no state \"" + defaultState + "\"");
+                return m_R.Fail(AnimJsonReader::Join(path, "defaultState"), "no state " + AnimJsonReader::Quote(defaultState));
         } else if (!layer.states.empty()) {
             layer.defaultState = 0;
         }
@@ -183,7 +183,7 @@ private:
         if (def.name.empty() || def.name == "Any State")
             return m_R.Fail(AnimJsonReader::Join(path, "name"), "must name a state");
         if (layer.FindState(def.name) >= 0)
-            return m_R.Fail(AnimJsonReader::Join(path, "name"), "duplicate state \"" + def.name + "\"");
+            return m_R.Fail(AnimJsonReader::Join(path, "name"), "duplicate state " + AnimJsonReader::Quote(def.name));
         if (def.length && *def.length <= 0.0f)
             return m_R.Fail(AnimJsonReader::Join(path, "length"), "must be above 0");
         def.nameHash = AnimatorStringToHash(def.name);
@@ -207,10 +207,10 @@ private:
         if (from == "Any State") {
             def.from = kAnyState;
         } else if ((def.from = layer.FindState(from)) < 0) {
-            return m_R.Fail(AnimJsonReader::Join(path, "from"), "no state \"" + from + "\"");
+            return m_R.Fail(AnimJsonReader::Join(path, "from"), "no state " + AnimJsonReader::Quote(from));
         }
         if ((def.to = layer.FindState(to)) < 0)
-            return m_R.Fail(AnimJsonReader::Join(path, "to"), "no state \"" + to + "\"");
+            return m_R.Fail(AnimJsonReader::Join(path, "to"), "no state " + AnimJsonReader::Quote(to));
         if (def.duration < 0.0f)
             return m_R.Fail(AnimJsonReader::Join(path, "duration"), "must not be negative");
         if (def.exitTime && *def.exitTime < 0.0f)
@@ -235,7 +235,7 @@ private:
             return;
         def.parameter = m_C.FindParameter(AnimatorStringToHash(param));
         if (def.parameter < 0)
-            return m_R.Fail(AnimJsonReader::Join(path, "parameter"), "no parameter \"" + param + "\"");
+            return m_R.Fail(AnimJsonReader::Join(path, "parameter"), "no parameter " + AnimJsonReader::Quote(param));
         EAnimatorParameterType type = m_C.parameters[def.parameter].type;
         if (mode.empty()) {
             if (type == EAnimatorParameterType::Trigger)
@@ -250,7 +250,8 @@ private:
         }
         if (!ModeFits(def.mode, type))
             return m_R.Fail(AnimJsonReader::Join(path, "mode"),
-                            "\"" + mode + "\" does not fit " + ToString(type) + " parameter \"" + param + "\"");
+                            AnimJsonReader::Quote(mode) + " does not fit " + ToString(type) + " parameter " +
+                                AnimJsonReader::Quote(param));
         transition.conditions.push_back(def);
     }
 

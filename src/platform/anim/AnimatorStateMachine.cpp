@@ -1,5 +1,7 @@
 #include "platform/anim/AnimatorStateMachine.h"
 
+#include "platform/anim/AnimJsonReader.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -175,13 +177,13 @@ int AnimatorStateMachine::Lookup(int id, EAnimatorParameterType type, std::strin
         return index;
     if (std::find(m_Reported.begin(), m_Reported.end(), id) == m_Reported.end()) {
         m_Reported.push_back(id);
-        std::string label = name.empty() ? "id " + std::to_string(id) : "\"" + std::string(name) + "\"";
+        std::string label = name.empty() ? "id " + std::to_string(id) : AnimJsonReader::Quote(name);
         std::string text = (m_Owner.empty() ? std::string("Animator") : m_Owner) + ": parameter " + label;
         if (wrongType)
             text += std::string(" is a ") + ToString(m_Controller->parameters[index].type) + ", not a " +
                     ToString(type);
         else
-            text += " does not exist in controller \"" + m_Controller->name + "\"";
+            text += " does not exist in controller " + AnimJsonReader::Quote(m_Controller->name);
         Log::Warning(text);
     }
     return -1;
