@@ -4,7 +4,8 @@
 //
 // JSON: {"groups": [{"name": "Master"}, {"name": "SFX", "parent": "Master", "volume": 0}],
 //        "exposed": {"SFXVolume": "SFX"}}
-// A group's parent must be listed before it; "volume" is the starting level in dB (default 0).
+// A group's parent must be listed before it (without one it hangs under the first group);
+// "volume" is the starting level in dB (default 0).
 #include "platform/audio/AudioMixerGroup.h"
 
 #include <nlohmann/json_fwd.hpp>
