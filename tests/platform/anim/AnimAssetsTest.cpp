@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/anim/AnimAssets.h"
 #include "platform/base/Log.h"
 
@@ -12,8 +14,10 @@ namespace {
 class AnimAssetsFolder : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Per process and test: several builds may run these tests at once.
         dir = std::filesystem::temp_directory_path() /
-              ("fenlow-anim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("fenlow-anim-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         assets.folder(dir);

@@ -61,6 +61,24 @@ TEST_F(AnimatorScene, DuckClipsMoveTheWingsAndTheFlagsSwitchClips) {
     EXPECT_LT(T("Duck/Body").localPosition().y, 0.02f);
 }
 
+TEST_F(AnimatorScene, ACopyAnimatesItsOwnChildren) {
+    ASSERT_TRUE(LoadScene(kDuckScene));
+    Animator* original = AnimatorOf("Duck");
+    original->SetBool("isflying", false);
+    original->SetBool("isWalking", true);
+    Step(30, kDt);
+    GameObject* copy = engine->Instantiate(*Find("Duck"));
+    copy->name("Copy");
+    Animator* animator = copy->GetComponent<Animator>();
+    ASSERT_NE(animator, original);
+    EXPECT_EQ(animator->controller(), "Duck");
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Fly")) << "a copy starts from the defaults";
+    glm::quat originalWing = T("Duck/Body/WingL").localRotation();
+    Step(7, kDt);
+    EXPECT_EQ(T("Duck/Body/WingL").localRotation(), originalWing) << "walking keeps the wings folded";
+    EXPECT_GT(AngleBetween(T("Copy/Body/WingL").localRotation(), originalWing), 5.0f) << "the copy flaps its own";
+}
+
 TEST_F(AnimatorScene, PausedTimeFreezesAnimatorsUnlessTheyRunOnRealTime) {
     ASSERT_TRUE(LoadScene(kDuckScene));
     Animator* duck = AnimatorOf("Duck");
