@@ -96,14 +96,20 @@ void Engine::EnableComponent(Component& c) {
     if (c.m_Live || c.m_Destroying)
         return;
     c.m_Live = true;
+    // Frame hooks are registered once started, so the phase loops need no checks.
+    if (c.m_Started)
+        Register(c);
+    else
+        m_PendingStart.emplace_back(&c);
+    c.OnEnable();
+}
+
+void Engine::Register(Component& c) {
     for (unsigned p = 0; p < PhaseCount; ++p)
-        if (c.m_PhaseMask & (1u << p)) {
+        if ((c.m_PhaseMask & (1u << p)) && c.m_PhaseSlot[p] < 0) {
             c.m_PhaseSlot[p] = static_cast<int>(m_Phases[p].size());
             m_Phases[p].push_back(&c);
         }
-    if (!c.m_Started)
-        m_PendingStart.emplace_back(&c);
-    c.OnEnable();
 }
 
 void Engine::Unregister(Component& c) {

@@ -98,6 +98,7 @@ private:
     void RunPendingStarts();
     void FlushDestroy();
     void DestroyComponentNow(Component& c);
+    void Register(Component& c);
     void Unregister(Component& c);
     void CompactPhases();
 

@@ -16,6 +16,8 @@ void Engine::RunPendingStarts() {
                 continue;
             c->m_Started = true;
             c->OnStart();
+            if (c->m_Live && !c->m_Destroying)
+                Register(*c);
         }
         // Components enabled by a start step start in the next frame, like any other.
         break;
@@ -24,18 +26,27 @@ void Engine::RunPendingStarts() {
 
 void Engine::RunPhase(EPhase phase) {
     ++m_Iterating;
+    // Only started, enabled components are in the list; a hook that disables one
+    // leaves a null behind, compacted after the loop.
     auto& list = m_Phases[phase];
-    size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (!c || !c->m_Started || !c->m_Live)
-            continue;
-        switch (phase) {
-        case PhasePhysicsStep: c->OnPhysicsStep(); break;
-        case PhaseFrame: c->OnFrame(); break;
-        case PhaseAfterFrame: c->OnAfterFrame(); break;
-        default: break;
-        }
+    const size_t count = list.size();
+    switch (phase) {
+    case PhasePhysicsStep:
+        for (size_t i = 0; i < count; ++i)
+            if (Component* c = list[i])
+                c->OnPhysicsStep();
+        break;
+    case PhaseFrame:
+        for (size_t i = 0; i < count; ++i)
+            if (Component* c = list[i])
+                c->OnFrame();
+        break;
+    case PhaseAfterFrame:
+        for (size_t i = 0; i < count; ++i)
+            if (Component* c = list[i])
+                c->OnAfterFrame();
+        break;
+    default: break;
     }
     --m_Iterating;
     CompactPhases();

@@ -1,6 +1,8 @@
 #pragma once
 // Base of everything a handle can point at (scene objects and components), and the
 // table that maps a generation-checked id to the live object.
+#include "platform/core/Pool.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +23,8 @@ public:
     Object& operator=(const Object&) = delete;
 
     ObjectId id() const { return m_Id; }
+    static void* operator new(std::size_t size) { return Pool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { Pool::Free(p, size); }
     // Looks up a live object by id; null once it was destroyed.
     static Object* Find(ObjectId id);
 

@@ -1,6 +1,8 @@
 #pragma once
 // Routines: C++20 coroutines owned by a component that wait and resume on the main
 // loop. `Routine Blink() { for (;;) { ...; co_await WaitSeconds{0.5f}; } }`
+#include "platform/core/Pool.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -29,6 +31,8 @@ public:
         std::uint64_t mark = 0;      // frame or physics-step counter when the wait began
         std::uint64_t waitFor = 0;   // routine id for EWait::Routine
 
+        static void* operator new(std::size_t size) { return Pool::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { Pool::Free(p, size); }
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

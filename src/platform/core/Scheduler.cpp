@@ -48,9 +48,10 @@ void Scheduler::Resume(size_t index) {
     ++m_Depth;
     h.resume();
     --m_Depth;
-    // The vector may have grown while the routine ran: find the entry again.
-    auto it = std::find_if(m_Routines.begin(), m_Routines.end(), [id](const Entry& e) { return e.id == id; });
-    if (it == m_Routines.end())
+    // Entries are only appended while routines run (removal waits for Compact), so the
+    // index still holds this routine even if the vector grew.
+    Entry* it = &m_Routines[index];
+    if (it->id != id)
         return;
     it->running = false;
     if (h.done() || it->stopped) {

@@ -1,0 +1,165 @@
+// Engine core costs against plain baselines in the same run:
+// The counting allocator replaces operator new/delete with malloc/free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+//   ratio frame_hooks_vs_virtual_loop, ratio routine_resume_vs_callback, count allocs_per_frame
+#include "platform/base/Log.h"
+#include "platform/core/CoreTypes.h"
+#include "platform/core/Engine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::atomic<long> g_Allocs{0};
+bool g_Counting = false;
+
+} // namespace
+
+void* operator new(std::size_t n) {
+    if (g_Counting)
+        g_Allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kCount = 10000;
+
+class EmptyFrame : public fen::Behaviour {
+public:
+    [[gnu::noinline]] void OnFrame() override { benchmark::ClobberMemory(); }
+};
+
+struct Plain {
+    virtual ~Plain() = default;
+    virtual void Tick() = 0;
+};
+// Two implementations picked at run time keep the baseline a real virtual call, as
+// the engine's hooks are (the compiler cannot devirtualise either loop).
+struct PlainImpl : Plain {
+    [[gnu::noinline]] void Tick() override { benchmark::ClobberMemory(); }
+};
+struct OtherImpl : Plain {
+    [[gnu::noinline]] void Tick() override { benchmark::ClobberMemory(); }
+};
+
+class Waiter : public fen::Behaviour {
+public:
+    fen::Routine Loop() {
+        for (;;)
+            co_await fen::NextFrame{};
+    }
+};
+
+std::unique_ptr<fen::Engine> MakeEngine() {
+    fen::Log::SetConsoleEnabled(false);
+    fen::RegisterCoreTypes();
+    return std::make_unique<fen::Engine>();
+}
+
+void BM_FrameHooks(benchmark::State& state) {
+    auto engine = MakeEngine();
+    for (int i = 0; i < kCount; ++i)
+        engine->CreateObject("c")->AddComponent<EmptyFrame>();
+    engine->Step(1.0f / 60.0f);
+    for (auto _ : state)
+        engine->Step(1.0f / 60.0f);
+}
+
+void BM_VirtualLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<Plain>> items;
+    for (int i = 0; i < kCount; ++i) {
+        if (i % 2 == 0)
+            items.push_back(std::make_unique<PlainImpl>());
+        else
+            items.push_back(std::make_unique<OtherImpl>());
+    }
+    for (auto _ : state)
+        for (auto& p : items)
+            p->Tick();
+}
+
+void BM_RoutineResume(benchmark::State& state) {
+    auto engine = MakeEngine();
+    for (int i = 0; i < kCount; ++i) {
+        auto* w = engine->CreateObject("w")->AddComponent<Waiter>();
+        w->StartRoutine(w->Loop());
+    }
+    engine->Step(1.0f / 60.0f);
+    for (auto _ : state)
+        engine->Step(1.0f / 60.0f);
+}
+
+void BM_Callbacks(benchmark::State& state) {
+    std::vector<std::function<void()>> calls;
+    int sink = 0;
+    for (int i = 0; i < kCount; ++i)
+        calls.emplace_back([&sink] { ++sink; benchmark::ClobberMemory(); });
+    for (auto _ : state)
+        for (auto& c : calls)
+            c();
+    benchmark::DoNotOptimize(sink);
+}
+
+BENCHMARK(BM_FrameHooks);
+BENCHMARK(BM_VirtualLoop);
+BENCHMARK(BM_RoutineResume);
+BENCHMARK(BM_Callbacks);
+
+// Collects the per-iteration CPU time of each benchmark for the ratio lines.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> cpu;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+long AllocsPerFrame() {
+    auto engine = MakeEngine();
+    for (int i = 0; i < 1000; ++i) {
+        auto* go = engine->CreateObject("c");
+        go->AddComponent<EmptyFrame>();
+        auto* w = go->AddComponent<Waiter>();
+        w->StartRoutine(w->Loop());
+    }
+    for (int i = 0; i < 10; ++i)
+        engine->Step(1.0f / 60.0f);
+    const int frames = 100;
+    g_Allocs = 0;
+    g_Counting = true;
+    for (int i = 0; i < frames; ++i)
+        engine->Step(1.0f / 60.0f);
+    g_Counting = false;
+    return g_Allocs / frames;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    auto ratio = [&](const char* a, const char* b) { return collector.cpu[b] > 0 ? collector.cpu[a] / collector.cpu[b] : 0.0; };
+    std::printf("ratio frame_hooks_vs_virtual_loop %.3f\n", ratio("BM_FrameHooks", "BM_VirtualLoop"));
+    std::printf("ratio routine_resume_vs_callback %.3f\n", ratio("BM_RoutineResume", "BM_Callbacks"));
+    std::printf("count allocs_per_frame %ld\n", AllocsPerFrame());
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,91 @@
+#include "platform/core/Pool.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define FEN_POOL_DISABLED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define FEN_POOL_DISABLED 1
+#endif
+#endif
+
+namespace fen::Pool {
+
+namespace {
+
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kMaxPooled = 1024;
+constexpr std::size_t kPerChunk = 64;
+
+struct FreeNode {
+    FreeNode* next;
+};
+
+struct SizeClass {
+    FreeNode* free = nullptr;
+    char* bump = nullptr;
+    std::size_t left = 0;
+};
+
+struct Pools {
+    std::mutex mutex;
+    SizeClass classes[kMaxPooled / kGranule + 1];
+};
+
+Pools& P() {
+    static Pools* p = new Pools(); // never destroyed: objects may outlive static destruction order
+    return *p;
+}
+
+} // namespace
+
+void* Allocate(std::size_t size) {
+#ifndef FEN_POOL_DISABLED
+    if (size > 0 && size <= kMaxPooled) {
+        std::size_t rounded = (size + kGranule - 1) / kGranule * kGranule;
+        Pools& p = P();
+        std::lock_guard lock(p.mutex);
+        SizeClass& c = p.classes[rounded / kGranule];
+        if (c.free) {
+            FreeNode* n = c.free;
+            c.free = n->next;
+            return n;
+        }
+        if (c.left == 0) {
+            c.bump = static_cast<char*>(std::malloc(rounded * kPerChunk));
+            if (!c.bump)
+                throw std::bad_alloc();
+            c.left = kPerChunk;
+        }
+        void* out = c.bump;
+        c.bump += rounded;
+        --c.left;
+        return out;
+    }
+#endif
+    return ::operator new(size);
+}
+
+void Free(void* ptr, std::size_t size) noexcept {
+    if (!ptr)
+        return;
+#ifndef FEN_POOL_DISABLED
+    if (size > 0 && size <= kMaxPooled) {
+        std::size_t rounded = (size + kGranule - 1) / kGranule * kGranule;
+        Pools& p = P();
+        std::lock_guard lock(p.mutex);
+        SizeClass& c = p.classes[rounded / kGranule];
+        auto* n = static_cast<FreeNode*>(ptr);
+        n->next = c.free;
+        c.free = n;
+        return;
+    }
+#endif
+    ::operator delete(ptr);
+}
+
+} // namespace fen::Pool

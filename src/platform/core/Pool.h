@@ -1,0 +1,11 @@
+#pragma once
+// Size-class slab allocation for scene objects, components and routine frames: objects
+// of one size sit side by side in creation order, so a frame phase walks memory in
+// order instead of hopping across the heap. Under the address sanitizer it is plain
+// new/delete, so use-after-free stays detectable.
+#include <cstddef>
+
+namespace fen::Pool {
+void* Allocate(std::size_t size);
+void Free(void* p, std::size_t size) noexcept;
+} // namespace fen::Pool
