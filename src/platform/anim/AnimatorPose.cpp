@@ -3,16 +3,11 @@
 #include <algorithm>
 
 #include "platform/anim/AnimatorStateMachine.h"
+#include "platform/math/Rotation.h"
 
 namespace fen {
 
-glm::quat AnimatorPose::EulerToQuat(const glm::vec3& degrees) {
-    glm::vec3 r = glm::radians(degrees);
-    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    return qy * qx * qz;
-}
+glm::quat AnimatorPose::EulerToQuat(const glm::vec3& degrees) { return Rot::Euler(degrees); }
 
 void AnimatorPose::Build(const std::vector<const AnimationClip*>& clips) {
     m_Slots.clear();
@@ -82,7 +77,7 @@ void AnimatorPose::Evaluate(const AnimatorStateMachine& machine) {
                 Work& a = m_Current[i];
                 const Work& b = m_Next[i];
                 a.value = glm::mix(a.value, b.value, w);
-                a.rotation = glm::slerp(a.rotation, b.rotation, w);
+                a.rotation = Rot::Slerp(a.rotation, b.rotation, w);
                 a.touched = a.touched || b.touched;
             }
         }
@@ -96,7 +91,7 @@ void AnimatorPose::Evaluate(const AnimatorStateMachine& machine) {
                 s.rotation = a.rotation;
             } else if (a.touched && weight > 0.0f) {
                 s.value = glm::mix(s.value, a.value, weight);
-                s.rotation = glm::slerp(s.rotation, a.rotation, weight);
+                s.rotation = Rot::Slerp(s.rotation, a.rotation, weight);
             }
         }
     }

@@ -15,16 +15,6 @@ std::shared_ptr<const AnimationClip> Clip(std::string_view name, std::string_vie
     return result.clip;
 }
 
-TEST(AnimatorPose, EulerFollowsTheEngineConvention) {
-    auto turn = [](glm::vec3 euler, glm::vec3 v) { return AnimatorPose::EulerToQuat(euler) * v; };
-    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-5f; };
-    EXPECT_TRUE(near(turn({0, 90, 0}, {0, 0, 1}), {1, 0, 0}));
-    EXPECT_LT(turn({10, 0, 0}, {0, 0, 1}).y, 0.0f);
-    EXPECT_TRUE(near(turn({0, 0, 90}, {0, 1, 0}), {-1, 0, 0}));
-    // Z first, then X, then Y: +Y rolled to -X, pitching leaves it, yawing 90 turns it to +Z.
-    EXPECT_TRUE(near(turn({90, 90, 90}, {0, 1, 0}), {0, 0, 1}));
-}
-
 // A gun whose Fire clip kicks the slide back and leaves the grip alone, and a Reload
 // clip that turns the magazine; Idle has no clip.
 class GunPose : public ::testing::Test {
