@@ -1,0 +1,17 @@
+#include "kit/damage/KitDamageTypes.h"
+
+#include "kit/damage/DamageHandler.h"
+#include "kit/damage/Health.h"
+#include "kit/damage/Respawner.h"
+#include "kit/utils/KVNEventCodec.h"
+#include "platform/core/Reflect.h"
+
+namespace Korvane {
+
+void RegisterKitDamageTypes() {
+    fen::Types::Register<DamageHandler>("DamageHandler");
+    fen::Types::Register<Health>("Health");
+    fen::Types::Register<Respawner>("Respawner");
+}
+
+} // namespace Korvane

@@ -1,0 +1,38 @@
+#pragma once
+// One holder object per scene, "KVN_LevelCache", under which short-lived service objects
+// (sounds, timers, spawned effects) are collected. It dies with the scene and is made
+// again on the next use.
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+#include <type_traits>
+
+namespace fen {
+class GameObject;
+class Transform;
+} // namespace fen
+
+namespace Korvane::Utils {
+
+class LevelCache {
+public:
+    static constexpr const char* HolderName = "KVN_LevelCache";
+
+    // The holder's transform, created first when there is none (null without an engine).
+    static fen::Transform* cache();
+
+    // Moves the object under the holder, keeping its world placement; returns it.
+    static fen::GameObject* MoveToCache(fen::GameObject* obj);
+    template <class T>
+        requires std::is_base_of_v<fen::Component, T>
+    static T* MoveToCache(T* obj) {
+        if (obj)
+            MoveToCache(&obj->gameObject());
+        return obj;
+    }
+
+private:
+    static fen::Handle<fen::Transform> m_Cache;
+};
+
+} // namespace Korvane::Utils
