@@ -2,6 +2,9 @@
 
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 
 namespace fen {
 
@@ -48,6 +51,22 @@ bool RectTransform::UpdatePlacement(const RectPlacement& parent, bool force)
     m_Placement = PlaceRect(parent, g, RectPose::FromTransform(position, rotation, scale));
     m_Valid = true;
     return true;
+}
+
+RectTransform::Parts RectTransform::parts()
+{
+    const GameObject& go = gameObject();
+    Parts p{m_Image.Get(), m_Text.Get(), m_Selectable.Get()};
+    // A part destroyed since the lookup reads null through its handle: look again.
+    const bool lost = (m_Image.id() && !p.image) || (m_Text.id() && !p.text) || (m_Selectable.id() && !p.selectable);
+    if (go.components().size() == m_PartsCount && !lost)
+        return p;
+    m_PartsCount = go.components().size();
+    p = {go.GetComponent<Image>(), go.GetComponent<Text>(), go.GetComponent<Selectable>()};
+    m_Image = Handle<Image>(p.image);
+    m_Text = Handle<Text>(p.text);
+    m_Selectable = Handle<Selectable>(p.selectable);
+    return p;
 }
 
 } // namespace fen

@@ -8,6 +8,9 @@
 namespace fen {
 
 template <class T> class TypeBuilder;
+class Image;
+class Selectable;
+class Text;
 
 class RectTransform : public Component {
 public:
@@ -31,6 +34,14 @@ public:
     // Layout step; true when the placement changed (children must follow).
     bool UpdatePlacement(const RectPlacement& parent, bool force);
 
+    // The UI parts on the same object, looked up again only when its components change.
+    struct Parts {
+        Image* image = nullptr;
+        Text* text = nullptr;
+        Selectable* selectable = nullptr;
+    };
+    Parts parts();
+
 private:
     RectPlacement m_Placement;
     RectGeometry m_LastGeometry;
@@ -38,6 +49,10 @@ private:
     glm::quat m_LastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_LastScale{1.0f};
     bool m_Valid = false;
+    size_t m_PartsCount = static_cast<size_t>(-1);
+    Handle<Image> m_Image;
+    Handle<Text> m_Text;
+    Handle<Selectable> m_Selectable;
 };
 
 } // namespace fen

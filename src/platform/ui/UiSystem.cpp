@@ -163,13 +163,25 @@ void UiSystem::Walk(const Transform& parent, const RectPlacement& parentPlacemen
             }
             e.placement = &e.rect->placement();
         }
-        e.image = go.GetComponent<Image>();
-        e.text = go.GetComponent<Text>();
-        Selectable* own = go.GetComponent<Selectable>();
+        Selectable* own = nullptr;
+        if (e.rect) {
+            const RectTransform::Parts parts = e.rect->parts();
+            e.image = parts.image;
+            e.text = parts.text;
+            own = parts.selectable;
+        } else {
+            e.image = go.GetComponent<Image>();
+            e.text = go.GetComponent<Text>();
+            own = go.GetComponent<Selectable>();
+        }
         e.handler = own ? own : handler;
-        if (own)
-            if (Image* g = own->graphic())
+        if (own) {
+            Image* g = own->targetGraphic.Get();
+            if (!g)
+                g = e.image;
+            if (g)
                 g->tint = own->currentTint();
+        }
         e.raycastTarget = (own && own->enabled()) || (e.image && e.image->enabled() && e.image->raycastTarget) ||
                           (e.text && e.text->enabled() && e.text->raycastTarget);
         m_Elements.push_back(e);

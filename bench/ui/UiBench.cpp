@@ -1,0 +1,149 @@
+// UI costs per frame of a full menu (the demo menu plus a grid of 120 level buttons):
+//   ratio ui_layout_cached_vs_full  frame with the layout cache / frame placing every rectangle again
+//   count allocs_per_frame_ui       heap allocations per frame of the menu at rest (goal 0)
+// The counting allocator replaces operator new/delete with malloc/free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "platform/base/Log.h"
+#include "platform/core/CoreTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/Transform.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+
+std::atomic<long> g_Allocs{0};
+bool g_Counting = false;
+
+} // namespace
+
+void* operator new(std::size_t n)
+{
+    if (g_Counting)
+        g_Allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Menu {
+    std::unique_ptr<fen::Engine> engine;
+    fen::UiSystem* ui = nullptr;
+};
+
+Menu MakeMenu()
+{
+    fen::Log::SetConsoleEnabled(false);
+    fen::RegisterCoreTypes();
+    fen::RegisterUiTypes();
+    Menu m;
+    m.engine = std::make_unique<fen::Engine>();
+    m.engine->AddSystem<fen::InputSystem>();
+    m.ui = m.engine->AddSystem<fen::UiSystem>();
+    if (!m.engine->scenes().LoadNow("UiDemo"))
+        std::abort();
+    // The level picker of a full game: a grid of buttons, each with a label and a lock.
+    fen::GameObject* levels = m.engine->Find("/Canvas/Levels");
+    levels->SetActive(true);
+    for (int i = 0; i < 120; ++i) {
+        fen::GameObject* b = m.engine->CreateObject("Level" + std::to_string(i + 10), &levels->transform());
+        auto* rt = b->AddComponent<fen::RectTransform>();
+        rt->anchorMin = rt->anchorMax = {(i % 12) / 12.0f + 0.04f, 1.0f - (i / 12) / 10.0f - 0.05f};
+        rt->sizeDelta = {28, 28};
+        b->AddComponent<fen::Image>();
+        b->AddComponent<fen::Button>();
+        fen::GameObject* label = m.engine->CreateObject("Label", &b->transform());
+        label->AddComponent<fen::RectTransform>();
+        label->AddComponent<fen::Text>()->text = std::to_string(i + 10);
+        fen::GameObject* lock = m.engine->CreateObject("levelLock", &b->transform());
+        lock->AddComponent<fen::RectTransform>()->sizeDelta = {12, 12};
+        lock->AddComponent<fen::Image>();
+    }
+    for (int i = 0; i < 10; ++i) {
+        m.engine->Step(1.0f / 60.0f);
+        m.ui->Visuals();
+    }
+    return m;
+}
+
+// One frame as the game runs it: the loop (input phase lays out and dispatches), then
+// the renderer's request for the visuals.
+void Frame(Menu& m)
+{
+    m.engine->Step(1.0f / 60.0f);
+    benchmark::DoNotOptimize(m.ui->Visuals().size());
+}
+
+void BM_UiFrameCachedLayout(benchmark::State& state)
+{
+    Menu m = MakeMenu();
+    for (auto _ : state)
+        Frame(m);
+}
+
+void BM_UiFrameFullLayout(benchmark::State& state)
+{
+    Menu m = MakeMenu();
+    m.ui->fullRelayout(true);
+    for (auto _ : state)
+        Frame(m);
+}
+
+BENCHMARK(BM_UiFrameCachedLayout);
+BENCHMARK(BM_UiFrameFullLayout);
+
+class Collector : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> cpu;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+long AllocsPerFrame()
+{
+    Menu m = MakeMenu();
+    const int frames = 100;
+    g_Allocs = 0;
+    g_Counting = true;
+    for (int i = 0; i < frames; ++i)
+        Frame(m);
+    g_Counting = false;
+    return g_Allocs / frames;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    const double full = collector.cpu["BM_UiFrameFullLayout"];
+    std::printf("ratio ui_layout_cached_vs_full %.3f\n", full > 0 ? collector.cpu["BM_UiFrameCachedLayout"] / full : 0.0);
+    std::printf("count allocs_per_frame_ui %ld\n", AllocsPerFrame());
+    benchmark::Shutdown();
+    return 0;
+}
