@@ -1,0 +1,146 @@
+#include "hunt/HuntConsole.h"
+
+#include "hunt/GamePlay.h"
+#include "hunt/MainController.h"
+#include "hunt/MoveOnPointScript.h"
+#include "hunt/TimerScript.h"
+#include "hunt/gameplayUiManager.h"
+#include "menus/gameUiManager.h"
+#include "platform/core/Console.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Report.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+#if __has_include("kit/damage/Health.h")
+#include "kit/damage/Health.h"
+#define FENLOW_HUNT_HAS_HEALTH 1
+#endif
+
+#include <cstdlib>
+
+namespace HuntConsole {
+
+namespace {
+
+std::string TextOf(const fen::Handle<fen::Text>& text) {
+    fen::Text* t = text.Get();
+    return t ? t->text : std::string();
+}
+
+bool Shown(const fen::Handle<fen::GameObject>& panel) {
+    fen::GameObject* go = panel.Get();
+    return go && go->activeInHierarchy();
+}
+
+nlohmann::json HuntSection(MainController& controller) {
+    nlohmann::json j;
+    j["area"] = gameUiManager::currentSelectedArea;
+    j["level"] = gameUiManager::currentSelectedLevel;
+    j["gun"] = gameUiManager::currentSelectGun;
+    GamePlay* game = GamePlay::instance.Get();
+    j["state"] = game ? GameStateName(game->gameState) : "";
+    gameplayUiManager* hud = gameplayUiManager::instance.Get();
+    j["kills"] = hud ? hud->killCount : 0;
+    j["target"] = hud ? hud->KillTarget() : -1;
+    j["coinsShown"] = hud ? hud->coinCount : 0;
+    j["coinsStored"] = fen::Prefs::GetInt("Coins", 0);
+    fen::Engine* engine = fen::Engine::Current();
+    TimerScript* timer = engine ? engine->FindObjectOfType<TimerScript>(true) : nullptr;
+    j["remainingTime"] = timer ? timer->remainingTime : 0.0f;
+    j["timerText"] = timer ? TextOf(timer->displayText) : "";
+    j["liveDucks"] = engine ? engine->FindObjectsOfType<MoveOnPointScript>().size() : 0;
+    j["killText"] = hud ? TextOf(hud->killCountText) : "";
+    nlohmann::json panels = nlohmann::json::object();
+    panels["PausePanel"] = hud && Shown(hud->PausePanel);
+    panels["gameWin"] = hud && Shown(hud->gameWin);
+    panels["gameLoos"] = hud && Shown(hud->gameLoos);
+    j["panels"] = panels;
+    j["areas"] = controller.arrayOfAreas.size();
+    return j;
+}
+
+nlohmann::json MenuSection(gameUiManager& menu) {
+    nlohmann::json j;
+    j["area"] = gameUiManager::currentSelectedArea;
+    j["level"] = gameUiManager::currentSelectedLevel;
+    j["gun"] = gameUiManager::currentSelectGun;
+    j["coinText"] = TextOf(menu.coinCounterText);
+    nlohmann::json buttons = nlohmann::json::array();
+    for (size_t i = 0; i < menu.arrayOfLevelButton.size(); ++i) {
+        fen::Button* b = menu.arrayOfLevelButton[i].Get();
+        fen::Transform* lock = b ? b->transform().Find("levelLock") : nullptr;
+        buttons.push_back({{"index", i},
+                           {"interactable", b && b->interactable},
+                           {"lockShown", lock && lock->gameObject().activeSelf()}});
+    }
+    j["levelButtons"] = buttons;
+    const std::pair<const char*, const fen::Handle<fen::GameObject>*> panels[] = {
+        {"mainManue", &menu.mainManue},       {"duckSelection", &menu.duckSelection},
+        {"settingpanel", &menu.settingpanel}, {"ratUsPanel", &menu.ratUsPanel},
+        {"gunSelection", &menu.gunSelection}, {"privacyPanel", &menu.privacyPanel},
+        {"exitPanel", &menu.exitPanel},       {"shopNowPane", &menu.shopNowPane},
+        {"assetspanel", &menu.assetspanel},   {"coins", &menu.coins},
+        {"offers", &menu.offers},             {"startGameBg", &menu.startGameBg},
+        {"LevelSelection", &menu.LevelSelection}, {"buttonON", &menu.buttonON},
+        {"buttonOff", &menu.buttonOff},
+    };
+    nlohmann::json shown = nlohmann::json::object();
+    for (const auto& [field, handle] : panels)
+        shown[field] = Shown(*handle);
+    j["panels"] = shown;
+    return j;
+}
+
+} // namespace
+
+int KillDucks(int n) {
+    fen::Engine* engine = fen::Engine::Current();
+    if (!engine)
+        return 0;
+    int killed = 0;
+    for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>()) {
+        if (killed >= n)
+            break;
+        if (!duck->gameObject().activeInHierarchy())
+            continue;
+#ifdef FENLOW_HUNT_HAS_HEALTH
+        Korvane::Health* health = duck->GetComponent<Korvane::Health>();
+        if (!health || !health->isAlive())
+            continue;
+        // More than any duck has, so one record kills whatever its armour.
+        health->TakeDamage(Korvane::DamageInfo(1.0e6f, &duck->transform(), {}, Korvane::EDamageType::Impact));
+#else
+        duck->OnDuckDeath();
+        duck->OnDuckGotHit();
+#endif
+        ++killed;
+    }
+    return killed;
+}
+
+void Register() {
+    fen::Console::Register("hunt", "hunt kill N: kill N live ducks as shots would", [](const std::vector<std::string>& args) {
+        if (args.size() != 2 || args[0] != "kill")
+            return fen::CommandResult::Fail("usage: hunt kill N");
+        char* end = nullptr;
+        long n = std::strtol(args[1].c_str(), &end, 10);
+        if (!end || *end != '\0' || n < 0 || n > 1000000)
+            return fen::CommandResult::Fail("hunt kill: N must be a whole number, not \"" + args[1] + "\"");
+        int killed = KillDucks(static_cast<int>(n));
+        return fen::CommandResult::Ok("killed " + std::to_string(killed) + " ducks");
+    });
+    fen::Report::SetSection("game", [] { return GameSection(); });
+}
+
+nlohmann::json GameSection() {
+    if (MainController* controller = MainController::instance.Get())
+        return HuntSection(*controller);
+    if (gameUiManager* menu = gameUiManager::instance.Get())
+        return MenuSection(*menu);
+    return nullptr;
+}
+
+} // namespace HuntConsole

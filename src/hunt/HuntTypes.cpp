@@ -1,0 +1,22 @@
+#include "hunt/HuntTypes.h"
+
+#include "hunt/GamePlay.h"
+#include "hunt/GetPath.h"
+#include "hunt/HuntConsole.h"
+#include "hunt/MainController.h"
+#include "hunt/MoveOnPointScript.h"
+#include "hunt/TimerScript.h"
+#include "hunt/editFollowPath.h"
+#include "hunt/gameplayUiManager.h"
+#include "platform/core/Reflect.h"
+
+void RegisterHuntTypes() {
+    fen::Types::Register<editFollowPath>("editFollowPath");
+    fen::Types::Register<GetPath>("GetPath");
+    fen::Types::Register<MainController>("MainController");
+    fen::Types::Register<MoveOnPointScript>("MoveOnPointScript");
+    fen::Types::Register<GamePlay>("GamePlay");
+    fen::Types::Register<TimerScript>("TimerScript");
+    fen::Types::Register<gameplayUiManager>("gameplayUiManager");
+    HuntConsole::Register();
+}

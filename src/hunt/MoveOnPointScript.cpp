@@ -1,0 +1,91 @@
+#include "hunt/MoveOnPointScript.h"
+
+#include "hunt/MainController.h"
+#include "hunt/editFollowPath.h"
+#include "hunt/gameplayUiManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
+#include "platform/math/Vector.h"
+
+editFollowPath* MoveOnPointScript::DrawPath() {
+    MainController* controller = MainController::instance.Get();
+    return controller ? controller->GetARandomPath() : nullptr;
+}
+
+void MoveOnPointScript::OnStart() {
+    myAnimator = GetComponent<fen::Animator>();
+    pathToFollow = DrawPath();
+    flyingAnimationHash = fen::Animator::StringToHash("isflying");
+    swimingAnimationHash = fen::Animator::StringToHash("isSwiming");
+    landingAnimationHash = fen::Animator::StringToHash("isWalking");
+}
+
+void MoveOnPointScript::OnFrame() {
+    editFollowPath* path = pathToFollow.Get();
+    if (!path || path->path_objs.empty())
+        return;
+    if (currentWayPointID < 0 || static_cast<size_t>(currentWayPointID) >= path->path_objs.size())
+        currentWayPointID = 0;
+    fen::Transform* waypoint = path->path_objs[static_cast<size_t>(currentWayPointID)].Get();
+    if (!waypoint)
+        return;
+
+    const float dt = fen::Time::deltaTime();
+    fen::Transform& t = transform();
+    const glm::vec3 p = t.position();
+    const glm::vec3 w = waypoint->position();
+    // The reach test uses the distance from before this frame's move.
+    const float d = fen::Vec::Distance(w, p);
+    const glm::vec3 moved = fen::Vec::MoveTowards(p, w, speed * dt);
+    const glm::quat target = fen::Rot::LookRotation(w - moved);
+    t.SetPositionAndRotation(moved, fen::Rot::Slerp(t.rotation(), target, dt * rotationSpeed));
+
+    if (d <= reachDistance)
+        ++currentWayPointID;
+    if (static_cast<size_t>(currentWayPointID) >= path->path_objs.size()) {
+        currentWayPointID = 0;
+        path = DrawPath();
+        pathToFollow = path;
+        if (!path)
+            return;
+    }
+    if (fen::Animator* animator = myAnimator.Get()) {
+        animator->SetBool(flyingAnimationHash, path->isFlyingPath);
+        animator->SetBool(swimingAnimationHash, path->isSwimingPath);
+        animator->SetBool(landingAnimationHash, path->isLandingDown);
+    }
+}
+
+void MoveOnPointScript::OnDuckGotHit() {
+    fen::Transform& t = transform();
+    if (fen::Engine* engine = fen::Engine::Current(); engine && particals.get())
+        engine->Instantiate(*particals.get(), t.position(), t.rotation());
+    if (fen::AudioSource* source = GetComponent<fen::AudioSource>())
+        source->PlayOneShot(duckDeat);
+}
+
+void MoveOnPointScript::OnDuckDeath() {
+    if (gameplayUiManager* hud = gameplayUiManager::instance.Get()) {
+        hud->KillCount(hud->KillCount() + 1);
+        hud->CoinCount(hud->CoinCount() + 100);
+    }
+    gameObject().SetActive(false);
+}
+
+void MoveOnPointScript::Reflect(fen::TypeBuilder<MoveOnPointScript>& t) {
+    t.Field("pathToFollow", &MoveOnPointScript::pathToFollow);
+    t.Field("currentWayPointID", &MoveOnPointScript::currentWayPointID);
+    t.Field("speed", &MoveOnPointScript::speed);
+    t.Field("reachDistance", &MoveOnPointScript::reachDistance);
+    t.Field("rotationSpeed", &MoveOnPointScript::rotationSpeed);
+    t.Field("particals", &MoveOnPointScript::particals);
+    t.Field("duckDeat", &MoveOnPointScript::duckDeat);
+    t.Field("myAnimator", &MoveOnPointScript::myAnimator);
+    t.Method("OnDuckGotHit", &MoveOnPointScript::OnDuckGotHit);
+    t.Method("OnDuckDeath", &MoveOnPointScript::OnDuckDeath);
+}

@@ -1,0 +1,105 @@
+// The waypoint rebuild as a content tool: the scene file is staged (built without
+// running anything), every path rebuilds its list from its children, and the lists are
+// written back into the file as references, leaving the rest of the file as it was.
+#include "hunt/HuntTypes.h"
+#include "hunt/editFollowPath.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/LoadContext.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneBuilder.h"
+#include "platform/core/Transform.h"
+
+#include <fstream>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+// Same keys as the scene loader: "Root/Child", with "#2", "#3" for repeated sibling names.
+std::string UniqueKey(const std::unordered_map<std::string, nlohmann::json*>& taken, const std::string& base) {
+    if (!taken.count(base))
+        return base;
+    for (int n = 2;; ++n) {
+        std::string k = base + "#" + std::to_string(n);
+        if (!taken.count(k))
+            return k;
+    }
+}
+
+void IndexEntries(nlohmann::json& list, const std::string& parentKey, std::unordered_map<std::string, nlohmann::json*>& out) {
+    if (!list.is_array())
+        return;
+    for (nlohmann::json& entry : list) {
+        if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string())
+            continue;
+        std::string name = entry["name"].get<std::string>();
+        std::string key = UniqueKey(out, parentKey.empty() ? name : parentKey + "/" + name);
+        out[key] = &entry;
+        if (entry.contains("children"))
+            IndexEntries(entry["children"], key, out);
+    }
+}
+
+} // namespace
+
+int BakePaths(const std::string& scene) {
+    auto file = fen::Resources::PathOf("scenes", scene, ".json");
+    if (!file)
+        return 1;
+    std::string error;
+    auto loaded = fen::Resources::LoadJsonFile(*file, error);
+    if (!loaded || !loaded->contains("objects")) {
+        fen::Log::Error("Cannot bake paths of " + file->string() + ": " + (error.empty() ? "no object list" : error));
+        return 1;
+    }
+    nlohmann::json doc = std::move(*loaded);
+
+    std::unique_ptr<fen::Engine> ownEngine;
+    if (!fen::Engine::Current())
+        ownEngine = std::make_unique<fen::Engine>();
+    fen::LoadContext ctx;
+    ctx.file = file->string();
+    fen::StagedTree tree;
+    if (!fen::SceneBuilder::Stage(doc["objects"], ctx, tree)) {
+        fen::Log::Error(ctx.error);
+        return 1;
+    }
+    std::unordered_map<const fen::GameObject*, std::string> keyOf;
+    for (const auto& [key, go] : ctx.objects)
+        if (auto it = keyOf.find(go); it == keyOf.end() || key.size() < it->second.size())
+            keyOf[go] = key;
+
+    std::unordered_map<std::string, nlohmann::json*> entries;
+    IndexEntries(doc["objects"], "", entries);
+
+    int paths = 0;
+    for (const auto& object : tree.objects) {
+        editFollowPath* path = object->GetComponent<editFollowPath>();
+        if (!path)
+            continue;
+        path->RebuildWaypoints();
+        auto entry = entries.find(keyOf[object.get()]);
+        if (entry == entries.end() || !entry->second->contains("components"))
+            continue;
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& waypoint : path->path_objs)
+            if (fen::Transform* t = waypoint.Get())
+                list.push_back("@" + keyOf[&t->gameObject()]);
+        for (nlohmann::json& component : (*entry->second)["components"])
+            if (component.value("type", "") == "editFollowPath") {
+                component["path_objs"] = list;
+                component.erase("theArray");
+            }
+        ++paths;
+    }
+
+    std::ofstream out(*file, std::ios::trunc);
+    out << doc.dump(2) << '\n';
+    if (!out) {
+        fen::Log::Error("Cannot write " + file->string());
+        return 1;
+    }
+    fen::Log::Normal("Baked " + std::to_string(paths) + " duck paths into " + file->string());
+    return 0;
+}

@@ -1,0 +1,19 @@
+#include "menus/Instance.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflect.h"
+
+fen::Handle<Instance> Instance::instance;
+
+void Instance::OnCreate() {
+    fen::Engine* engine = fen::Engine::Current();
+    if (!instance.Get()) {
+        instance = this;
+        if (engine)
+            engine->DontDestroyOnLoad(&gameObject());
+    } else if (instance.Get() != this && engine) {
+        engine->Destroy(&gameObject());
+    }
+}
+
+void Instance::Reflect(fen::TypeBuilder<Instance>&) {}
