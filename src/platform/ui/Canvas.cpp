@@ -28,7 +28,11 @@ bool Canvas::IsShown() const
     return true;
 }
 
-void Canvas::OnEnable() { UiSystem::Ensure().Register(*this); }
+void Canvas::OnEnable()
+{
+    if (UiSystem* ui = UiSystem::Ensure())
+        ui->Register(*this);
+}
 
 void Canvas::OnDisable()
 {

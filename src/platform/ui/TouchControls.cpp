@@ -98,7 +98,11 @@ void TouchControls::Show(bool shown)
                 go->SetActive(shown);
 }
 
-void TouchControls::OnEnable() { UiSystem::Ensure().Register(*this); }
+void TouchControls::OnEnable()
+{
+    if (UiSystem* ui = UiSystem::Ensure())
+        ui->Register(*this);
+}
 
 void TouchControls::OnDisable()
 {

@@ -73,19 +73,16 @@ UiSystem::~UiSystem()
 
 UiSystem* UiSystem::Current() { return s_Current; }
 
-UiSystem& UiSystem::Ensure()
+UiSystem* UiSystem::Ensure()
 {
     Engine* engine = Engine::Current();
-    if (UiSystem* ui = engine ? engine->GetSystem<UiSystem>() : nullptr)
-        return *ui;
-    if (!engine) {
-        // No engine (plain component tests): one system serves them all.
-        static UiSystem detached;
-        return detached;
-    }
+    if (!engine)
+        return nullptr;
+    if (UiSystem* ui = engine->GetSystem<UiSystem>())
+        return ui;
     if (!engine->GetSystem<InputSystem>())
         engine->AddSystem<InputSystem>();
-    return *engine->AddSystem<UiSystem>();
+    return engine->AddSystem<UiSystem>();
 }
 
 void UiSystem::Register(Canvas& canvas)

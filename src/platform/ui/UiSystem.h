@@ -68,8 +68,9 @@ public:
     ~UiSystem() override;
 
     static UiSystem* Current();
-    // The running engine's UI system, added (with the input system) when missing.
-    static UiSystem& Ensure();
+    // The running engine's UI system, added (with the input system) when missing;
+    // null without a running engine.
+    static UiSystem* Ensure();
 
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
