@@ -31,9 +31,13 @@ double SdkRuntime::now() const {
 }
 
 void SdkRuntime::Pump(double dt) {
+    // Only work queued before this pump runs in it: what the worker posts meanwhile, or
+    // the tasks below post, waits for the next one, so every hand-off takes one frame.
+    std::deque<Task> queued;
     std::vector<Timer> due;
     {
         std::lock_guard lock(m_Mutex);
+        queued.swap(m_MainQueue);
         m_Now += std::max(0.0, dt);
         auto split = std::stable_partition(m_Timers.begin(), m_Timers.end(), [&](const Timer& t) { return t.due > m_Now; });
         due.assign(std::make_move_iterator(split), std::make_move_iterator(m_Timers.end()));
@@ -45,12 +49,6 @@ void SdkRuntime::Pump(double dt) {
             t.task();
         else
             RunToWorker(std::move(t.task));
-    }
-    // Only what was queued before this point runs now; work posted by these tasks waits a frame.
-    std::deque<Task> queued;
-    {
-        std::lock_guard lock(m_Mutex);
-        queued.swap(m_MainQueue);
     }
     for (Task& task : queued)
         task();

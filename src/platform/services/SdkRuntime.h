@@ -27,7 +27,7 @@ public:
     // Queues task for the main thread; it runs in the next Pump. Thread-safe.
     void PostToMain(Task task);
     // Main thread: advances the clock by dt real seconds, runs or hands off due work,
-    // then runs the main-thread queue.
+    // then runs what was in the main-thread queue when the pump began.
     void Pump(double dt);
     // Blocks until the worker has run everything handed to it so far.
     void WaitWorkerIdle();

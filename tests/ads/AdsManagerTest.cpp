@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "AdsTestFixture.h"
+#include "ads/AdOverlay.h"
+#include "ads/AdsLoader.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputState.h"
+#include "platform/services/LudraAds.h"
+#include "platform/services/MobileAds.h"
+#include "platform/ui/Slider.h"
+
+namespace fen::test {
+namespace {
+
+class AdsManagerTest : public AdsFixture {
+protected:
+    GameObject* loading() { return Find("Ads/Loading"); }
+    Slider* slider() { return manager().loadingSlider.Get(); }
+};
+
+TEST_F(AdsManagerTest, BothRouteFallsBackToTheSecondNetworkInTheSameCall) {
+    settings.mobileAds.interstitial.fillRate = 0.0;
+    ASSERT_TRUE(Start());
+    Run(12);
+    auto before = admob().interstitialAd;
+    log.Clear();
+    manager().ShowBothInterstitial();
+    EXPECT_NE(admob().interstitialAd, before) << "a new first-network interstitial is requested";
+    EXPECT_TRUE(log.Contains(ELogLevel::Normal, "Showing Ad: Interstitial_Android"));
+    EXPECT_TRUE(FullScreenAd::IsShowing());
+    EXPECT_EQ(FullScreenAd::Current().network, "ludraAds");
+}
+
+TEST_F(AdsManagerTest, RoutesWhenTheFirstNetworkIsReady) {
+    ASSERT_TRUE(Start());
+    Run(12);
+    ASSERT_TRUE(admob().IsInterstitialReady());
+    auto loaded = admob().interstitialAd;
+    manager().ShowAdmobInterstitial();
+    EXPECT_EQ(admob().interstitialAd, loaded);
+    EXPECT_EQ(FullScreenAd::Current().network, "mobileAds");
+    RunSeconds(static_cast<float>(settings.mobileAds.fullScreen.duration) + 0.3f);
+    // Route 1 with nothing loaded only asks for a new one.
+    manager().ShowAdmobInterstitial();
+    EXPECT_NE(admob().interstitialAd, loaded);
+    EXPECT_FALSE(FullScreenAd::IsShowing());
+    EXPECT_FALSE(log.Contains("Showing Ad:"));
+    manager().ShowLudraInterstitial();
+    EXPECT_TRUE(log.Contains(ELogLevel::Normal, "Showing Ad: Interstitial_Android"));
+    EXPECT_EQ(manager().index, 2);
+}
+
+TEST_F(AdsManagerTest, RewardedFallsBackToTheSecondNetworkInTheSameCall) {
+    settings.mobileAds.rewarded.fillRate = 0.0;
+    ASSERT_TRUE(Start());
+    Run(12);
+    auto before = admob().rewardedAd;
+    manager().ShowRewarded();
+    EXPECT_NE(admob().rewardedAd, before);
+    EXPECT_TRUE(log.Contains(ELogLevel::Normal, "Showing Ad: Rewarded_Android"));
+    RunSeconds(static_cast<float>(settings.ludraAds.fullScreen.duration) + 0.3f);
+    EXPECT_EQ(log.Count(ELogLevel::Error, "Rewarded"), 1);
+}
+
+TEST_F(AdsManagerTest, LoadingScreenCountsRealTimeWhilePaused) {
+    ASSERT_TRUE(Start({.loadingBeforeInterstitial = true, .loadingTime = 3.0f}));
+    Run(12, 0.25f);
+    ASSERT_NE(slider(), nullptr);
+    EXPECT_EQ(slider()->maxValue(), 3.0f);
+    Time::timeScale(0.0f);
+    manager().ShowBothInterstitial();
+    EXPECT_TRUE(loading()->activeSelf());
+    EXPECT_EQ(slider()->value(), 0.25f) << "the first step adds the current frame's real time";
+    for (int frame = 1; frame <= 11; ++frame) {
+        Run(1, 0.25f);
+        EXPECT_TRUE(loading()->activeSelf()) << frame;
+        EXPECT_EQ(slider()->value(), 0.25f * static_cast<float>(frame + 1)) << frame;
+    }
+    EXPECT_FALSE(FullScreenAd::IsShowing()) << "the route waits for the screen";
+    Run(1, 0.25f);
+    EXPECT_FALSE(loading()->activeSelf());
+    EXPECT_TRUE(FullScreenAd::IsShowing());
+    EXPECT_EQ(FullScreenAd::Current().network, "mobileAds");
+    Time::timeScale(1.0f);
+}
+
+TEST_F(AdsManagerTest, OverlappingLoadingScreensEachRunTheLatestRoute) {
+    ASSERT_TRUE(Start({.loadingBeforeInterstitial = true, .loadingTime = 1.0f}));
+    Run(12, 0.25f);
+    manager().ShowAdmobInterstitial();
+    Run(2, 0.25f);
+    manager().ShowLudraInterstitial();
+    EXPECT_EQ(manager().index, 2);
+    log.Clear();
+    Run(2, 0.25f);
+    // The first routine ends, hides the screen and runs route 2, the latest.
+    EXPECT_FALSE(loading()->activeSelf());
+    EXPECT_EQ(log.Count(ELogLevel::Normal, "Showing Ad: Interstitial_Android"), 1);
+    EXPECT_TRUE(admob().IsInterstitialReady()) << "route 1 never ran";
+    Run(2, 0.25f);
+    EXPECT_EQ(log.Count(ELogLevel::Normal, "Showing Ad: Interstitial_Android"), 2);
+    Run(1, 0.25f);
+    // The placement was used by the first show.
+    EXPECT_TRUE(log.Contains(ELogLevel::Normal, "Error showing Ad Unit Interstitial_Android: NOT_READY"));
+}
+
+TEST_F(AdsManagerTest, MissingCanvasOrSliderIsReportedOnceAndTheRouteRuns) {
+    struct Case {
+        bool withCanvas;
+        bool withSlider;
+        const char* error;
+    } cases[] = {{false, false, "Loading canvas is not setup in: Ads"}, {true, false, "Loading slider is not found in: Ads"}};
+    for (const Case& c : cases) {
+        engine.reset();
+        AdsManager::instance.Reset();
+        engine = std::make_unique<Engine>();
+        log.Clear();
+        ASSERT_TRUE(Start({.loadingBeforeInterstitial = true, .loadingTime = 0.5f, .withCanvas = c.withCanvas,
+                           .withSlider = c.withSlider}));
+        Run(12, 0.25f);
+        manager().ShowLudraInterstitial();
+        Run(3, 0.25f);
+        RunSeconds(static_cast<float>(settings.ludraAds.fullScreen.duration) + 0.5f);
+        manager().ShowLudraInterstitial();
+        Run(3, 0.25f);
+        EXPECT_EQ(log.Count(ELogLevel::Error), 1) << c.error;
+        EXPECT_TRUE(log.Contains(ELogLevel::Error, c.error));
+        EXPECT_EQ(log.Count(ELogLevel::Normal, "Showing Ad: Interstitial_Android"), 2) << c.error;
+    }
+}
+
+TEST_F(AdsManagerTest, SecondFacadeRemovesItselfWithoutTouchingTheSdks) {
+    ASSERT_TRUE(Start());
+    Run(12);
+    AdsManager* first = AdsManager::instance.Get();
+    ASSERT_TRUE(LoadScene(R"({"objects": [)" + AdsObject({.objectName = "Ads copy"}) + "]}", "next"));
+    Run(12);
+    EXPECT_EQ(AdsManager::instance.Get(), first);
+    EXPECT_NE(Find("Ads"), nullptr);
+    EXPECT_EQ(Find("Ads copy"), nullptr);
+    EXPECT_EQ(log.Count(ELogLevel::Normal, "Ludra Ads initialization complete."), 1);
+    EXPECT_EQ(log.Count(ELogLevel::Normal, "HandleRewardBasedVideoLoaded event received"), 1);
+    // The first one keeps serving, also through a loader of the new scene.
+    GameObject* buttons = Create("Buttons");
+    buttons->AddComponent<AdsLoader>()->ShowLudraInterstitial();
+    EXPECT_TRUE(log.Contains(ELogLevel::Normal, "Showing Ad: Interstitial_Android"));
+}
+
+TEST_F(AdsManagerTest, LoaderForwardsToTheFacade) {
+    ASSERT_TRUE(Start({.useBanners = true}));
+    Run(12);
+    GameObject* buttons = Create("Buttons");
+    auto* loader = buttons->AddComponent<AdsLoader>();
+    loader->Show_Banner();
+    EXPECT_TRUE(admob().bannerView->isVisible());
+    loader->Hide_Banner();
+    EXPECT_FALSE(admob().bannerView->isVisible());
+    loader->Show_Big_Banner();
+    EXPECT_TRUE(admob().bigBannerView->isVisible());
+    loader->Hide_Big_Banner();
+    EXPECT_FALSE(admob().bigBannerView->isVisible());
+    loader->ShowRewardedAd();
+    EXPECT_EQ(FullScreenAd::Current().kind, EAdKind::Rewarded);
+}
+
+// The windowed game: the ad stays until its close button, which shows after a delay;
+// meanwhile nothing the player holds reaches the game.
+TEST_F(AdsManagerTest, OverlayClosesThroughItsButtonAndHoldsInputBack) {
+    FullScreenAd::SetSelfClosing(false);
+    settings.mobileAds.fullScreen.closeButtonDelay = 1.0;
+    ASSERT_TRUE(Start());
+    Run(12);
+    InputState* input = Input::state();
+    ASSERT_NE(input, nullptr);
+    manager().ShowAdmobInterstitial();
+    Run(1);
+    AdOverlay* overlay = Find("Ad Overlay")->GetComponent<AdOverlay>();
+    ASSERT_TRUE(overlay->adPanel()->activeSelf());
+    EXPECT_FALSE(overlay->closeButton()->activeSelf());
+    EXPECT_FALSE(UiSystem::Current()->Click("/Ad Overlay/Ad/Close").ok);
+
+    input->SetKey(Input::KeyCode("W"), true);
+    Run(2);
+    EXPECT_FALSE(Input::GetKey("W"));
+    RunSeconds(1.0f);
+    EXPECT_TRUE(overlay->closeButton()->activeSelf());
+    auto click = UiSystem::Current()->Click("/Ad Overlay/Ad/Close");
+    EXPECT_TRUE(click.ok) << click.output;
+    Run(1);
+    EXPECT_FALSE(FullScreenAd::IsShowing());
+    EXPECT_FALSE(overlay->adPanel()->activeSelf());
+    input->SetKey(Input::KeyCode("W"), true);
+    Run(2);
+    EXPECT_TRUE(Input::GetKey("W"));
+}
+
+} // namespace
+} // namespace fen::test
