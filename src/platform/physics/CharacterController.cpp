@@ -1,0 +1,108 @@
+#include "platform/physics/CharacterController.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/PhysicsEvents.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicsEventsDelivery.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace fen {
+
+CharacterController::~CharacterController() = default;
+
+void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
+    t.Field("height", &CharacterController::m_Height)
+        .Field("radius", &CharacterController::m_Radius)
+        .Field("center", &CharacterController::m_Center)
+        .Field("stepOffset", &CharacterController::m_StepOffset)
+        .Field("slopeLimit", &CharacterController::m_SlopeLimit)
+        .Field("skinWidth", &CharacterController::m_SkinWidth)
+        .Field("minMoveDistance", &CharacterController::m_MinMoveDistance);
+}
+
+#define FEN_SETTER(Name, Field, Type)                 \
+    void CharacterController::Name(Type value) {      \
+        Field = value;                                \
+        SettingsChanged();                            \
+    }
+FEN_SETTER(height, m_Height, float)
+FEN_SETTER(radius, m_Radius, float)
+FEN_SETTER(center, m_Center, const glm::vec3&)
+FEN_SETTER(stepOffset, m_StepOffset, float)
+FEN_SETTER(slopeLimit, m_SlopeLimit, float)
+FEN_SETTER(skinWidth, m_SkinWidth, float)
+FEN_SETTER(minMoveDistance, m_MinMoveDistance, float)
+#undef FEN_SETTER
+
+void CharacterController::SettingsChanged() {
+    if (m_Motor)
+        m_Motor->SetSettings(Settings());
+}
+
+CharacterMotorSettings CharacterController::Settings() {
+    CharacterMotorSettings s;
+    s.height = Positive(m_Height, "height");
+    s.radius = Positive(m_Radius, "radius");
+    s.center = m_Center;
+    s.stepOffset = m_StepOffset;
+    s.slopeLimit = m_SlopeLimit;
+    s.skinWidth = m_SkinWidth;
+    s.minMoveDistance = m_MinMoveDistance;
+    s.layer = gameObject().layer();
+    return s;
+}
+
+bool CharacterController::Describe(ShapeDesc& outShape, glm::vec3& outCenter, glm::quat& outRotation) {
+    outShape.type = EShapeType::Capsule;
+    outShape.radius = Positive(m_Radius, "radius");
+    outShape.height = Positive(m_Height, "height");
+    outCenter = m_Center;
+    outRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return true;
+}
+
+ColliderId CharacterController::CreateBackend(PhysicsScene& scene) {
+    m_Motor = std::make_unique<CharacterMotor>(scene, transform().position(), Settings(), gameObject().name(), this);
+    return m_Motor->collider();
+}
+
+void CharacterController::DestroyBackend(PhysicsScene&) { m_Motor.reset(); }
+
+void CharacterController::PlaceBackend(PhysicsScene&, const glm::vec3& position, const glm::quat&) {
+    if (m_Motor)
+        m_Motor->SetPosition(position);
+}
+
+void CharacterController::RefreshBackend(PhysicsScene&) { SettingsChanged(); }
+
+int CharacterController::Move(const glm::vec3& motion) {
+    PhysicsWorld* w = world();
+    if (!m_Motor || !w)
+        return CollisionNone;
+    w->SyncTransforms();
+    const int flags = m_Motor->Move(motion, Time::deltaTime(), [this, w](const ControllerContact& c) {
+        Collider* other = w->ColliderFor(c.collider);
+        if (!other)
+            return;
+        ControllerHit hit;
+        hit.controller = this;
+        hit.collider = other;
+        hit.gameObject = &other->gameObject();
+        hit.rigidbody = other->attachedRigidbody();
+        hit.point = c.point;
+        hit.normal = c.normal;
+        hit.moveDirection = c.moveDirection;
+        hit.moveLength = c.moveLength;
+        PhysicsEventsDelivery::ToObject(gameObject(), [&hit](Component& target) { target.OnControllerHit(hit); });
+    });
+    m_Flags = flags;
+    m_Velocity = m_Motor->velocity();
+    transform().position(m_Motor->position());
+    w->MarkSynced(*this);
+    return flags;
+}
+
+} // namespace fen

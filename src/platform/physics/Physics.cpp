@@ -1,0 +1,137 @@
+#include "platform/physics/Physics.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicsQuery.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace fen {
+
+namespace {
+
+// The world, synced for a query; null without an engine.
+PhysicsWorld* Synced() {
+    PhysicsWorld* w = PhysicsWorld::Get();
+    if (w)
+        w->SyncTransforms();
+    return w;
+}
+
+RaycastHit ToHit(const PhysicsWorld& w, const QueryHit& q) {
+    RaycastHit h;
+    h.point = q.point;
+    h.normal = q.normal;
+    h.distance = q.distance;
+    h.triangleIndex = q.triangleIndex;
+    if (Collider* c = w.ColliderFor(q.collider)) {
+        h.collider = c;
+        Rigidbody* body = c->attachedRigidbody();
+        h.rigidbody = body;
+        h.transform = body ? &body->transform() : &c->transform();
+    }
+    return h;
+}
+
+std::vector<Collider*> ToColliders(const PhysicsWorld& w, const std::vector<ColliderId>& ids) {
+    std::vector<Collider*> out;
+    out.reserve(ids.size());
+    for (ColliderId id : ids)
+        if (Collider* c = w.ColliderFor(id))
+            out.push_back(c);
+    return out;
+}
+
+} // namespace
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hitInfo, float maxDistance,
+                      std::uint32_t layerMask, EQTI triggers) {
+    hitInfo = RaycastHit{};
+    PhysicsWorld* w = Synced();
+    QueryHit q;
+    if (!w || !PhysicsQuery::Raycast(w->scene(), origin, direction, maxDistance, q, {layerMask, triggers, 0}))
+        return false;
+    hitInfo = ToHit(*w, q);
+    return true;
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask, EQTI triggers) {
+    RaycastHit unused;
+    return Raycast(origin, direction, unused, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                            std::uint32_t layerMask, EQTI triggers) {
+    std::vector<RaycastHit> out;
+    PhysicsWorld* w = Synced();
+    if (!w)
+        return out;
+    for (const QueryHit& q : PhysicsQuery::RaycastAll(w->scene(), origin, direction, maxDistance, {layerMask, triggers, 0}))
+        out.push_back(ToHit(*w, q));
+    return out;
+}
+
+bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hitInfo, float maxDistance,
+                         std::uint32_t layerMask, EQTI triggers) {
+    hitInfo = RaycastHit{};
+    PhysicsWorld* w = Synced();
+    QueryHit q;
+    if (!w || !PhysicsQuery::SphereCast(w->scene(), origin, radius, direction, maxDistance, q, {layerMask, triggers, 0}))
+        return false;
+    hitInfo = ToHit(*w, q);
+    return true;
+}
+
+std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
+                                           std::uint32_t layerMask, EQTI triggers) {
+    PhysicsWorld* w = Synced();
+    if (!w)
+        return {};
+    return ToColliders(*w, PhysicsQuery::OverlapBox(w->scene(), center, halfExtents, orientation, {layerMask, triggers, 0}));
+}
+
+bool Physics::CheckBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation, std::uint32_t layerMask,
+                       EQTI triggers) {
+    PhysicsWorld* w = Synced();
+    return w && PhysicsQuery::CheckBox(w->scene(), center, halfExtents, orientation, {layerMask, triggers, 0});
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& position, float radius, std::uint32_t layerMask, EQTI triggers) {
+    PhysicsWorld* w = Synced();
+    if (!w)
+        return {};
+    return ToColliders(*w, PhysicsQuery::OverlapSphere(w->scene(), position, radius, {layerMask, triggers, 0}));
+}
+
+glm::vec3 Physics::gravity() {
+    PhysicsWorld* w = PhysicsWorld::Get();
+    return w ? w->scene().gravity() : glm::vec3(0.0f, -9.81f, 0.0f);
+}
+
+void Physics::gravity(const glm::vec3& value) {
+    if (PhysicsWorld* w = PhysicsWorld::Get())
+        w->scene().gravity(value);
+}
+
+bool Physics::queriesHitTriggers() {
+    PhysicsWorld* w = PhysicsWorld::Get();
+    return !w || w->scene().queriesHitTriggers;
+}
+
+void Physics::queriesHitTriggers(bool value) {
+    if (PhysicsWorld* w = PhysicsWorld::Get())
+        w->scene().queriesHitTriggers = value;
+}
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (PhysicsWorld* w = PhysicsWorld::Get())
+        w->scene().layerMatrix().SetCollides(layer1, layer2, !ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    PhysicsWorld* w = PhysicsWorld::Get();
+    return w && !w->scene().layerMatrix().Collides(layer1, layer2);
+}
+
+void Physics::SyncTransforms() { Synced(); }
+
+} // namespace fen

@@ -1,0 +1,260 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/PhysicsEvents.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsEventsDelivery.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+
+namespace fen {
+
+namespace {
+
+// Relative pose of a collider's object in its body's object frame.
+void RelativePose(const Transform& body, const Transform& collider, glm::vec3& outPosition, glm::quat& outRotation) {
+    const glm::quat inv = glm::inverse(body.rotation());
+    outPosition = inv * (collider.position() - body.position());
+    outRotation = glm::normalize(inv * collider.rotation());
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld() : m_Probe(std::make_unique<Transform>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : m_Colliders) {
+        c->m_World = nullptr;
+        c->m_Body = nullptr;
+        c->m_Slot = -1;
+    }
+    for (Rigidbody* b : m_Bodies)
+        b->m_World = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Get() {
+    Engine* engine = Engine::Current();
+    if (!engine)
+        return nullptr;
+    if (PhysicsWorld* w = engine->GetSystem<PhysicsWorld>())
+        return w;
+    return engine->AddSystem<PhysicsWorld>();
+}
+
+Collider* PhysicsWorld::ColliderFor(ColliderId id) const { return static_cast<Collider*>(m_Scene.ColliderUser(id)); }
+Rigidbody* PhysicsWorld::BodyFor(BodyId id) const { return static_cast<Rigidbody*>(m_Scene.BodyUser(id)); }
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.m_World)
+        return;
+    c.m_World = this;
+    c.m_Id = c.CreateBackend(m_Scene);
+    const Transform& t = c.transform();
+    c.m_SyncedVersion = t.worldVersion();
+    c.m_SyncedScale = t.lossyScale();
+    c.m_SyncedLayer = c.gameObject().layer();
+    c.m_Slot = static_cast<int>(m_Colliders.size());
+    m_Colliders.push_back(&c);
+    AttachToBody(c);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (c.m_World != this)
+        return;
+    c.DestroyBackend(m_Scene);
+    const auto slot = static_cast<size_t>(c.m_Slot);
+    m_Colliders[slot] = m_Colliders.back();
+    m_Colliders[slot]->m_Slot = static_cast<int>(slot);
+    m_Colliders.pop_back();
+    c.m_World = nullptr;
+    c.m_Body = nullptr;
+    c.m_Id = 0;
+    c.m_Slot = -1;
+}
+
+void PhysicsWorld::AttachToBody(Collider& c) {
+    // A controller moves itself.
+    if (!c.m_Id || dynamic_cast<CharacterController*>(&c))
+        return;
+    Rigidbody* body = c.GetComponentInParent<Rigidbody>();
+    if (!body || body->m_World != this)
+        return;
+    glm::vec3 p;
+    glm::quat q;
+    RelativePose(body->transform(), c.transform(), p, q);
+    m_Scene.AttachCollider(c.m_Id, body->m_Id, p, q);
+    c.m_Body = body;
+}
+
+void PhysicsWorld::Register(Rigidbody& b) {
+    if (b.m_World)
+        return;
+    const Transform& t = b.transform();
+    BodyDesc d;
+    d.position = t.position();
+    d.rotation = t.rotation();
+    d.mass = b.CheckedMass();
+    d.isKinematic = b.m_IsKinematic;
+    d.useGravity = b.m_UseGravity;
+    d.constraints = b.m_Constraints;
+    d.drag = b.m_Drag;
+    d.angularDrag = b.m_AngularDrag;
+    d.maxAngularVelocity = b.m_MaxAngularVelocity;
+    d.layer = b.gameObject().layer();
+    d.name = b.gameObject().name();
+    d.user = &b;
+    b.m_Id = m_Scene.CreateBody(d);
+    b.m_World = this;
+    b.m_SyncedVersion = t.worldVersion();
+    m_Bodies.push_back(&b);
+    m_Scene.SetBodyVelocity(b.m_Id, b.m_PendingVelocity);
+    m_Scene.SetBodyAngularVelocity(b.m_Id, b.m_PendingAngular);
+    for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>(true))
+        if (c->m_World == this && !c->m_Body)
+            AttachToBody(*c);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& b) {
+    if (b.m_World != this)
+        return;
+    for (Collider* c : m_Colliders)
+        if (c->m_Body == &b) {
+            m_Scene.DetachCollider(c->m_Id);
+            c->m_Body = nullptr;
+        }
+    b.m_PendingVelocity = m_Scene.BodyVelocity(b.m_Id);
+    b.m_PendingAngular = m_Scene.BodyAngularVelocity(b.m_Id);
+    m_Scene.DestroyBody(b.m_Id);
+    m_Bodies.erase(std::remove(m_Bodies.begin(), m_Bodies.end(), &b), m_Bodies.end());
+    b.m_World = nullptr;
+    b.m_Id = 0;
+}
+
+void PhysicsWorld::Refresh(Collider& c) {
+    if (c.m_World != this)
+        return;
+    c.RefreshBackend(m_Scene);
+    c.m_SyncedScale = c.transform().lossyScale();
+    c.m_SyncedLayer = c.gameObject().layer();
+}
+
+void PhysicsWorld::MarkSynced(Collider& c) { c.m_SyncedVersion = c.transform().worldVersion(); }
+
+// ---------------------------------------------------------------- sync and step
+
+bool PhysicsWorld::AnythingMoved() {
+    // Every transform edit draws a new version from one counter: when the probe's new
+    // version follows the last one directly, nothing else moved in between.
+    m_Probe->localPosition(glm::vec3(0.0f));
+    const std::uint64_t v = m_Probe->worldVersion();
+    const bool moved = m_ForceSync || v != m_LastProbe + 1;
+    m_LastProbe = v;
+    m_ForceSync = false;
+    return moved;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    if (!AnythingMoved())
+        return;
+    for (Rigidbody* b : m_Bodies) {
+        const Transform& t = b->transform();
+        if (t.worldVersion() != b->m_SyncedVersion) {
+            m_Scene.SetBodyPose(b->m_Id, t.position(), t.rotation());
+            b->m_SyncedVersion = t.worldVersion();
+        }
+    }
+    for (size_t i = 0; i < m_Colliders.size(); ++i) {
+        Collider& c = *m_Colliders[i];
+        const Transform& t = c.transform();
+        if (c.gameObject().layer() != c.m_SyncedLayer)
+            Refresh(c);
+        if (t.worldVersion() == c.m_SyncedVersion)
+            continue;
+        c.m_SyncedVersion = t.worldVersion();
+        const glm::vec3 scale = t.lossyScale();
+        if (scale != c.m_SyncedScale)
+            Refresh(c);
+        c.PlaceBackend(m_Scene, t.position(), t.rotation());
+    }
+    // The sync itself moved nothing; start the next look from here.
+    m_Probe->localPosition(glm::vec3(0.0f));
+    m_LastProbe = m_Probe->worldVersion();
+}
+
+void PhysicsWorld::WriteBack() {
+    bool wrote = false;
+    for (Rigidbody* b : m_Bodies) {
+        if (b->m_IsKinematic)
+            continue;
+        glm::vec3 p;
+        glm::quat q;
+        m_Scene.BodyPose(b->m_Id, p, q);
+        Transform& t = b->transform();
+        t.SetPositionAndRotation(p, q);
+        b->m_SyncedVersion = t.worldVersion();
+        wrote = true;
+    }
+    if (!wrote)
+        return;
+    for (Collider* c : m_Colliders)
+        if (c->m_Body && !c->m_Body->m_IsKinematic)
+            c->m_SyncedVersion = c->transform().worldVersion();
+    m_Probe->localPosition(glm::vec3(0.0f));
+    m_LastProbe = m_Probe->worldVersion();
+}
+
+void PhysicsWorld::OnPhysicsSimulate(float fixedDeltaTime) {
+    // Once a step everything is looked at, layers included.
+    m_ForceSync = true;
+    SyncTransforms();
+    const StepEvents events = m_Scene.Step(fixedDeltaTime);
+    WriteBack();
+    Deliver(events);
+}
+
+void PhysicsWorld::Deliver(const StepEvents& events) {
+    // Both objects hear of it, and so do the objects of the bodies their colliders move with.
+    const auto send = [](Collider& self, const std::function<void(Component&)>& hook) {
+        PhysicsEventsDelivery::ToObject(self.gameObject(), hook);
+        if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
+            PhysicsEventsDelivery::ToObject(body->gameObject(), hook);
+    };
+    for (const TriggerEvent& e : events.triggers) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = ColliderFor(side == 0 ? e.trigger : e.other);
+            Collider* other = ColliderFor(side == 0 ? e.other : e.trigger);
+            if (!self || !other)
+                break;
+            send(*self, [&](Component& c) {
+                if (e.enter)
+                    c.OnTriggerEnter(*other);
+                else
+                    c.OnTriggerExit(*other);
+            });
+        }
+    }
+    for (const ContactEvent& e : events.contacts) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = ColliderFor(side == 0 ? e.a : e.b);
+            Collider* other = ColliderFor(side == 0 ? e.b : e.a);
+            if (!self || !other)
+                break;
+            Collision collision;
+            collision.collider = other;
+            collision.rigidbody = other->attachedRigidbody();
+            collision.gameObject = &other->gameObject();
+            collision.relativeVelocity = side == 0 ? e.relativeVelocity : -e.relativeVelocity;
+            collision.contact.point = e.point;
+            collision.contact.normal = side == 0 ? e.normal : -e.normal;
+            send(*self, [&collision](Component& c) { c.OnCollisionEnter(collision); });
+        }
+    }
+}
+
+} // namespace fen

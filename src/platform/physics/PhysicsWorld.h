@@ -1,0 +1,66 @@
+#pragma once
+// The physics engine system: owns the Bullet scene, keeps it in step with the scene
+// objects and runs it at the fixed step.
+//
+// Before every query and step, transforms moved by code since the last look are pushed
+// into the world (ducks fly that way); after a step, bodies moved by physics write their
+// pose back. Trigger and collision events of the step then go to the components of both
+// objects (and of the attached bodies' objects), enabled ones only.
+#include "platform/core/EngineSystem.h"
+#include "platform/physics/PhysicsScene.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace fen {
+
+class Collider;
+class Rigidbody;
+class Transform;
+class Engine;
+
+class PhysicsWorld : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The running engine's world, added on first use; null without an engine.
+    static PhysicsWorld* Get();
+
+    PhysicsScene& scene() { return m_Scene; }
+    const PhysicsScene& scene() const { return m_Scene; }
+
+    void OnPhysicsSimulate(float fixedDeltaTime) override;
+    // Pushes code-moved transforms into the world; cheap when nothing moved.
+    void SyncTransforms();
+
+    Collider* ColliderFor(ColliderId id) const;
+    Rigidbody* BodyFor(BodyId id) const;
+
+    // --- used by the components
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+    // Re-reads a collider's shape, trigger flag and layer.
+    void Refresh(Collider& collider);
+    // The collider moved or changed outside the sync (a controller's own move).
+    void MarkSynced(Collider& collider);
+
+private:
+    void AttachToBody(Collider& collider);
+    bool AnythingMoved();
+    void WriteBack();
+    void Deliver(const StepEvents& events);
+
+    PhysicsScene m_Scene;
+    std::vector<Collider*> m_Colliders;
+    std::vector<Rigidbody*> m_Bodies;
+    // Any transform edit bumps one global version counter; this private transform reads it.
+    std::unique_ptr<Transform> m_Probe;
+    std::uint64_t m_LastProbe = 0;
+    bool m_ForceSync = true;
+};
+
+} // namespace fen
