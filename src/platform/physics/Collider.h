@@ -13,6 +13,7 @@ namespace fen {
 template <class T> class TypeBuilder;
 class PhysicsScene;
 class PhysicsWorld;
+class Transform;
 class Rigidbody;
 
 class Collider : public Behaviour {
@@ -61,6 +62,7 @@ private:
     std::uint64_t m_SyncedVersion = 0;
     glm::vec3 m_SyncedScale{1.0f};
     int m_SyncedLayer = 0;
+    const Transform* m_SyncedParent = nullptr;
     int m_Slot = -1;
     bool m_Reported = false;
 };

@@ -59,6 +59,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.m_SyncedVersion = t.worldVersion();
     c.m_SyncedScale = t.lossyScale();
     c.m_SyncedLayer = c.gameObject().layer();
+    c.m_SyncedParent = t.parent();
     c.m_Slot = static_cast<int>(m_Colliders.size());
     m_Colliders.push_back(&c);
     AttachToBody(c);
@@ -177,6 +178,14 @@ void PhysicsWorld::SyncTransforms() {
         if (t.worldVersion() == c.m_SyncedVersion)
             continue;
         c.m_SyncedVersion = t.worldVersion();
+        if (t.parent() != c.m_SyncedParent) {
+            // Re-parented: it may have joined or left a body.
+            c.m_SyncedParent = t.parent();
+            if (c.m_Body)
+                m_Scene.DetachCollider(c.m_Id);
+            c.m_Body = nullptr;
+            AttachToBody(c);
+        }
         const glm::vec3 scale = t.lossyScale();
         if (scale != c.m_SyncedScale)
             Refresh(c);
