@@ -81,6 +81,7 @@ BENCHMARK(BM_BatchedDraw)->Unit(benchmark::kMillisecond);
 // Keeps each run's CPU time per iteration so the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     std::map<std::string, double> cpu;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
