@@ -17,7 +17,7 @@ const char* kButtons = R"({"objects": [
     {"name": "Back", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"},
       {"type": "Button", "onClick": [{"target": "@Log", "method": "Hit", "arg": "Back"}]}]},
     {"name": "Front", "components": [{"type": "RectTransform", "sizeDelta": [200, 100], "anchoredPosition": [100, 0]}, {"type": "Image"},
-      {"type": "Button", "onClick": [{"target": "@Log", "method": "Hit", "arg": "Front"}]}],
+      {"type": "Button", "onClick": [{"target": "@Log", "method": "Hit", "arg": "Front"}, {"target": "@Log", "method": "Int", "arg": 3}]}],
      "children": [{"name": "Label", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                    {"type": "Text", "text": "Front", "raycastTarget": true}]}]},
     {"name": "Under", "components": [{"type": "RectTransform", "sizeDelta": [200, 100], "anchoredPosition": [0, 200]}, {"type": "Image"},
@@ -85,6 +85,8 @@ TEST_F(UiDispatch, AClickNeedsTheReleaseOverTheSameControl)
     in().TouchUp(9, {550, 300});
     Step();
     EXPECT_EQ(recorder()->hits, std::vector<std::string>{"Front"});
+    // Listeners run in their order, each with its own bound argument.
+    EXPECT_EQ(recorder()->ints, std::vector<int>{3});
 }
 
 TEST_F(UiDispatch, ClickCommandFollowsTheDispatcherRules)
@@ -128,8 +130,9 @@ TEST_F(UiDispatch, DisabledControlsTakeTheirDisabledTint)
     const Image* img = Find("/Canvas/Disabled")->GetComponent<Image>();
     EXPECT_EQ(img->drawColor(), Find("/Canvas/Disabled")->GetComponent<Button>()->disabledColor);
     Find("/Canvas/Disabled")->GetComponent<Button>()->interactable = true;
+    Find("/Canvas/Disabled")->GetComponent<Image>()->color32(255, 146, 38, 168);
     Step();
-    EXPECT_EQ(img->drawColor(), Color::white);
+    EXPECT_EQ(img->drawColor(), Color(1.0f, 146.0f / 255.0f, 38.0f / 255.0f, 168.0f / 255.0f));
 }
 
 } // namespace
