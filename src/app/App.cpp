@@ -9,7 +9,11 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/Scenes.h"
+#include "hunt/HuntTypes.h"
+#include "menus/gameUiManager.h"
 #include "platform/math/Random.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/WindowLoop.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Settings.h"
 
@@ -69,15 +73,47 @@ int Main(int argc, char** argv) {
         Random::Seed(*o.seed);
 
     RegisterAllTypes();
+    if (!o.bakePaths.empty())
+        return BakePaths(o.bakePaths);
+    if (o.area)
+        gameUiManager::currentSelectedArea = *o.area;
+    if (o.level)
+        gameUiManager::currentSelectedLevel = *o.level;
+    if (o.gun)
+        gameUiManager::currentSelectGun = *o.gun;
+
     Engine engine;
     OpenSettings(engine, o);
     InstallSystems(engine, o.headless);
 
     if (!o.headless) {
-        std::cerr << "The window is not available in this build yet; run with --headless.\n";
-        return 1;
+        if (!engine.scenes().LoadNow(o.scene))
+            return 1;
+        WindowOptions w;
+        if (o.width > 0)
+            w.width = o.width;
+        if (o.height > 0)
+            w.height = o.height;
+        w.fullscreen = o.fullscreen;
+        if (o.vsync)
+            w.vsync = *o.vsync;
+        w.dataFolder = o.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(o.dataDir);
+        w.screenshot = o.screenshot;
+        w.screenshotFrame = o.atFrame;
+        if (o.frames)
+            w.maxFrames = *o.frames;
+        int code = RunWindowLoop(engine, w);
+        WriteReport(engine, o.report);
+        return code;
     }
 
+    if (!o.screenshot.empty()) {
+        std::string error;
+        if (!RenderSystem::Ensure(engine).EnableOffscreen(error)) {
+            std::cerr << "No offscreen OpenGL for --screenshot: " << error << "\n";
+            return 2;
+        }
+    }
     if (!engine.scenes().LoadNow(o.scene)) {
         WriteReport(engine, o.report);
         return 1;
@@ -92,7 +128,18 @@ int Main(int argc, char** argv) {
         }
     }
     HeadlessRunner runner(engine, o);
+    bool shot = false, shotFailed = false;
+    runner.afterFrame = [&](long frame) {
+        if (!o.screenshot.empty() && o.atFrame >= 0 && frame == o.atFrame) {
+            shot = true;
+            shotFailed = !RenderSystem::Ensure(engine).SaveScreenshot(o.screenshot);
+        }
+    };
     int code = runner.Run(std::move(script));
+    if (!o.screenshot.empty() && !shot)
+        shotFailed = !RenderSystem::Ensure(engine).SaveScreenshot(o.screenshot);
+    if (code == 0 && shotFailed)
+        code = 2;
     if (o.dumpScene)
         std::cout << SceneBuilder::Dump(engine.RootObjects()).dump(2) << std::endl;
     if (!WriteReport(engine, o.report))

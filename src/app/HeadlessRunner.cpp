@@ -82,6 +82,8 @@ int HeadlessRunner::Run(std::vector<ScriptLine> script) {
         }
         m_Engine.Step(dt);
         runTime += dt;
+        if (afterFrame)
+            afterFrame(frame);
         if (m_Engine.quitRequested())
             break;
     }

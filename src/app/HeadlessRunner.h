@@ -3,6 +3,7 @@
 // console commands, and writes the report at the end.
 #include "app/AppOptions.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     int Run(std::vector<ScriptLine> script);
     // Script commands that failed (unknown or refused); a headless run then exits non-zero.
     int failedCommands() const { return m_FailedCommands; }
+    // Called after each frame with its number (1 = the first).
+    std::function<void(long frame)> afterFrame;
 
 private:
     Engine& m_Engine;

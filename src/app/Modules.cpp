@@ -1,8 +1,22 @@
 #include "app/Modules.h"
 
+#include "ads/AdsTypes.h"
 #include "app/Demo.h"
+#include "hunt/HuntTypes.h"
+#include "kit/damage/KitDamageTypes.h"
+#include "kit/utils/KitUtilsTypes.h"
+#include "menus/MenuTypes.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/services/AdsSdkSystem.h"
+#include "platform/ui/UiSystem.h"
 
 namespace fen::app {
 
@@ -12,12 +26,33 @@ void RegisterAllTypes() {
         return;
     done = true;
     RegisterCoreTypes();
+    RegisterInputTypes();
+    RegisterUiTypes();
+    RegisterAudioTypes();
+    RegisterAnimTypes();
+    RegisterRenderTypes();
     RegisterDemoTypes();
+    Korvane::RegisterKitUtilsTypes();
+    Korvane::RegisterKitDamageTypes();
+    RegisterAdsTypes();
+    RegisterHuntTypes();
+    RegisterMenuTypes();
 }
 
 void InstallSystems(Engine& engine, bool headless) {
-    (void)engine;
-    (void)headless;
+    if (!engine.GetSystem<InputSystem>())
+        engine.AddSystem<InputSystem>();
+    UiSystem::Ensure();
+    AnimationSystem::Ensure(engine);
+    if (headless) {
+        // No sound card headless: the mixer still runs, driven by the frame loop.
+        AudioDeviceOptions audio = AudioSystem::DefaultOptions();
+        audio.frameDriven = true;
+        AudioSystem::SetDefaultOptions(audio);
+    }
+    AudioSystem::Install(engine);
+    AdsSdkSystem::Ensure(engine);
+    RenderSystem::Ensure(engine);
 }
 
 } // namespace fen::app

@@ -1,0 +1,103 @@
+#include "app/App.h"
+
+#include "platform/base/Log.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeadlessAppTest : public ::testing::Test {
+protected:
+    HeadlessAppTest() {
+        dir = fs::temp_directory_path() / ("fenlow-app-test-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~HeadlessAppTest() override { fs::remove_all(dir); }
+
+    int Run(std::vector<std::string> args) {
+        args.insert(args.begin(), "fenlow");
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        return fen::app::Main(static_cast<int>(argv.size()), argv.data());
+    }
+    nlohmann::json Report() {
+        std::ifstream in(dir / "report.json");
+        std::stringstream s;
+        s << in.rdbuf();
+        return nlohmann::json::parse(s.str(), nullptr, false);
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+
+    fs::path dir;
+};
+
+TEST_F(HeadlessAppTest, DemoSceneRunsAndReports) {
+    fen::Log::ClearReport();
+    std::string script = Write("s.jsonl", "{\"frame\": 1, \"do\": \"prefs set Greeting hello\"}\n"
+                                          "{\"at\": 1.0, \"do\": \"timescale 0.5\"}\n");
+    int code = Run({"--headless", "--scene", "Demo", "--frames", "120", "--data-dir", dir.string(), "--script", script,
+                    "--report", (dir / "report.json").string()});
+    EXPECT_EQ(code, 0);
+    nlohmann::json r = Report();
+    ASSERT_FALSE(r.is_discarded());
+    EXPECT_EQ(r["scene"], "Demo");
+    EXPECT_EQ(r["frames"], 120);
+    EXPECT_FLOAT_EQ(r["timeScale"].get<float>(), 0.5f);
+    // One second at full speed, one at half: 1.5 s of game time.
+    EXPECT_NEAR(r["time"].get<double>(), 1.5, 0.02);
+    EXPECT_NEAR(r["realTime"].get<double>(), 2.0, 1e-6);
+    EXPECT_EQ(r["settings"]["Greeting"], "hello");
+    EXPECT_EQ(r["settings"]["DemoDelayedCalls"], 1);
+    EXPECT_TRUE(r.contains("log") && r["log"].is_array());
+    EXPECT_TRUE(r["game"].is_object());
+    // The settings were stored in the data folder and survive the run.
+    EXPECT_TRUE(fs::exists(dir / "settings.db"));
+}
+
+struct BadRun {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+};
+
+TEST_F(HeadlessAppTest, BadInputGivesAClearErrorAndNonZeroExit) {
+    std::string badScript = Write("bad.jsonl", "{\"at\": 0, \"do\": \"timescale 1\"}\nnot json\n");
+    std::string unknownCommand = Write("unknown.jsonl", "{\"frame\": 1, \"do\": \"frobnicate\"}\n");
+    std::string badScene = Write("scenes/../broken.json", "{\"objects\": [");
+    fs::create_directories(dir / "content" / "scenes");
+    std::ofstream(dir / "content" / "scenes" / "broken.json") << "{\"objects\": [";
+    std::vector<BadRun> cases = {
+        {"unknown option", {"--headless", "--no-such-option"}, 2},
+        {"malformed script", {"--headless", "--scene", "Demo", "--frames", "2", "--script", badScript}, 2},
+        {"unknown console command", {"--headless", "--scene", "Demo", "--frames", "3", "--script", unknownCommand}, 3},
+        {"truncated scene", {"--headless", "--content", (dir / "content").string(), "--scene", "broken", "--frames", "1"}, 1},
+        {"missing scene", {"--headless", "--scene", "NoSuchScene", "--frames", "1"}, 1},
+        {"scene name as a path", {"--headless", "--scene", "../resources/GameSettings", "--frames", "1"}, 1},
+    };
+    for (const BadRun& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.push_back("--data-dir");
+        args.push_back(dir.string());
+        fen::LogCapture cap;
+        EXPECT_EQ(Run(args), c.code);
+    }
+}
+
+} // namespace
