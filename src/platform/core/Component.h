@@ -85,7 +85,9 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class SceneBuilder;
+    friend class Scheduler;
     GameObject* m_GameObject = nullptr;
+    int m_Scheduled = 0; // routines and delayed calls the scheduler holds for this component
     unsigned m_PhaseMask = 0;
     int m_PhaseSlot[PhaseCount] = {-1, -1, -1};
     int m_StartSlot = -1;

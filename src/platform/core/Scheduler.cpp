@@ -24,6 +24,7 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine, std::string na
     e.name = std::move(name);
     e.handle = routine.Release();
     m_Routines.push_back(std::move(e));
+    ++owner.m_Scheduled;
     RoutineHandle h{m_Routines.back().id};
     // The body runs synchronously up to its first wait.
     Resume(m_Routines.size() - 1);
@@ -79,6 +80,8 @@ void Scheduler::StopByName(const Component& owner, std::string_view name) {
 }
 
 void Scheduler::StopAll(const Component& owner) {
+    if (owner.m_Scheduled == 0)
+        return;
     for (Entry& e : m_Routines)
         if (e.owner == owner.id())
             Stop({e.id});
@@ -114,11 +117,8 @@ void Scheduler::ResumeFrame() {
         Entry& e = m_Routines[i];
         if (e.stopped || !e.handle || e.running)
             continue;
-        auto* owner = static_cast<Component*>(Object::Find(e.owner));
-        if (!owner || !owner->gameObject().activeInHierarchy()) {
-            Stop({e.id});
-            continue;
-        }
+        // Deactivation and destruction stop an owner's routines at once, so a routine
+        // still here has a live, active owner.
         if (Due(e, false))
             Resume(i);
     }
@@ -152,8 +152,22 @@ void Scheduler::ResumePhysicsStep() {
 void Scheduler::Compact() {
     if (m_Depth > 0)
         return;
-    std::erase_if(m_Routines, [](const Entry& e) { return e.stopped && !e.running; });
-    std::erase_if(m_Calls, [](const Call& c) { return c.cancelled; });
+    auto release = [](ObjectId owner) {
+        if (auto* c = static_cast<Component*>(Object::Find(owner)))
+            --c->m_Scheduled;
+    };
+    std::erase_if(m_Routines, [&](const Entry& e) {
+        if (!(e.stopped && !e.running))
+            return false;
+        release(e.owner);
+        return true;
+    });
+    std::erase_if(m_Calls, [&](const Call& c) {
+        if (!c.cancelled)
+            return false;
+        release(c.owner);
+        return true;
+    });
 }
 
 InvokeHandle Scheduler::InvokeByName(Component& owner, std::string_view method, float delay) {
@@ -169,6 +183,7 @@ InvokeHandle Scheduler::InvokeByName(Component& owner, std::string_view method, 
     c.owner = owner.id();
     c.method = name;
     c.at = m_Time.time + std::max(0.0f, delay);
+    ++owner.m_Scheduled;
     c.call = [target, m]() {
         if (Component* t = target.Get())
             m->call(t, Value{});
@@ -178,6 +193,7 @@ InvokeHandle Scheduler::InvokeByName(Component& owner, std::string_view method, 
 }
 
 InvokeHandle Scheduler::InvokeCallable(Component& owner, float delay, std::function<void()> call) {
+    ++owner.m_Scheduled;
     Call c;
     c.id = m_NextId++;
     c.owner = owner.id();
@@ -207,6 +223,9 @@ bool Scheduler::IsInvoking(const Component& owner, std::string_view method) cons
 }
 
 void Scheduler::Forget(const Component& owner) {
+    // Most components never schedule anything: skip the scans for them.
+    if (owner.m_Scheduled == 0)
+        return;
     StopAll(owner);
     CancelInvokes(owner, {}, true);
 }
