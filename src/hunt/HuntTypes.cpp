@@ -3,6 +3,8 @@
 #include "hunt/GamePlay.h"
 #include "hunt/GetPath.h"
 #include "hunt/HuntConsole.h"
+#include "hunt/HuntGuideOverlay.h"
+#include "hunt/HuntPlayerStandIn.h"
 #include "hunt/MainController.h"
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/TimerScript.h"
@@ -18,5 +20,7 @@ void RegisterHuntTypes() {
     fen::Types::Register<GamePlay>("GamePlay");
     fen::Types::Register<TimerScript>("TimerScript");
     fen::Types::Register<gameplayUiManager>("gameplayUiManager");
+    fen::Types::Register<HuntPlayerStandIn>("HuntPlayerStandIn");
+    fen::Types::Register<HuntGuideOverlay>("HuntGuideOverlay");
     HuntConsole::Register();
 }
