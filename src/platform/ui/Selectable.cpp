@@ -3,6 +3,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace fen {
 
@@ -51,8 +52,11 @@ void Selectable::PointerUp(glm::vec2 screen, bool releasedOver)
     if (m_Presses == 0)
         return;
     --m_Presses;
-    if (releasedOver && IsInteractable())
+    if (releasedOver && IsInteractable()) {
+        if (UiSystem* ui = UiSystem::Current())
+            ui->NoteClick(*this);
         OnClick();
+    }
 }
 
 } // namespace fen

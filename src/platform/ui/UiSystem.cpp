@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Report.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
@@ -60,6 +61,24 @@ UiSystem::UiSystem() : m_Previous(s_Current)
     if (m_Input)
         m_HookId = m_Input->state().AddSampleHook([this] { InputPhase(); });
     RegisterClickCommand();
+    // Reads whichever UI system runs when the report is built.
+    Report::SetSection("ui", [] {
+        const UiSystem* ui = UiSystem::Current();
+        if (!ui)
+            return nlohmann::json();
+        nlohmann::json j;
+        j["clicks"] = ui->m_Clicks;
+        int shown = 0;
+        for (const Handle<Canvas>& h : ui->m_Canvases)
+            if (Canvas* c = h.Get())
+                shown += c->IsShown() ? 1 : 0;
+        j["shownCanvases"] = shown;
+        if (ui->m_Input) {
+            j["cursorLocked"] = ui->m_Input->state().cursorLockState() == ECursorLockMode::Locked;
+            j["cursorVisible"] = ui->m_Input->state().cursorVisible();
+        }
+        return j;
+    });
 }
 
 UiSystem::~UiSystem()
@@ -266,5 +285,13 @@ void UiSystem::InputPhase()
 }
 
 void UiSystem::OnSceneUnloading() { m_EventSystem.Reset(); }
+
+void UiSystem::NoteClick(const Selectable& control)
+{
+    // Bounded, so a long autoplay run cannot grow it without end.
+    if (m_Clicks.size() >= 200)
+        m_Clicks.erase(m_Clicks.begin());
+    m_Clicks.push_back(control.gameObject().path());
+}
 
 } // namespace fen

@@ -11,6 +11,7 @@
 #include "platform/ui/UiEnums.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -98,6 +99,10 @@ public:
     // The scene's event dispatcher, made when a canvas is shown and there is none.
     EventSystem* eventSystem();
 
+    // Controls clicked this run, by object path, oldest first (the report's "ui" section).
+    void NoteClick(const Selectable& control);
+    const std::vector<std::string>& clicks() const { return m_Clicks; }
+
     void OnSceneUnloading() override;
 
 private:
@@ -113,6 +118,7 @@ private:
     std::vector<UiElement> m_Elements;
     std::vector<UiVisual> m_Visuals;
     Handle<EventSystem> m_EventSystem;
+    std::vector<std::string> m_Clicks;
     bool m_FullRelayout = false;
     int m_Relaid = 0;
     UiSystem* m_Previous = nullptr;

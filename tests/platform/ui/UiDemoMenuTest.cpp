@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "platform/core/Console.h"
+#include "platform/core/Report.h"
 #include "platform/core/Scenes.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Slider.h"
@@ -44,6 +45,14 @@ TEST_F(UiFixture, ScriptClicksThroughTheDemoMenuByObjectPaths)
     EXPECT_FLOAT_EQ(Find("/Canvas/Settings/Volume")->GetComponent<Slider>()->value(), 0.8f);
     // Refusals are error lines; nothing else went wrong.
     EXPECT_EQ(log.Count(ELogLevel::Error), 3);
+    // The run report lists the clicks in order.
+    const nlohmann::json report = Report::Build(*engine);
+    ASSERT_TRUE(report.contains("ui"));
+    const std::vector<std::string> clicks = report["ui"]["clicks"];
+    EXPECT_EQ(clicks, (std::vector<std::string>{"/Canvas/Main/Settings", "/Canvas/Settings/Sound", "/Canvas/Settings/Difficulty",
+                                                 "/Canvas/Settings/Difficulty/Dropdown List/Item 0", "/Canvas/Settings/Back",
+                                                 "/Canvas/Main/Play", "/Canvas/Levels/Level1"}));
+    EXPECT_EQ(report["ui"]["shownCanvases"], 1);
 }
 
 TEST_F(UiFixture, DemoMenuLaysOutOnAnyScreen)
