@@ -53,7 +53,27 @@ int TriangleOf(const btCollisionObject* o, const btCollisionWorld::LocalShapeInf
     return info->m_triangleIndex;
 }
 
-constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_FilterBackfaces;
+
+// Bullet's default ray test is off by a millimetre or two on rounded hulls; the GJK test is
+// exact but slower, so it re-measures only hits on capsules and hulls.
+struct OneRay : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+};
+
+void Refine(const btCollisionObject* o, const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal) {
+    const int type = o->getCollisionShape()->getShapeType();
+    if (type != CAPSULE_SHAPE_PROXYTYPE && type != CONVEX_HULL_SHAPE_PROXYTYPE)
+        return;
+    OneRay cb(from, to);
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+    btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(o), o->getCollisionShape(), o->getWorldTransform(), cb);
+    if (cb.hasHit()) {
+        fraction = cb.m_closestHitFraction;
+        normal = cb.m_hitNormalWorld;
+    }
+}
 
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     Filter filter;
@@ -153,8 +173,9 @@ bool PhysicsQuery::Raycast(const PhysicsScene& scene, const glm::vec3& origin, c
     scene.collisionWorld()->rayTest(from, to, cb);
     if (!cb.hasHit())
         return false;
+    Refine(cb.m_collisionObject, from, to, cb.m_closestHitFraction, cb.m_hitNormalWorld);
     outHit.collider = static_cast<ColliderId>(cb.m_collisionObject->getUserIndex2());
-    outHit.point = ToGlm(cb.m_hitPointWorld);
+    outHit.point = ToGlm(from.lerp(to, cb.m_closestHitFraction));
     outHit.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
     outHit.distance = cb.m_closestHitFraction * length;
     outHit.triangleIndex = cb.triangle;
@@ -173,6 +194,8 @@ std::vector<QueryHit> PhysicsQuery::RaycastAll(const PhysicsScene& scene, const 
     scene.collisionWorld()->rayTest(from, to, cb);
     std::unordered_map<ColliderId, size_t> nearest;
     for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
+        Refine(cb.m_collisionObjects[i], from, to, cb.m_hitFractions[i], cb.m_hitNormalWorld[i]);
+        cb.m_hitPointWorld[i] = from.lerp(to, cb.m_hitFractions[i]);
         QueryHit h;
         h.collider = static_cast<ColliderId>(cb.m_collisionObjects[i]->getUserIndex2());
         h.point = ToGlm(cb.m_hitPointWorld[i]);

@@ -122,6 +122,8 @@ PhysicsScene::PhysicsScene() : m_Bullet(std::make_unique<BulletParts>()), m_Filt
     m_Bullet->world.setGravity(ToBt(m_Gravity));
     // Static colliders sleep; those moved by code refresh their own bounds.
     m_Bullet->world.setForceUpdateAllAabbs(false);
+    // Colliders moved by code find their new pairs in the step, not on every move.
+    m_Bullet->broadphase.m_deferedcollide = true;
 }
 
 PhysicsScene::~PhysicsScene() {
