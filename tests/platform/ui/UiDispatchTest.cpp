@@ -137,3 +137,45 @@ TEST_F(UiDispatch, DisabledControlsTakeTheirDisabledTint)
 
 } // namespace
 } // namespace fen::test
+
+namespace fen::test {
+namespace {
+
+// Three full-screen buttons on three canvases: the order of drawing, not of the file,
+// decides which one a press reaches, and a camera canvas hides with its camera.
+TEST_F(UiFixture, CanvasOrderDecidesTheTopmostAcrossCanvases)
+{
+    ASSERT_TRUE(LoadScene(R"({"objects": [
+      {"name": "Log", "components": [{"type": "Recorder"}]},
+      {"name": "HudCamera"},
+      {"name": "Top", "components": [{"type": "Canvas", "sortOrder": 5}], "children": [
+        {"name": "B", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Button", "onClick": [{"target": "@Log", "method": "Hit", "arg": "Top"}]}]}]},
+      {"name": "Low", "components": [{"type": "Canvas", "sortOrder": 1}], "children": [
+        {"name": "B", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Button", "onClick": [{"target": "@Log", "method": "Hit", "arg": "Low"}]}]}]},
+      {"name": "Hud", "components": [{"type": "Canvas", "renderMode": 1, "sortOrder": 9, "worldCamera": "@HudCamera"}], "children": [
+        {"name": "B", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Button", "onClick": [{"target": "@Log", "method": "Hit", "arg": "Hud"}]}]}]}
+    ]})"));
+    Step();
+    struct Case {
+        const char* what;
+        const char* hide;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"overlay above camera canvases, higher order on top", nullptr, "Top"},
+        {"without the top canvas", "/Top", "Low"},
+        {"only the camera canvas is left", "/Low", "Hud"},
+        {"its camera hidden, nothing takes the press", "/HudCamera", nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.hide)
+            Find(c.hide)->SetActive(false);
+        recorder()->hits.clear();
+        ClickAt({400, 300});
+        const std::vector<std::string> expected = c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{};
+        EXPECT_EQ(recorder()->hits, expected) << c.what;
+    }
+}
+
+} // namespace
+} // namespace fen::test
