@@ -29,6 +29,15 @@ struct PhysicsScene::ColliderRecord {
     BodyId body = 0;
     glm::vec3 attachPosition{0.0f};
     glm::quat attachRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The shape's frame in the owner's frame (local pose and the shape's own offset).
+    btTransform shapeLocal = btTransform::getIdentity();
+    bool shapeLocalIdentity = true;
+
+    void UpdateShapeLocal() {
+        shapeLocal = ToBt(desc.localPosition, desc.localRotation) * btTransform(btQuaternion::getIdentity(), ToBt(built.offset));
+        shapeLocalIdentity = desc.localPosition == glm::vec3(0.0f) && built.offset == glm::vec3(0.0f) &&
+                             desc.localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    }
 };
 
 struct PhysicsScene::BodyRecord {
@@ -215,6 +224,7 @@ ColliderId PhysicsScene::CreateCollider(const ColliderDesc& desc) {
     c.desc.layer = std::clamp(desc.layer, 0, kPhysicsLayerCount - 1);
     std::string error;
     c.built = ShapeFactory::Build(c.desc.shape, c.desc.scale, error);
+    c.UpdateShapeLocal();
     c.object = std::make_unique<btCollisionObject>();
     c.object->setUserIndex2(static_cast<int>(id));
     RefreshColliderObject(c);
@@ -278,9 +288,7 @@ void PhysicsScene::UpdateColliderTransform(ColliderRecord& c) {
     } else {
         owner = ToBt(c.desc.position, c.desc.rotation);
     }
-    btTransform world = owner * ToBt(c.desc.localPosition, c.desc.localRotation) *
-                        btTransform(btQuaternion::getIdentity(), ToBt(c.built.offset));
-    c.object->setWorldTransform(world);
+    c.object->setWorldTransform(c.shapeLocalIdentity ? owner : owner * c.shapeLocal);
     if (c.inWorld)
         m_Bullet->world.updateSingleAabb(c.object.get());
 }
@@ -325,6 +333,7 @@ void PhysicsScene::SetColliderShape(ColliderId id, const ShapeDesc& shape, const
     c->desc.localRotation = SafeRotation(localRotation);
     std::string error;
     c->built = ShapeFactory::Build(shape, scale, error);
+    c->UpdateShapeLocal();
     RefreshColliderObject(*c);
     if (BodyRecord* b = c->body ? FindBody(c->body) : nullptr)
         RebuildBody(*b);
@@ -491,8 +500,7 @@ void PhysicsScene::RebuildBody(BodyRecord& b) {
         const ColliderRecord* c = Find(id);
         if (!c || !c->desc.enabled || c->desc.isTrigger || !c->built.shape)
             continue;
-        btTransform t = ToBt(c->attachPosition, c->attachRotation) * ToBt(c->desc.localPosition, c->desc.localRotation) *
-                        btTransform(btQuaternion::getIdentity(), ToBt(c->built.offset));
+        btTransform t = ToBt(c->attachPosition, c->attachRotation) * c->shapeLocal;
         frame.addChildShape(t, c->built.shape.get());
         masses.push_back(c->built.volume);
         b.children.push_back(id);
