@@ -15,6 +15,7 @@
 
 namespace fen::Pool {
 
+#ifndef FEN_POOL_DISABLED
 namespace {
 
 constexpr std::size_t kGranule = 16;
@@ -42,6 +43,7 @@ Pools& P() {
 }
 
 } // namespace
+#endif
 
 void* Allocate(std::size_t size) {
 #ifndef FEN_POOL_DISABLED
@@ -71,6 +73,7 @@ void* Allocate(std::size_t size) {
 }
 
 void Free(void* ptr, std::size_t size) noexcept {
+    (void)size;
     if (!ptr)
         return;
 #ifndef FEN_POOL_DISABLED

@@ -1,6 +1,7 @@
 #include "support/SceneFixture.h"
 
 #include "platform/core/Reflect.h"
+#include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
 
 namespace fen::test {
@@ -113,7 +114,7 @@ TEST_F(RoutineTest, StoppingRules) {
         if (Find("S")) {
             EXPECT_EQ(waiter->log.size(), ticks);
         }
-        EXPECT_FALSE(waiter->IsRoutineRunning(h) && Find("S"));
+        EXPECT_FALSE(engine->scheduler().IsRunning(h));
         if (GameObject* s = Find("S"))
             engine->Destroy(s);
         Step();
