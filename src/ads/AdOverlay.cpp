@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <SDL.h>
+
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Reflect.h"
@@ -120,6 +122,8 @@ void AdOverlay::Build() {
 }
 
 void AdOverlay::OnFrame() {
+    // The window loop starts SDL's video; headless runs never do.
+    fen::FullScreenAd::SetHasWindow(SDL_WasInit(SDL_INIT_VIDEO) != 0);
     SyncBanners();
     const fen::FullScreenAdView view = fen::FullScreenAd::Current();
     GameObject* ad = m_Ad.Get();

@@ -12,6 +12,8 @@ AdsSdkSystem& AdsSdkSystem::Ensure(Engine& engine) {
     return *engine.AddSystem<AdsSdkSystem>(engine);
 }
 
+AdsSdkSystem::~AdsSdkSystem() { AnalyticsClient::Flush(); }
+
 void AdsSdkSystem::OnFrameBegin() {
     const double dt = m_Engine.time().unscaledDeltaTime;
     AdsSdk::Pump(dt);

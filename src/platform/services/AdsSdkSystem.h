@@ -11,6 +11,8 @@ class Engine;
 class AdsSdkSystem : public EngineSystem {
 public:
     explicit AdsSdkSystem(Engine& engine) : m_Engine(engine) {}
+    // Delivers the analytics events still queued.
+    ~AdsSdkSystem() override;
 
     // Adds the system to the engine unless it has one, and loads the SDK settings from
     // the "AdsConfig" data asset unless they were configured already.

@@ -15,6 +15,7 @@ struct State {
     std::function<void()> onClicked;
     // Tests run with FENLOW_TEST set; headless runs close ads by themselves as well.
     bool selfClosing = std::getenv("FENLOW_TEST") != nullptr;
+    bool hasWindow = true;
 };
 
 State& S() {
@@ -70,15 +71,18 @@ void Advance(double dt) {
     if (!s.view.showing) return;
     s.view.elapsed += dt;
     if (s.view.elapsed >= s.closeButtonDelay) s.view.closeButtonVisible = true;
-    if ((s.selfClosing || Application::headless()) && s.view.elapsed >= s.view.duration) Finish();
+    if ((s.selfClosing || !s.hasWindow || Application::headless()) && s.view.elapsed >= s.view.duration) Finish();
 }
 
 void SetSelfClosing(bool selfClosing) { S().selfClosing = selfClosing; }
 
 bool selfClosing() { return S().selfClosing; }
 
+void SetHasWindow(bool hasWindow) { S().hasWindow = hasWindow; }
+
 void Reset() {
     State& s = S();
+    s.hasWindow = true;
     s.view = FullScreenAdView{};
     s.onClosed = nullptr;
     s.onClicked = nullptr;

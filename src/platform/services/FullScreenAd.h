@@ -41,6 +41,9 @@ void Advance(double dt);
 // Headless runs and tests close ads by themselves after their duration.
 void SetSelfClosing(bool selfClosing);
 bool selfClosing();
+// Without a window nobody can press the close button, so ads close by themselves too.
+// The ad overlay reports this every frame.
+void SetHasWindow(bool hasWindow);
 
 // Takes the ad off the screen without telling anyone (runtime reset).
 void Reset();
