@@ -32,9 +32,6 @@ void DamageHandler::TakeDamage(const DamageInfo& damage) {
         ShowShooterHitIndicator(*shooter);
 }
 
-// The player character class does not exist in the kit yet, so no handler is one.
-PlayerCharacter* DamageHandler::castToPlayerCharacter() { return nullptr; }
-
 float DamageHandler::getHardness() {
     switch (armorType) {
     case EArmorType::None: return 1.0f;
