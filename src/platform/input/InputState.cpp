@@ -46,10 +46,13 @@ InputState::InputState()
     m_Touches.reserve(16);
 }
 
-InputState::~InputState()
+InputState::~InputState() { CloseControllers(); }
+
+void InputState::CloseControllers()
 {
     for (auto& [id, controller] : m_Controllers)
         SDL_GameControllerClose(controller);
+    m_Controllers.clear();
 }
 
 // ---- event side ----

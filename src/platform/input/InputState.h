@@ -61,6 +61,8 @@ public:
     void Declare(std::string_view name);
     // Drops every held key, button, touch and axis value (focus loss, scene tests).
     void ReleaseAll();
+    // Closes the game controllers opened from device events.
+    void CloseControllers();
 
     // ---- frame side ----
     void Sample();

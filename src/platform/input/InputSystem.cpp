@@ -1,5 +1,11 @@
 #include "platform/input/InputSystem.h"
 
+#include "platform/base/Log.h"
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
 namespace fen {
 namespace {
 InputSystem* s_Current = nullptr;
@@ -13,11 +19,29 @@ InputSystem::InputSystem() : m_Previous(s_Current)
 
 InputSystem::~InputSystem()
 {
+    if (m_GamepadsOpened) {
+        m_State.CloseControllers();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     if (s_Current == this)
         s_Current = m_Previous;
 }
 
 InputSystem* InputSystem::Current() { return s_Current; }
+
+void InputSystem::HandleSdlEvent(const SDL_Event& event)
+{
+    if (!m_GamepadsTried) {
+        m_GamepadsTried = true;
+        if (SDL_WasInit(SDL_INIT_VIDEO) && !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+                m_GamepadsOpened = true;
+            else
+                Log::Warning(std::string("Input: no game controller support: ") + SDL_GetError());
+        }
+    }
+    m_State.HandleSdlEvent(event);
+}
 
 void InputSystem::OnSampleInput()
 {

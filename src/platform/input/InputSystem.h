@@ -19,7 +19,9 @@ public:
 
     InputState& state() { return m_State; }
     const InputState& state() const { return m_State; }
-    void HandleSdlEvent(const SDL_Event& event) { m_State.HandleSdlEvent(event); }
+    // The first event shows a window loop runs: the game controller subsystem opens then,
+    // so headless runs and tests never touch the joystick devices.
+    void HandleSdlEvent(const SDL_Event& event);
 
     void OnSampleInput() override;
     void OnSceneUnloading() override;
@@ -27,6 +29,8 @@ public:
 private:
     InputState m_State;
     InputSystem* m_Previous = nullptr;
+    bool m_GamepadsTried = false;
+    bool m_GamepadsOpened = false;
 };
 
 // Registers the input console commands: key, mouse, axis, button, touch.
