@@ -39,6 +39,10 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event)
             else
                 Log::Warning(std::string("Input: no game controller support: ") + SDL_GetError());
         }
+        // Touch controls are sized in density-independent pixels.
+        float dpi = 0.0f;
+        if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
+            m_State.screenDpi(dpi);
     }
     m_State.HandleSdlEvent(event);
 }
