@@ -12,6 +12,9 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/Terrain.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/physics/TerrainLoader.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +222,34 @@ TEST_F(PhysicsComponents, BadSizesAndMassesAreReportedOnceWithTheNameAndClamped)
     RaycastHit hit;
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider.Get(), flat->GetComponent<BoxCollider>());
+}
+
+TEST(PhysicsTerrainLoader, ReadsTerrainDataAndRefusesMalformedFiles) {
+    TerrainData data;
+    std::string error;
+    ASSERT_TRUE(TerrainLoader::FromJson(nlohmann::json::parse(R"({"size": [40, 5, 20], "heightmapResolution": 2,
+        "heights": 0.5, "alphamapResolution": 1, "layers": [{"name": "mud"}, {"name": "reed", "color": [0, 1, 0]}],
+        "alphamaps": [0.25]})"), data, error)) << error;
+    EXPECT_EQ(data.size, glm::vec3(40, 5, 20));
+    EXPECT_EQ(data.heights, std::vector<float>(4, 0.5f));
+    EXPECT_NEAR(data.HeightAt(10, 10), 2.5f, 1e-5f);
+    ASSERT_EQ(data.layers.size(), 2u);
+    EXPECT_EQ(data.layers[1].color, glm::vec3(0, 1, 0));
+    // Missing weights read as zero.
+    EXPECT_EQ(data.alphamaps, (std::vector<float>{0.25f, 0.0f}));
+    struct Bad {
+        const char* json;
+        const char* reason;
+    };
+    for (const Bad& b : {Bad{R"([1, 2])", "JSON object"}, Bad{R"({"size": [1, 2]})", "size"},
+                         Bad{R"({"heightmapResolution": -3})", "heightmapResolution"},
+                         Bad{R"({"heightmapResolution": 2, "heights": ["a"]})", "heights"},
+                         Bad{R"({"layers": [3]})", "layer"}}) {
+        TerrainData out;
+        std::string why;
+        EXPECT_FALSE(TerrainLoader::FromJson(nlohmann::json::parse(b.json), out, why)) << b.json;
+        EXPECT_NE(why.find(b.reason), std::string::npos) << why;
+    }
 }
 
 TEST_F(PhysicsComponents, SceneFilesBuildPhysicsObjects) {
