@@ -1,6 +1,7 @@
 #include "kit/utils/KitFixture.h"
 
 #include "DamageProbes.h"
+#include "kit/damage/Respawner.h"
 #include "platform/core/Scheduler.h"
 
 namespace Korvane::test {
@@ -211,6 +212,39 @@ TEST_F(HealthTest, HitIndicatorFollowsTheIndicationMode) {
         EXPECT_TRUE(shownFor.empty());
         EXPECT_EQ(target->CurrentHealth(), 97);
     }
+}
+
+TEST_F(HealthTest, SceneDataSetsTheFieldsAndBindsTheDeathEvent) {
+    ASSERT_TRUE(LoadScene(R"({"objects": [
+        {"name": "Duck", "components": [
+            {"type": "Health", "armorType": 3, "maxHealth": 50, "currentHealth": 40, "regeneration": true,
+             "regDelay": 0.5, "destroyBodyDelay": 2, "deathObjects": [null], "dropOnlyOnePickup": true,
+             "OnDead": [{"target": "@Listener", "method": "OnSpawn"}]},
+            {"type": "Respawner", "spawnMode": 1, "minRespawnTime": 1, "maxRespawnTime": 2, "smoothScale": true,
+             "scaleSpeed": 2.5, "RespawnEnded": [{"target": "@Listener", "method": "OnRespawn"}]}]},
+        {"name": "Listener", "components": [{"type": "SpawnProbe"}]}]})"));
+    fen::GameObject* duck = Find("Duck");
+    ASSERT_NE(duck, nullptr);
+    auto* h = duck->GetComponent<Health>();
+    auto* r = duck->GetComponent<Respawner>();
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(h->ArmorType(), EArmorType::Heavy);
+    EXPECT_EQ(h->MaxHealth(), 50);
+    EXPECT_TRUE(h->Regeneration());
+    EXPECT_EQ(h->RegDelay(), 0.5f);
+    EXPECT_EQ(h->deathObjects.size(), 1u);
+    EXPECT_TRUE(h->dropOnlyOnePickup);
+    EXPECT_EQ(r->spawnMode, ESpawnMode::SamePosition);
+    EXPECT_EQ(r->scaleSpeed, 2.5f);
+    Step(1, 0.25f);
+    EXPECT_EQ(h->nativeHealth, 40);
+    h->TakeDamage(DamageInfo(200.0f, nullptr, nullptr, EDamageType::Explosion));
+    EXPECT_EQ(ProbeLog(), std::vector<std::string>{"Listener:OnSpawn"});
+    EXPECT_FALSE(h->isAlive());
+    Step(8 + 8, 0.25f); // hand-over delay 2 s, then at most 2 s away
+    EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"Listener:OnSpawn", "Listener:OnRespawn"}));
+    EXPECT_EQ(h->CurrentHealth(), 40);
 }
 
 } // namespace
