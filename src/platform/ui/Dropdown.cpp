@@ -32,7 +32,11 @@ void Dropdown::OnCreate()
 void Dropdown::OnDisable()
 {
     Selectable::OnDisable();
-    Hide();
+    // The hierarchy is being switched off around us: only ask for the list's removal.
+    if (GameObject* list = m_List.Get())
+        if (Engine* engine = Engine::Current())
+            engine->Destroy(list);
+    m_List.Reset();
 }
 
 void Dropdown::Set(int v, bool notify)

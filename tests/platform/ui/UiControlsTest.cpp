@@ -106,6 +106,15 @@ TEST_F(UiControls, DropdownOpensItsListAndChoosingAnOptionClosesIt)
     EXPECT_EQ(recorder()->ints, std::vector<int>{2});
     Step();
     EXPECT_EQ(Find("/Canvas/Difficulty/Dropdown List"), nullptr);
+
+    // An open list goes with its drop-down when the panel around it is hidden.
+    ASSERT_TRUE(Console::Run("click /Canvas/Difficulty").ok);
+    Find("/Canvas")->SetActive(false);
+    Step();
+    Find("/Canvas")->SetActive(true);
+    Step();
+    EXPECT_FALSE(dd->expanded());
+    EXPECT_EQ(Find("/Canvas/Difficulty/Dropdown List"), nullptr);
 }
 
 } // namespace
