@@ -1,0 +1,360 @@
+// PhysicsScene's rigid bodies: creation, the compound of their colliders, mass
+// properties, pose, velocities and the forces waiting for the next step.
+#include "platform/physics/PhysicsSceneRecords.h"
+
+namespace fen {
+
+using namespace scene_detail;
+
+// ---------------------------------------------------------------- bodies
+
+BodyId PhysicsScene::CreateBody(const BodyDesc& desc) {
+    BodyId id = Allocate(m_Bodies, m_FreeBodies);
+    BodyRecord& b = *FindBody(id);
+    b.desc = desc;
+    b.desc.position = SafePoint(desc.position);
+    b.desc.rotation = SafeRotation(desc.rotation);
+    b.desc.mass = SafePositive(desc.mass);
+    b.desc.drag = SafeNonNegative(desc.drag);
+    b.desc.angularDrag = SafeNonNegative(desc.angularDrag);
+    b.desc.maxAngularVelocity = SafeNonNegative(desc.maxAngularVelocity);
+    b.desc.layer = std::clamp(desc.layer, 0, kPhysicsLayerCount - 1);
+    b.placeholder = std::make_unique<btSphereShape>(0.5f);
+    btRigidBody::btRigidBodyConstructionInfo info(b.desc.mass, nullptr, b.placeholder.get());
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserIndex2(static_cast<int>(id));
+    b.body->setCenterOfMassTransform(ToBt(b.desc.position, b.desc.rotation));
+    RebuildBody(b);
+    return id;
+}
+
+void PhysicsScene::DestroyBody(BodyId id) {
+    BodyRecord* b = FindBody(id);
+    if (!b)
+        return;
+    std::vector<ColliderId> colliders = b->colliders;
+    for (ColliderId c : colliders)
+        DetachCollider(c);
+    b = FindBody(id);
+    m_Bullet->world.removeRigidBody(b->body.get());
+    Release(m_Bodies, m_FreeBodies, id);
+}
+
+void PhysicsScene::ObjectPoseOfBody(const BodyRecord& b, btTransform& out) const {
+    out = b.body->getWorldTransform() * b.principal.inverse();
+}
+
+void PhysicsScene::AttachCollider(ColliderId collider, BodyId body, const glm::vec3& localPosition, const glm::quat& localRotation) {
+    ColliderRecord* c = Find(collider);
+    BodyRecord* b = FindBody(body);
+    if (!c || !b)
+        return;
+    if (c->body)
+        DetachCollider(collider);
+    c->body = body;
+    c->attachPosition = SafePoint(localPosition);
+    c->attachRotation = SafeRotation(localRotation);
+    b->colliders.push_back(collider);
+    RefreshColliderObject(*c);
+    RebuildBody(*b);
+}
+
+void PhysicsScene::DetachCollider(ColliderId collider) {
+    ColliderRecord* c = Find(collider);
+    if (!c || !c->body)
+        return;
+    BodyRecord* b = FindBody(c->body);
+    if (b) {
+        btTransform bodyObject;
+        ObjectPoseOfBody(*b, bodyObject);
+        btTransform owner = bodyObject * ToBt(c->attachPosition, c->attachRotation);
+        c->desc.position = ToGlm(owner.getOrigin());
+        c->desc.rotation = ToGlm(owner.getRotation());
+        b->colliders.erase(std::remove(b->colliders.begin(), b->colliders.end(), collider), b->colliders.end());
+    }
+    c->body = 0;
+    RefreshColliderObject(*c);
+    if (b)
+        RebuildBody(*b);
+}
+
+void PhysicsScene::RebuildBody(BodyRecord& b) {
+    btRigidBody& body = *b.body;
+    btTransform objectPose;
+    ObjectPoseOfBody(b, objectPose);
+    const btVector3 linear = body.getLinearVelocity(), angular = body.getAngularVelocity();
+    if (body.isInWorld())
+        m_Bullet->world.removeRigidBody(&body);
+
+    btCompoundShape frame(false);
+    std::vector<btScalar> masses;
+    b.children.clear();
+    for (ColliderId id : b.colliders) {
+        const ColliderRecord* c = Find(id);
+        if (!c || !c->desc.enabled || c->desc.isTrigger || !c->built.shape)
+            continue;
+        btTransform t = ToBt(c->attachPosition, c->attachRotation) * c->shapeLocal;
+        frame.addChildShape(t, c->built.shape.get());
+        masses.push_back(c->built.volume);
+        b.children.push_back(id);
+    }
+    float volume = 0.0f;
+    for (btScalar m : masses)
+        volume += m;
+    const float mass = b.desc.mass;
+    if (volume > 0.0f) {
+        for (btScalar& m : masses)
+            m = m / volume * mass;
+        frame.calculatePrincipalAxisTransform(masses.data(), b.principal, b.inertia);
+    } else {
+        b.principal.setIdentity();
+        b.inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
+    }
+    if (b.hasInertiaRotation)
+        b.principal.setRotation(ToBt(b.inertiaRotation));
+    for (int i = 0; i < 3; ++i)
+        b.inertia[i] = std::isfinite(b.inertia[i]) && b.inertia[i] > 1e-6f ? b.inertia[i] : 1e-6f;
+
+    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+    const btTransform toBody = b.principal.inverse();
+    for (int i = 0; i < frame.getNumChildShapes(); ++i)
+        compound->addChildShape(toBody * frame.getChildTransform(i), frame.getChildShape(i));
+    body.setCollisionShape(b.children.empty() ? static_cast<btCollisionShape*>(b.placeholder.get()) : compound.get());
+    b.compound = std::move(compound);
+
+    body.setCenterOfMassTransform(objectPose * b.principal);
+    ApplyBodyFlags(b);
+    m_Bullet->world.addRigidBody(&body, 1, -1);
+    // Gravity is set by the world on adding; bodies without it keep none.
+    if (!b.desc.useGravity || b.desc.isKinematic)
+        body.setGravity(btVector3(0, 0, 0));
+    body.forceActivationState(DISABLE_DEACTIVATION);
+    if (!b.desc.isKinematic) {
+        body.setLinearVelocity(linear);
+        body.setAngularVelocity(angular);
+    }
+    FollowBody(b);
+}
+
+void PhysicsScene::ApplyBodyFlags(BodyRecord& b) {
+    btRigidBody& body = *b.body;
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int bits = kBodyObjectBit | (b.desc.layer & kLayerBits);
+    if (b.desc.isKinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        bits |= kKinematicBit;
+        body.setMassProps(0.0f, btVector3(0, 0, 0));
+    } else {
+        body.setMassProps(b.desc.mass, b.inertia);
+    }
+    if (b.children.empty())
+        bits |= kEmptyBodyBit;
+    body.setCollisionFlags(flags);
+    body.setUserIndex(bits);
+    body.setFlags(b.desc.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    const int k = b.desc.constraints;
+    body.setLinearFactor(btVector3((k & FreezePositionX) ? 0 : 1, (k & FreezePositionY) ? 0 : 1, (k & FreezePositionZ) ? 0 : 1));
+    body.setAngularFactor(btVector3((k & FreezeRotationX) ? 0 : 1, (k & FreezeRotationY) ? 0 : 1, (k & FreezeRotationZ) ? 0 : 1));
+    body.setDamping(0.0f, 0.0f);
+    body.updateInertiaTensor();
+}
+
+void PhysicsScene::FollowBody(BodyRecord& b) {
+    for (ColliderId id : b.colliders)
+        if (ColliderRecord* c = Find(id))
+            UpdateColliderTransform(*c);
+}
+
+void PhysicsScene::SetBodyPose(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
+    BodyRecord* b = FindBody(id);
+    if (!b)
+        return;
+    btTransform t = ToBt(SafePoint(position), SafeRotation(rotation)) * b->principal;
+    if (b->desc.isKinematic)
+        b->body->setWorldTransform(t); // keeps the last pose, so Bullet sees the kinematic's speed
+    else
+        b->body->setCenterOfMassTransform(t);
+    m_Bullet->world.updateSingleAabb(b->body.get());
+    FollowBody(*b);
+}
+
+void PhysicsScene::BodyPose(BodyId id, glm::vec3& outPosition, glm::quat& outRotation) const {
+    const BodyRecord* b = FindBody(id);
+    if (!b) {
+        outPosition = glm::vec3(0.0f);
+        outRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        return;
+    }
+    btTransform t;
+    ObjectPoseOfBody(*b, t);
+    outPosition = ToGlm(t.getOrigin());
+    outRotation = glm::normalize(ToGlm(t.getRotation()));
+}
+
+glm::vec3 PhysicsScene::BodyCenterOfMass(BodyId id) const {
+    const BodyRecord* b = FindBody(id);
+    return b ? ToGlm(b->body->getCenterOfMassPosition()) : glm::vec3(0.0f);
+}
+
+#define FEN_BODY_SETTER(Name, Field, Expr, Rebuild)  \
+    void PhysicsScene::Name(BodyId id, decltype(BodyDesc::Field) value) { \
+        BodyRecord* b = FindBody(id);                 \
+        if (!b)                                       \
+            return;                                   \
+        b->desc.Field = Expr;                         \
+        if (Rebuild)                                  \
+            RebuildBody(*b);                          \
+    }
+
+FEN_BODY_SETTER(SetBodyMass, mass, SafePositive(value), true)
+FEN_BODY_SETTER(SetBodyKinematic, isKinematic, value, true)
+FEN_BODY_SETTER(SetBodyUseGravity, useGravity, value, true)
+FEN_BODY_SETTER(SetBodyConstraints, constraints, value, true)
+FEN_BODY_SETTER(SetBodyMaxAngularVelocity, maxAngularVelocity, SafeNonNegative(value), false)
+FEN_BODY_SETTER(SetBodyLayer, layer, std::clamp(value, 0, kPhysicsLayerCount - 1), true)
+#undef FEN_BODY_SETTER
+
+float PhysicsScene::BodyMass(BodyId id) const {
+    const BodyRecord* b = FindBody(id);
+    return b ? b->desc.mass : 0.0f;
+}
+bool PhysicsScene::BodyKinematic(BodyId id) const {
+    const BodyRecord* b = FindBody(id);
+    return b && b->desc.isKinematic;
+}
+bool PhysicsScene::BodyUseGravity(BodyId id) const {
+    const BodyRecord* b = FindBody(id);
+    return b && b->desc.useGravity;
+}
+int PhysicsScene::BodyConstraints(BodyId id) const {
+    const BodyRecord* b = FindBody(id);
+    return b ? b->desc.constraints : 0;
+}
+float PhysicsScene::BodyMaxAngularVelocity(BodyId id) const {
+    const BodyRecord* b = FindBody(id);
+    return b ? b->desc.maxAngularVelocity : 0.0f;
+}
+void PhysicsScene::SetBodyDrag(BodyId id, float drag, float angularDrag) {
+    if (BodyRecord* b = FindBody(id)) {
+        b->desc.drag = SafeNonNegative(drag);
+        b->desc.angularDrag = SafeNonNegative(angularDrag);
+    }
+}
+void PhysicsScene::BodyDrag(BodyId id, float& outDrag, float& outAngularDrag) const {
+    const BodyRecord* b = FindBody(id);
+    outDrag = b ? b->desc.drag : 0.0f;
+    outAngularDrag = b ? b->desc.angularDrag : 0.0f;
+}
+void PhysicsScene::SetBodyInertiaRotation(BodyId id, const glm::quat& rotation) {
+    if (BodyRecord* b = FindBody(id)) {
+        b->hasInertiaRotation = true;
+        b->inertiaRotation = SafeRotation(rotation);
+        RebuildBody(*b);
+    }
+}
+glm::quat PhysicsScene::BodyInertiaRotation(BodyId id) const {
+    const BodyRecord* b = FindBody(id);
+    return b ? glm::normalize(ToGlm(b->principal.getRotation())) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+void PhysicsScene::SetBodyVelocity(BodyId id, const glm::vec3& velocity) {
+    if (BodyRecord* b = FindBody(id); b && !b->desc.isKinematic)
+        b->body->setLinearVelocity(ToBt(SafePoint(velocity)));
+}
+glm::vec3 PhysicsScene::BodyVelocity(BodyId id) const {
+    const BodyRecord* b = FindBody(id);
+    return b ? ToGlm(b->body->getLinearVelocity()) : glm::vec3(0.0f);
+}
+void PhysicsScene::SetBodyAngularVelocity(BodyId id, const glm::vec3& angularVelocity) {
+    BodyRecord* b = FindBody(id);
+    if (!b || b->desc.isKinematic)
+        return;
+    glm::vec3 w = SafePoint(angularVelocity);
+    float len = glm::length(w);
+    if (len > b->desc.maxAngularVelocity && len > 0.0f)
+        w *= b->desc.maxAngularVelocity / len;
+    b->body->setAngularVelocity(ToBt(w));
+}
+glm::vec3 PhysicsScene::BodyAngularVelocity(BodyId id) const {
+    const BodyRecord* b = FindBody(id);
+    return b ? ToGlm(b->body->getAngularVelocity()) : glm::vec3(0.0f);
+}
+void* PhysicsScene::BodyUser(BodyId id) const {
+    const BodyRecord* b = FindBody(id);
+    return b ? b->desc.user : nullptr;
+}
+
+void PhysicsScene::AddForce(BodyId id, const glm::vec3& force, EForceMode mode) {
+    BodyRecord* b = FindBody(id);
+    if (!b || b->desc.isKinematic || !Finite(force))
+        return;
+    switch (mode) {
+    case EForceMode::Force: b->force += force; break;
+    case EForceMode::Acceleration: b->acceleration += force; break;
+    case EForceMode::Impulse: b->deltaV += force / b->desc.mass; break;
+    case EForceMode::VelocityChange: b->deltaV += force; break;
+    }
+}
+
+void PhysicsScene::AddTorque(BodyId id, const glm::vec3& torque, EForceMode mode) {
+    BodyRecord* b = FindBody(id);
+    if (!b || b->desc.isKinematic || !Finite(torque))
+        return;
+    switch (mode) {
+    case EForceMode::Force: b->torque += torque; break;
+    case EForceMode::Acceleration: b->angularAcceleration += torque; break;
+    case EForceMode::Impulse: b->angularImpulse += torque; break;
+    case EForceMode::VelocityChange: b->deltaW += torque; break;
+    }
+}
+
+void PhysicsScene::AddForceAtPosition(BodyId id, const glm::vec3& force, const glm::vec3& position, EForceMode mode) {
+    BodyRecord* b = FindBody(id);
+    if (!b || b->desc.isKinematic || !Finite(force) || !Finite(position))
+        return;
+    AddForce(id, force, mode);
+    AddTorque(id, glm::cross(position - BodyCenterOfMass(id), force), mode);
+}
+
+void PhysicsScene::AddExplosionForce(BodyId id, float force, const glm::vec3& center, float radius, float upwardsModifier, EForceMode mode) {
+    BodyRecord* b = FindBody(id);
+    if (!b || b->desc.isKinematic || !std::isfinite(force) || !Finite(center) || !std::isfinite(radius) || !std::isfinite(upwardsModifier))
+        return;
+    const glm::vec3 com = BodyCenterOfMass(id);
+    const float distance = glm::length(com - center);
+    if (radius > 0.0f && distance > radius)
+        return;
+    const float strength = radius > 0.0f ? force * (1.0f - distance / radius) : force;
+    glm::vec3 dir = com - (center - glm::vec3(0.0f, upwardsModifier, 0.0f));
+    float len = glm::length(dir);
+    dir = len > 1e-6f ? dir / len : glm::vec3(0.0f, 1.0f, 0.0f);
+    AddForce(id, dir * strength, mode);
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsScene::ApplyPending(BodyRecord& b, float dt) {
+    btRigidBody& body = *b.body;
+    if (!b.desc.isKinematic) {
+        const glm::vec3 linFactor = ToGlm(body.getLinearFactor()), angFactor = ToGlm(body.getAngularFactor());
+        glm::vec3 v = ToGlm(body.getLinearVelocity());
+        v += (b.deltaV + (b.force / b.desc.mass + b.acceleration) * dt) * linFactor;
+        glm::vec3 w = ToGlm(body.getAngularVelocity());
+        const btMatrix3x3& invI = body.getInvInertiaTensorWorld();
+        w += (Mul(invI, b.angularImpulse + b.torque * dt) + b.deltaW + b.angularAcceleration * dt) * angFactor;
+        float wl = glm::length(w);
+        if (wl > b.desc.maxAngularVelocity && wl > 0.0f)
+            w *= b.desc.maxAngularVelocity / wl;
+        body.setLinearVelocity(ToBt(v));
+        body.setAngularVelocity(ToBt(w));
+        b.preVelocity = v + (b.desc.useGravity ? m_Gravity * dt * linFactor : glm::vec3(0.0f));
+        b.preAngular = w;
+    } else {
+        b.preVelocity = ToGlm(body.getLinearVelocity());
+        b.preAngular = ToGlm(body.getAngularVelocity());
+    }
+    b.preCom = ToGlm(body.getCenterOfMassPosition());
+    b.force = b.acceleration = b.deltaV = glm::vec3(0.0f);
+    b.torque = b.angularAcceleration = b.angularImpulse = b.deltaW = glm::vec3(0.0f);
+}
+
+} // namespace fen
