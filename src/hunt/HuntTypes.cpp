@@ -1,5 +1,6 @@
 #include "hunt/HuntTypes.h"
 
+#include "hunt/GA_Manager.h"
 #include "hunt/GamePlay.h"
 #include "hunt/GetPath.h"
 #include "hunt/HuntConsole.h"
@@ -20,6 +21,8 @@ void RegisterHuntTypes() {
     fen::Types::Register<GamePlay>("GamePlay");
     fen::Types::Register<TimerScript>("TimerScript");
     fen::Types::Register<gameplayUiManager>("gameplayUiManager");
+    // The analytics facade lives with the hunt; its scenes place it by this name.
+    fen::Types::Register<GA_Manager>("GA_Manager");
     fen::Types::Register<HuntPlayerStandIn>("HuntPlayerStandIn");
     fen::Types::Register<HuntGuideOverlay>("HuntGuideOverlay");
     HuntConsole::Register();

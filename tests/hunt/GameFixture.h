@@ -1,0 +1,83 @@
+#pragma once
+// The whole game as the headless runner has it: every module's types, the frame-loop
+// systems, the real content, driven through console commands as a script drives it.
+#include "ads/AdsManager.h"
+#include "ads/AdsTypes.h"
+#include "hunt/GamePlay.h"
+#include "hunt/HuntConsole.h"
+#include "hunt/HuntTypes.h"
+#include "hunt/MainController.h"
+#include "hunt/gameplayUiManager.h"
+#include "kit/damage/KitDamageTypes.h"
+#include "kit/utils/KitUtilsTypes.h"
+#include "menus/Instance.h"
+#include "menus/MenuTypes.h"
+#include "menus/gameUiManager.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/core/Console.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsRegistration.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/services/AdsSdk.h"
+#include "platform/services/AdsSdkSystem.h"
+#include "platform/services/FullScreenAd.h"
+#include "platform/ui/UiSystem.h"
+#include "support/SceneFixture.h"
+
+namespace hunt::test {
+
+class GameFixture : public fen::test::SceneFixture {
+public:
+    GameFixture() {
+        fen::RegisterInputTypes();
+        fen::RegisterUiTypes();
+        fen::RegisterAudioTypes();
+        fen::RegisterAnimTypes();
+        fen::RegisterPhysicsTypes();
+        fen::RegisterRenderTypes();
+        Korvane::RegisterKitUtilsTypes();
+        Korvane::RegisterKitDamageTypes();
+        fen::RegisterAdsTypes();
+        RegisterHuntTypes();
+        RegisterMenuTypes();
+        ResetStatics();
+        engine->AddSystem<fen::InputSystem>();
+        fen::UiSystem::Ensure();
+        fen::AnimationSystem::Ensure(*engine);
+        fen::AudioDeviceOptions audio = fen::AudioSystem::DefaultOptions();
+        audio.frameDriven = true;
+        fen::AudioSystem::SetDefaultOptions(audio);
+        fen::AudioSystem::Install(*engine);
+        fen::AdsSdkSystem::Ensure(*engine);
+        fen::RenderSystem::Ensure(*engine);
+        fen::FullScreenAd::SetSelfClosing(true);
+    }
+    ~GameFixture() override {
+        engine.reset();
+        fen::AdsSdk::Shutdown();
+        ResetStatics();
+    }
+    static void ResetStatics() {
+        gameUiManager::currentSelectedArea = 0;
+        gameUiManager::currentSelectedLevel = 0;
+        gameUiManager::currentSelectGun = 0;
+        AdsManager::instance.Reset();
+        Instance::instance.Reset();
+    }
+
+    // Runs a console line as the script would; fails the test when the command fails.
+    void Do(const std::string& line) {
+        fen::CommandResult r = fen::Console::Run(line);
+        EXPECT_TRUE(r.ok) << line << ": " << r.output;
+    }
+    void Seconds(float s, float dt = 1.0f / 30.0f) { Step(static_cast<int>(s / dt + 0.5f), dt); }
+    nlohmann::json Game() { return HuntConsole::GameSection(); }
+};
+
+} // namespace hunt::test

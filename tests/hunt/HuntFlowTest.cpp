@@ -1,0 +1,98 @@
+#include "GameFixture.h"
+
+#include "hunt/MoveOnPointScript.h"
+#include "hunt/editFollowPath.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Transform.h"
+
+namespace hunt::test {
+namespace {
+
+class HuntFlowTest : public GameFixture {};
+
+TEST_F(HuntFlowTest, SplashMenuHuntWinAndBackToTheMenu) {
+    ASSERT_TRUE(engine->scenes().LoadNow("splash"));
+    Seconds(2.9f);
+    EXPECT_EQ(engine->scenes().activeScene(), "splash");
+    Seconds(0.2f);
+    ASSERT_EQ(engine->scenes().activeScene(), "MainManue");
+    Seconds(0.2f);
+
+    nlohmann::json menu = Game();
+    EXPECT_EQ(menu["coinText"], "0");
+    ASSERT_EQ(menu["levelButtons"].size(), 10u);
+    EXPECT_EQ(menu["levelButtons"][0]["interactable"], true);
+    EXPECT_EQ(menu["levelButtons"][1]["interactable"], false);
+    EXPECT_EQ(menu["levelButtons"][1]["lockShown"], true);
+    EXPECT_EQ(menu["panels"]["mainManue"], true);
+
+    Do("click /Canvas/mainManue/Play");
+    Step();
+    Do("click /Canvas/duckSelection/Area1");
+    Step();
+    Do("click /Canvas/gunSelection/Gun2");
+    Step();
+    // A locked level does not start.
+    EXPECT_FALSE(fen::Console::Run("click /Canvas/LevelSelection/Grid/Level2").ok);
+    Do("click /Canvas/LevelSelection/Grid/Level1");
+    Step();
+    EXPECT_EQ(Game()["panels"]["startGameBg"], true);
+    EXPECT_EQ(gameUiManager::currentSelectGun, 1);
+    Do("click /Canvas/startGameBg/Start");
+    Seconds(2.0f);
+    EXPECT_EQ(engine->scenes().activeScene(), "MainManue");
+    Seconds(1.5f);
+    ASSERT_EQ(engine->scenes().activeScene(), "fenlow");
+    Seconds(0.5f);
+
+    nlohmann::json hunt = Game();
+    EXPECT_EQ(hunt["area"], 0);
+    EXPECT_EQ(hunt["level"], 0);
+    EXPECT_EQ(hunt["gun"], 1);
+    EXPECT_EQ(hunt["state"], "PLAYING");
+    const int target = hunt["target"];
+    EXPECT_EQ(target, 3);
+    EXPECT_EQ(hunt["liveDucks"], target);
+    EXPECT_EQ(hunt["killText"], "0 / 3");
+    EXPECT_EQ(hunt["timerText"].get<std::string>().substr(0, 4), "01:2");
+
+    // Every duck follows a path of the chosen area and is on its way.
+    std::vector<glm::vec3> before;
+    for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>()) {
+        ASSERT_NE(duck->pathToFollow.Get(), nullptr);
+        EXPECT_TRUE(duck->pathToFollow.Get()->transform().IsChildOf(Find("HomeLake/Paths")->transform()));
+        before.push_back(duck->transform().position());
+    }
+    Seconds(1.0f);
+    size_t i = 0;
+    for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>())
+        EXPECT_GT(glm::length(duck->transform().position() - before[i++]), 1.0f);
+
+    Do("hunt kill 2");
+    EXPECT_EQ(Game()["state"], "PLAYING");
+    Do("hunt kill 1");
+    hunt = Game();
+    EXPECT_EQ(hunt["state"], "WIN");
+    EXPECT_EQ(hunt["kills"], 3);
+    EXPECT_EQ(hunt["coinsShown"], 300);
+    EXPECT_EQ(hunt["coinsStored"], 300);
+    EXPECT_EQ(fen::Prefs::GetInt("Level1"), 1);
+    EXPECT_EQ(hunt["panels"]["gameWin"], false);
+    Seconds(1.6f);
+    hunt = Game();
+    EXPECT_EQ(hunt["panels"]["gameWin"], true);
+    EXPECT_EQ(hunt["liveDucks"], 0);
+
+    Do("click /HUD/gameWin/Home");
+    Seconds(0.5f);
+    ASSERT_EQ(engine->scenes().activeScene(), "MainManue");
+    Seconds(0.2f);
+    menu = Game();
+    EXPECT_EQ(menu["coinText"], "300");
+    EXPECT_EQ(menu["levelButtons"][1]["interactable"], true);
+    EXPECT_EQ(menu["levelButtons"][1]["lockShown"], false);
+    EXPECT_EQ(menu["levelButtons"][2]["interactable"], false);
+}
+
+} // namespace
+} // namespace hunt::test

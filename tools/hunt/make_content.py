@@ -1,0 +1,708 @@
+#!/usr/bin/env python3
+"""Builds the hunting game's content: marsh textures, the marsh terrain, materials, the
+duck, effect, HUD, player and ad templates, and the scenes "splash", "MainManue" and
+"fenlow". Deterministic (fixed seed), so rerunning it gives the same files.
+
+Usage: tools/hunt/make_content.py [CONTENT_DIR]   (default: content/ beside tools/)
+"""
+import json
+import math
+import os
+import random
+import struct
+import sys
+import zlib
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
+rng = random.Random(20261223)
+
+
+def write_json(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+# ---------------------------------------------------------------- textures (PNG)
+
+def write_png(rel, w, h, pixel):
+    rows = b""
+    for y in range(h):
+        rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(w))
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def value_noise(seed, size, cells):
+    r = random.Random(seed)
+    grid = [[r.random() for _ in range(cells)] for _ in range(cells)]
+    def at(x, y):
+        fx, fy = x / size * cells, y / size * cells
+        x0, y0 = int(fx) % cells, int(fy) % cells
+        x1, y1 = (x0 + 1) % cells, (y0 + 1) % cells
+        tx, ty = fx - int(fx), fy - int(fy)
+        tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+        a = grid[y0][x0] + (grid[y0][x1] - grid[y0][x0]) * tx
+        b = grid[y1][x0] + (grid[y1][x1] - grid[y1][x0]) * tx
+        return a + (b - a) * ty
+    return at
+
+
+def clamp8(v):
+    return max(0, min(255, int(v)))
+
+
+def textured(rel, base, spread, seed, grain=0.35):
+    n1, n2 = value_noise(seed, 64, 8), value_noise(seed + 1, 64, 32)
+    r = random.Random(seed + 2)
+    def px(x, y):
+        k = 0.65 * n1(x, y) + 0.35 * n2(x, y) + grain * (r.random() - 0.5)
+        return tuple(clamp8(c + spread * (k - 0.5) * 2) for c in base)
+    write_png(rel, 64, 64, px)
+
+
+def make_textures():
+    textured("textures/hunt_grass.png", (86, 118, 52), 34, 11)
+    textured("textures/hunt_mud.png", (92, 74, 50), 26, 21)
+    textured("textures/hunt_sand.png", (170, 152, 112), 22, 31)
+    # Bark: vertical streaks.
+    n = value_noise(41, 64, 16)
+    write_png("textures/hunt_bark.png", 64, 64,
+              lambda x, y: tuple(clamp8(c + 40 * (n(x * 4 % 64, y // 4) - 0.5)) for c in (88, 66, 44)))
+    # Feathers: soft rows of scallops.
+    def feather(x, y):
+        k = 0.5 + 0.5 * math.sin((x % 16) / 16 * math.pi) * math.cos((y % 8) / 8 * math.pi * 0.5)
+        return tuple(clamp8(c * (0.75 + 0.35 * k)) for c in (200, 200, 200))
+    write_png("textures/hunt_feather.png", 64, 64, feather)
+    # Leaves for the tree crowns.
+    textured("textures/hunt_leaves.png", (58, 96, 44), 40, 51, 0.6)
+
+
+# ---------------------------------------------------------------- terrain
+
+SIZE = (200.0, 20.0, 200.0)
+CORNER = (-100.0, 0.0, -100.0)
+RES = 65
+WATER_LEVEL = 1.2
+WATERS = [  # centre x, centre z, radius
+    (0.0, 12.0, 26.0),
+    (-58.0, 46.0, 17.0),
+    (58.0, 46.0, 17.0),
+]
+hill = value_noise(61, 200, 6)
+
+
+def smoothstep(a, b, x):
+    t = max(0.0, min(1.0, (x - a) / (b - a)))
+    return t * t * (3 - 2 * t)
+
+
+def height(x, z):
+    h = 2.3 + 1.2 * (hill(x + 100, z + 100) - 0.5)
+    edge = max(abs(x), abs(z))
+    h += 9.0 * smoothstep(62.0, 98.0, edge) ** 1.5
+    for cx, cz, r in WATERS:
+        d = math.hypot(x - cx, z - cz)
+        h = min(h, 0.15 + (h - 0.15) * smoothstep(r * 0.55, r * 1.25, d))
+    return h
+
+
+def make_terrain():
+    heights = []
+    for j in range(RES):
+        z = CORNER[2] + SIZE[2] * j / (RES - 1)
+        for i in range(RES):
+            x = CORNER[0] + SIZE[0] * i / (RES - 1)
+            heights.append(round(height(x, z) / SIZE[1], 5))
+    ares = 48
+    alpha = []
+    for j in range(ares):
+        z = CORNER[2] + SIZE[2] * (j + 0.5) / ares
+        for i in range(ares):
+            x = CORNER[0] + SIZE[0] * (i + 0.5) / ares
+            h = height(x, z)
+            mud = 1.0 - smoothstep(0.9, 1.7, h)
+            sand = smoothstep(1.1, 1.6, h) * (1.0 - smoothstep(1.7, 2.1, h))
+            grass = max(0.0, 1.0 - mud - sand)
+            s = grass + mud + sand
+            alpha += [round(grass / s, 3), round(mud / s, 3), round(sand / s, 3)]
+    write_json("terrains/fenlow_marsh.json", {
+        "size": list(SIZE),
+        "heightmapResolution": RES,
+        "heights": heights,
+        "alphamapResolution": ares,
+        "layers": [
+            {"name": "grass", "texture": "hunt_grass", "color": [1, 1, 1], "tileSize": 6},
+            {"name": "mud", "texture": "hunt_mud", "color": [1, 1, 1], "tileSize": 4},
+            {"name": "sand", "texture": "hunt_sand", "color": [1, 1, 1], "tileSize": 5},
+        ],
+        "alphamaps": alpha,
+    })
+
+
+# ---------------------------------------------------------------- materials
+
+MATERIALS = {
+    "hunt_mallard_body": {"color": [0.55, 0.45, 0.36, 1], "texture": "hunt_feather"},
+    "hunt_mallard_head": {"color": [0.10, 0.42, 0.20, 1]},
+    "hunt_mallard_wing": {"color": [0.42, 0.40, 0.38, 1], "texture": "hunt_feather"},
+    "hunt_teal_body": {"color": [0.86, 0.84, 0.78, 1], "texture": "hunt_feather"},
+    "hunt_teal_head": {"color": [0.45, 0.22, 0.12, 1]},
+    "hunt_teal_wing": {"color": [0.20, 0.45, 0.50, 1], "texture": "hunt_feather"},
+    "hunt_goose_body": {"color": [0.48, 0.44, 0.40, 1], "texture": "hunt_feather"},
+    "hunt_goose_head": {"color": [0.08, 0.08, 0.08, 1]},
+    "hunt_goose_wing": {"color": [0.32, 0.30, 0.28, 1], "texture": "hunt_feather"},
+    "hunt_beak": {"color": [0.95, 0.62, 0.12, 1]},
+    "hunt_eye": {"color": [0.02, 0.02, 0.02, 1], "lit": False},
+    "hunt_feather_puff": {"color": [0.95, 0.92, 0.85, 0.9], "blend": "transparent", "lit": False},
+    "hunt_reed": {"color": [0.50, 0.56, 0.28, 1]},
+    "hunt_reed_head": {"color": [0.36, 0.24, 0.14, 1]},
+    "hunt_bark": {"color": [1, 1, 1, 1], "texture": "hunt_bark"},
+    "hunt_leaves": {"color": [1, 1, 1, 1], "texture": "hunt_leaves"},
+    "hunt_willow": {"color": [0.62, 0.80, 0.50, 1], "texture": "hunt_leaves"},
+    "hunt_stone": {"color": [0.55, 0.55, 0.52, 1]},
+    "hunt_wood": {"color": [0.45, 0.32, 0.20, 1], "texture": "hunt_bark"},
+}
+
+
+def make_materials():
+    for name, m in MATERIALS.items():
+        write_json("materials/%s.json" % name, m)
+
+
+# ---------------------------------------------------------------- scene helpers
+
+def obj(name, position=None, rotation=None, scale=None, components=None, children=None, active=None, **extra):
+    o = {"name": name}
+    if active is not None:
+        o["active"] = active
+    for k, v in extra.items():
+        o[k] = v
+    if position is not None:
+        o["position"] = [round(c, 3) for c in position]
+    if rotation is not None:
+        o["rotation"] = [round(c, 3) for c in rotation]
+    if scale is not None:
+        o["scale"] = [round(c, 3) for c in scale]
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def shape(name, mesh, material, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, children=None):
+    return obj(name, position, rotation, scale,
+               [{"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "materials": [material]}],
+               children)
+
+
+def call(target, method, arg=None, component=None):
+    l = {"target": target, "method": method}
+    if component:
+        l["component"] = component
+    if arg is not None:
+        l["arg"] = arg
+    return l
+
+
+# ---------------------------------------------------------------- ducks and effect
+
+DUCK_LAYER = 8
+
+
+def duck_template(name, kind, speed, health, size):
+    body, head, wing = "hunt_%s_body" % kind, "hunt_%s_head" % kind, "hunt_%s_wing" % kind
+    s = size
+    model = obj("Body", (0, 0, 0), children=[
+        shape("Torso", "Sphere", body, (0, 0, 0), (0.55 * s, 0.45 * s, 0.95 * s)),
+        shape("Tail", "Cone", body, (0, 0.05 * s, -0.5 * s), (0.3 * s, 0.3 * s, 0.25 * s), (-100, 0, 0)),
+        obj("Head", (0, 0.3 * s, 0.45 * s), children=[
+            shape("Skull", "Sphere", head, (0, 0, 0), (0.3 * s, 0.3 * s, 0.32 * s)),
+            shape("Beak", "Cube", "hunt_beak", (0, -0.03 * s, 0.2 * s), (0.12 * s, 0.05 * s, 0.16 * s)),
+            shape("EyeL", "Sphere", "hunt_eye", (-0.12 * s, 0.05 * s, 0.08 * s), (0.05 * s, 0.05 * s, 0.05 * s)),
+            shape("EyeR", "Sphere", "hunt_eye", (0.12 * s, 0.05 * s, 0.08 * s), (0.05 * s, 0.05 * s, 0.05 * s)),
+        ]),
+        # Wings hinge at the body's sides and reach outward (left along -X, right along +X).
+        obj("WingL", (-0.22 * s, 0.1 * s, 0), children=[
+            shape("Feathers", "Cube", wing, (-0.35 * s, 0, 0), (0.7 * s, 0.05 * s, 0.45 * s))]),
+        obj("WingR", (0.22 * s, 0.1 * s, 0), children=[
+            shape("Feathers", "Cube", wing, (0.35 * s, 0, 0), (0.7 * s, 0.05 * s, 0.45 * s))]),
+        shape("FootL", "Cube", "hunt_beak", (-0.12 * s, -0.3 * s, 0), (0.1 * s, 0.04 * s, 0.16 * s)),
+        shape("FootR", "Cube", "hunt_beak", (0.12 * s, -0.3 * s, 0), (0.1 * s, 0.04 * s, 0.16 * s)),
+    ])
+    return obj(name, layer=DUCK_LAYER, tag="Duck", components=[
+        {"type": "MoveOnPointScript", "speed": speed, "reachDistance": 1.0, "rotationSpeed": 4.0,
+         "particals": "DuckHitEffect", "duckDeat": "duck_hit"},
+        {"type": "Animator", "controller": "Duck"},
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1.0, "minDistance": 3, "maxDistance": 120},
+        {"type": "SphereCollider", "radius": 0.55 * s},
+        {"type": "Health", "maxHealth": health, "currentHealth": health, "destroyBodyDelay": 2.0,
+         "OnDamage": [call("@" + name, "OnDuckGotHit", component="MoveOnPointScript")],
+         "OnDead": [call("@" + name, "OnDuckDeath", component="MoveOnPointScript")]},
+    ], children=[model])
+
+
+def make_templates():
+    write_json("templates/DuckFlying.json", duck_template("DuckFlying", "mallard", 7.0, 100, 1.0))
+    write_json("templates/DuckSwimming.json", duck_template("DuckSwimming", "teal", 5.0, 100, 0.85))
+    write_json("templates/DuckWalking.json", duck_template("DuckWalking", "goose", 4.5, 150, 1.25))
+    write_json("templates/DuckHitEffect.json", obj("DuckHitEffect", components=[
+        {"type": "ParticleSystem", "duration": 0.6, "loop": False, "playOnAwake": True, "startLifetime": 0.9,
+         "startSpeed": 3.5, "startSize": 0.18, "startColor": [0.96, 0.93, 0.86, 1], "gravityModifier": 0.35,
+         "emissionRate": 0, "bursts": [{"time": 0, "count": 28}], "coneAngle": 180, "maxParticles": 64,
+         "endSizeFactor": 0.4, "material": "hunt_feather_puff"}]))
+    write_json("templates/HuntPlayer.json", obj("Player", tag="Player", components=[
+        {"type": "HuntPlayerStandIn", "cameraPivot": "@Player/Camera", "sensitivity": 2.0}],
+        children=[obj("Camera", (0, 1.6, 0), components=[
+            {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.2, "farClipPlane": 600},
+            {"type": "AudioListener"}])]))
+    write_json("templates/HuntAds.json", obj("Ads", components=[
+        {"type": "GoogleAdMobController", "admobTestBool": True, "useBanners": False,
+         "bannerID": "ca-app-pub-3940256099942544/6300978111", "bigBannerID": "ca-app-pub-3940256099942544/6300978111",
+         "bannerPosition": 0, "bigBannerPosition": 6, "interstitialID": "ca-app-pub-3940256099942544/1033173712",
+         "rewardedVideoID": "ca-app-pub-3940256099942544/5224354917"},
+        {"type": "LudraAdController", "_androidGameId": "5550001", "_iOSGameId": "5550002"},
+        {"type": "AdsManager", "LoadingBeforeInterstitial": False, "loadingTime": 2.0}]))
+    write_json("templates/HuntMusic.json", obj("Music", components=[
+        {"type": "Instance"},
+        {"type": "AudioSource", "clip": "marsh_ambient", "loop": True, "playOnAwake": True, "volume": 0.35}]))
+    write_json("templates/HuntHUD.json", hud_template())
+
+
+# ---------------------------------------------------------------- UI helpers
+
+def rect(size=(100, 100), pos=(0, 0), amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
+            "sizeDelta": list(size), "anchoredPosition": list(pos)}
+
+
+def fill():
+    return rect((0, 0), (0, 0), (0, 0), (1, 1))
+
+
+def label(name, text, size=(300, 60), pos=(0, 0), font=28, color="#FFFFFF", align=4, amin=(0.5, 0.5), amax=(0.5, 0.5)):
+    return obj(name, components=[rect(size, pos, amin, amax),
+                                 {"type": "Text", "text": text, "fontSize": font, "color": color, "alignment": align}])
+
+
+def button(name, text, size, pos, color, listeners, font=26, children=None, amin=(0.5, 0.5), amax=(0.5, 0.5)):
+    kids = [obj("Label", components=[fill(), {"type": "Text", "text": text, "fontSize": font, "color": "#FFFFFF",
+                                                "alignment": 4}])] if text else []
+    return obj(name, components=[rect(size, pos, amin, amax), {"type": "Image", "color": color},
+                                 {"type": "Button", "onClick": listeners}], children=kids + (children or []))
+
+
+def panel(name, size, color, children, active=False, pos=(0, 0), title=None, switch=True):
+    comps = [rect(size, pos), {"type": "Image", "color": color}]
+    if switch:
+        comps.append({"type": "ActiveSwitch"})
+    kids = []
+    if title:
+        kids.append(label("Title", title, (size[0] - 40, 70), (0, -20), 40, "#F2E8CF", 4, (0.5, 1), (0.5, 1)))
+        kids[-1]["components"][0]["pivot"] = [0.5, 1]
+    return obj(name, active=active, components=comps, children=kids + children)
+
+
+GREEN, DARK, BROWN, RED, BLUE, GOLD = "#6A994E", "#22333B", "#7F5539", "#BC4749", "#3D5A80", "#E9C46A"
+
+
+# ---------------------------------------------------------------- HUD
+
+def hud_template():
+    g = "@HUD"
+    def ui(method):
+        return call(g, method, component="gameplayUiManager")
+    def exits(with_next):
+        b = [button("Home", "Home", (190, 64), (-210 if with_next else -110, -120), BROWN, [ui("Home_Function")]),
+             button("Replay", "Replay", (190, 64), (0 if with_next else 110, -120), BLUE, [ui("Replay_fun")])]
+        if with_next:
+            b.append(button("Next", "Next", (190, 64), (210, -120), GREEN, [ui("Selection_Next_panel_open")]))
+        return b
+    top = obj("TopBar", components=[rect((0, 80), (0, 0), (0, 1), (1, 1), (0.5, 1)), {"type": "Image", "color": "#00000055",
+                                                                                       "raycastTarget": False}],
+              children=[
+                  label("DuckIcon", "Ducks", (120, 60), (70, -40), 24, GOLD, 3, (0, 1), (0, 1)),
+                  label("Kills", "0 / 0", (160, 60), (190, -40), 34, "#FFFFFF", 3, (0, 1), (0, 1)),
+                  label("Timer", "01:30", (200, 60), (0, -40), 40, "#FFFFFF", 4, (0.5, 1), (0.5, 1)),
+                  label("CoinIcon", "Coins", (120, 60), (-300, -40), 24, GOLD, 5, (1, 1), (1, 1)),
+                  label("Coins", "0", (150, 60), (-170, -40), 34, "#FFFFFF", 3, (1, 1), (1, 1)),
+                  button("PauseButton", "II", (64, 64), (-50, -40), "#00000088", [ui("pausePanel_show")], 30,
+                         amin=(1, 1), amax=(1, 1)),
+              ])
+    crosshair = obj("Crosshair", components=[rect((8, 8)), {"type": "Image", "color": "#FFFFFFCC", "raycastTarget": False}])
+    pause = panel("PausePanel", (620, 380), "#22333BEE", [
+        button("Resume", "Resume", (260, 70), (0, 40), GREEN, [ui("pausePanel_Off")], 30)] + exits(False),
+        title="Paused", switch=False)
+    win = panel("gameWin", (700, 440), "#2D4A2BEE", [
+        label("Kills", "Ducks", (200, 50), (-140, 70), 28, GOLD),
+        label("TotalDuckCounterWin", "0 / 0", (200, 50), (-140, 20), 36),
+        label("Coins", "Coins", (200, 50), (140, 70), 28, GOLD),
+        label("PointCountTextwinpopup", "0", (200, 50), (140, 20), 36),
+        label("Objective", "Reward", (200, 40), (0, -30), 22, "#DDDDDD"),
+        label("pointsObjectiveWinpopup", "0", (200, 40), (0, -62), 26),
+    ] + exits(True), title="Level complete!", switch=False)
+    lose = panel("gameLoos", (640, 380), "#4A2B2BEE", [
+        label("Reason", "The ducks got away.", (560, 50), (0, 30), 28)] + exits(True), title="Time is up", switch=False)
+    return obj("HUD", components=[
+        {"type": "Canvas", "scaleMode": 1, "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": 10},
+        {"type": "gameplayUiManager", "PausePanel": g + "/PausePanel", "gameWin": g + "/gameWin", "gameLoos": g + "/gameLoos",
+         "killCountText": g + "/TopBar/Kills", "PointCountText": g + "/TopBar/Coins",
+         "TotalDuckCounterWin": g + "/gameWin/TotalDuckCounterWin",
+         "PointCountTextwinpopup": g + "/gameWin/PointCountTextwinpopup",
+         "pointsObjectiveWinpopup": g + "/gameWin/pointsObjectiveWinpopup"},
+    ], children=[crosshair, top, lose, win, pause])
+
+
+# ---------------------------------------------------------------- the marsh scene
+
+AREAS = [
+    {"name": "HomeLake", "water": 0, "spot": (0.0, -24.0), "box": (30, 8, 22), "levels_from": 3},
+    {"name": "ReedMarsh", "water": 1, "spot": (-58.0, 21.0), "box": (22, 7, 16), "levels_from": 4},
+    {"name": "WillowPond", "water": 2, "spot": (58.0, 21.0), "box": (22, 7, 16), "levels_from": 5},
+]
+
+
+def circle(cx, cz, r, n, y, phase=0.0, wobble=0.0):
+    pts = []
+    for i in range(n):
+        a = phase + 2 * math.pi * i / n
+        pts.append((cx + r * math.cos(a), y + wobble * math.sin(3 * a), cz + r * math.sin(a)))
+    return pts
+
+
+def area_paths(root, cx, cz, r):
+    paths = []
+    def path(name, pts, fly=False, swim=False, land=False, color=(1, 1, 1, 1)):
+        kids = [obj("W%d" % i, p) for i, p in enumerate(pts)]
+        at = "@%s/Paths/%s/" % (root, name)
+        paths.append(obj(name, components=[{"type": "editFollowPath", "raycolor": list(color), "isFlyingPath": fly,
+                                            "isSwimingPath": swim, "isLandingDown": land,
+                                            "path_objs": [at + "W%d" % i for i in range(len(pts))]}], children=kids))
+    path("FlyLoop", circle(cx, cz, r * 0.8, 8, 10.0, 0.0, 1.5), fly=True, color=(0.2, 0.6, 1, 1))
+    path("FlyHigh", [(cx - r * 1.4, 15, cz - r * 0.2), (cx - r * 0.4, 13, cz + r * 0.9), (cx + r * 0.7, 16, cz + r * 0.5),
+                     (cx + r * 1.3, 14, cz - r * 0.4), (cx + r * 0.2, 12, cz - r * 0.9), (cx - r * 0.8, 14, cz - r * 0.6)],
+         fly=True, color=(0.4, 0.8, 1, 1))
+    path("SwimRound", circle(cx, cz, r * 0.45, 6, WATER_LEVEL + 0.1, 0.5), swim=True, color=(0.1, 0.9, 0.7, 1))
+    # Glide down onto the far shore, then waddle along it.
+    shore = []
+    for a in (1.25, 1.45, 1.65, 1.85):
+        x, z = cx + r * 1.1 * math.cos(a), cz + r * 1.1 * math.sin(a)
+        shore.append((x, height(x, z) + 0.35, z))
+    path("LandAndWalk", [(cx - r * 0.2, 12, cz - r * 0.3), (cx - r * 0.05, 7, cz + r * 0.5), (shore[0][0], shore[0][1] + 2.5,
+                          shore[0][2] - 2)] + shore, land=True, color=(1, 0.7, 0.2, 1))
+    if root == "HomeLake":
+        path("SwimReeds", circle(cx - r * 0.3, cz + r * 0.2, r * 0.3, 5, WATER_LEVEL + 0.1, 1.0), swim=True,
+             color=(0.1, 0.7, 0.5, 1))
+    return paths
+
+
+def levels_for(first):
+    out = []
+    for n in range(10):
+        ducks = ["DuckFlying"]
+        if n >= 2:
+            ducks.append("DuckSwimming")
+        if n >= 5:
+            ducks.append("DuckWalking")
+        out.append({"levelTime": 90 + 5 * n, "numberOfDucks": first + n, "arrayOfDucks": ducks})
+    return out
+
+
+def marsh_props():
+    props = []
+    r = random.Random(7)
+    reeds = []
+    for wi, (cx, cz, rad) in enumerate(WATERS):
+        for k in range(16 if wi == 0 else 11):
+            a = 2 * math.pi * k / (16 if wi == 0 else 11) + r.uniform(-0.15, 0.15)
+            d = rad * r.uniform(0.88, 1.08)
+            bx, bz = cx + d * math.cos(a), cz + d * math.sin(a)
+            if wi == 0 and -1.9 < a % (2 * math.pi) - 3 * math.pi / 2 < 1.9 and bz < cz - rad * 0.7:
+                continue  # keep the view from the home shore open
+            clump = []
+            for j in range(4):
+                hgt = r.uniform(1.1, 1.9)
+                ox, oz = r.uniform(-0.6, 0.6), r.uniform(-0.6, 0.6)
+                y = height(bx + ox, bz + oz)
+                clump.append(shape("Reed%d" % j, "Cylinder", "hunt_reed", (ox, y + hgt * 0.5, oz), (0.05, hgt * 0.5, 0.05),
+                                   (r.uniform(-6, 6), 0, r.uniform(-6, 6)), children=[
+                                       shape("Head", "Capsule", "hunt_reed_head", (0, 0.9, 0), (1.8, 0.14, 1.8))]))
+            reeds.append(obj("Clump%d_%d" % (wi, k), (bx, 0, bz), children=clump))
+    props.append(obj("Reeds", children=reeds))
+    trees = []
+    spots = [(-30, -45), (28, -48), (-80, -20), (82, -12), (-35, 60), (30, 62), (-88, 70), (88, 72), (0, 75),
+             (-70, 10), (72, 8), (-20, -70), (45, -75), (-55, -60), (15, 48), (-12, 52), (95, 40), (-95, 35)]
+    for i, (x, z) in enumerate(spots):
+        s = r.uniform(0.8, 1.3)
+        y = height(x, z)
+        willow = i % 3 == 0
+        crown = (shape("Crown", "Sphere", "hunt_willow", (0, 3.2, 0), (4.5, 3.4, 4.5)) if willow else
+                 shape("Crown", "Cone", "hunt_leaves", (0, 1.6, 0), (3.6, 6.0, 3.6)))
+        trees.append(obj("Tree%d" % i, (x, y, z), (0, r.uniform(0, 360), 0), (s, s, s), children=[
+            shape("Trunk", "Cylinder", "hunt_bark", (0, 1.5, 0), (0.45, 1.5, 0.45)), crown]))
+    props.append(obj("Trees", children=trees))
+    stones = [shape("Stone%d" % i, "Sphere", "hunt_stone", (x, height(x, z) + 0.1, z), (1.4, 0.7, 1.1))
+              for i, (x, z) in enumerate([(8, -22), (-9, -20), (-50, 22), (66, 23), (4, -30)])]
+    props.append(obj("Stones", children=stones))
+    return props
+
+
+def blind(name, x, z):
+    y = height(x, z)
+    return obj(name, (x, y, z), children=[
+        shape("Floor", "Cube", "hunt_wood", (0, 0.05, 0), (3.0, 0.1, 2.2)),
+        shape("Front", "Cube", "hunt_wood", (0, 0.55, 1.05), (3.0, 1.0, 0.1)),
+        shape("PostL", "Cube", "hunt_wood", (-1.45, 1.1, 1.05), (0.12, 2.2, 0.12)),
+        shape("PostR", "Cube", "hunt_wood", (1.45, 1.1, 1.05), (0.12, 2.2, 0.12)),
+    ])
+
+
+def make_fenlow():
+    objects = [
+        obj("Sky", components=[{"type": "RenderSettings", "skyTop": [0.33, 0.55, 0.86, 1], "skyHorizon": [0.86, 0.88, 0.84, 1],
+                                "skyGround": [0.36, 0.38, 0.30, 1], "ambientLight": [0.42, 0.44, 0.46, 1], "fog": True,
+                                "fogColor": [0.78, 0.83, 0.84, 1], "fogStart": 60, "fogEnd": 320}]),
+        obj("Sun", rotation=(48, -35, 0), components=[{"type": "Light", "type": 0, "color": [1.0, 0.95, 0.84, 1],
+                                                      "intensity": 1.1}]),
+        obj("Marsh", list(CORNER), components=[{"type": "Terrain", "terrainData": "fenlow_marsh"},
+                                               {"type": "TerrainCollider", "terrainData": "fenlow_marsh"},
+                                               {"type": "TerrainRenderer", "terrainData": "fenlow_marsh"}]),
+    ]
+    # The Light's own "type" clashes with the component key: write it by field name below.
+    objects[1]["components"] = [{"type": "Light", "color": [1.0, 0.95, 0.84, 1], "intensity": 1.1}]
+    for i, (cx, cz, r) in enumerate(WATERS):
+        objects.append(obj("Water%d" % i, (cx, WATER_LEVEL, cz), components=[
+            {"type": "WaterSurface", "size": [r * 2.3, r * 2.3], "color": [0.16, 0.34, 0.38, 0.82], "waveHeight": 0.06,
+             "waveLength": 5.0, "waveSpeed": 0.8}]))
+    objects += marsh_props()
+    area_data = []
+    for a in AREAS:
+        cx, cz, r = WATERS[a["water"]]
+        sx, sz = a["spot"]
+        root = a["name"]
+        objects.append(obj(root, children=[
+            obj("ShootingPosition", (sx, height(sx, sz), sz)),
+            obj("SpawnBox", (cx, 2.0, cz)),
+            obj("Paths", active=False, children=area_paths(root, cx, cz, r)),
+        ]))
+        objects.append(blind(root + "Blind", sx, sz + 0.6))
+        length, hgt, width = a["box"]
+        area_data.append({"characterPosition": "@%s/ShootingPosition" % root, "pathsCollection": "@%s/Paths" % root,
+                          "arrayOfLevels": levels_for(a["levels_from"]), "areaPosition": "@%s/SpawnBox" % root,
+                          "areaHeight": hgt, "areaWidth": width, "areaLength": length})
+    objects += [
+        {"template": "HuntPlayer", "name": "Player", "active": False},
+        {"template": "HuntHUD", "name": "HUD"},
+        {"template": "HuntAds", "name": "Ads"},
+        {"template": "HuntMusic", "name": "Music"},
+        obj("Game", components=[{"type": "GamePlay"},
+                                {"type": "TimerScript", "startTime": 90, "displayText": "@HUD/TopBar/Timer"},
+                                {"type": "HuntGuideOverlay"}]),
+        obj("Controller", components=[{"type": "MainController", "mainCharacter": "@Player", "arrayOfAreas": area_data,
+                                       "GizmosColorAlpha": 0.25}]),
+    ]
+    write_json("scenes/fenlow.json", {"objects": objects})
+
+
+# ---------------------------------------------------------------- menu and splash
+
+AREA_NAMES = [("Home Lake", "Open water, easy shots"), ("Reed Marsh", "Ducks hide in the reeds"),
+              ("Willow Pond", "Fast teal over still water")]
+GUNS = [("Shotgun", "Wide spread, short range"), ("Rifle", "One bullet, long reach"), ("Double barrel", "Two fast shots")]
+DESCRIPTIONS = [
+    "A calm morning: bag the first ducks of the season.",
+    "More mallards take off from the reeds.",
+    "Teal join the flight. Watch the water too.",
+    "The flock grows: keep an eye on the sky.",
+    "Wind from the east: ducks fly faster.",
+    "Geese land on the shore. Do not let them walk away.",
+    "A busy marsh: flying, swimming and walking ducks.",
+    "Dusk falls. Every shot counts.",
+    "The great flight: the sky fills with wings.",
+    "Master of the marsh: the biggest flock of all.",
+]
+
+
+def make_menu():
+    m = "@Menu"
+    def gm(method, arg=None):
+        return call(m, method, arg, "gameUiManager")
+    def sw(path, method):
+        return call("@Canvas/" + path, method, component="ActiveSwitch")
+    def close(name, listeners):
+        return button("Close", "X", (56, 56), (-36, -36), RED, listeners, 26, amin=(1, 1), amax=(1, 1))
+
+    main = panel("mainManue", (520, 560), "#22333BDD", [
+        label("Subtitle", "Duck season is open", (480, 40), (0, 170), 24, GOLD),
+        button("Play", "Play", (320, 72), (0, 90), GREEN, [gm("showDuck_panel_show"), sw("mainManue", "Hide")], 34),
+        button("Settings", "Settings", (320, 56), (0, 10), BLUE, [gm("Setting_panel_show")]),
+        button("Shop", "Shop", (320, 56), (0, -56), BROWN, [gm("shop_panel_show")]),
+        button("RateUs", "Rate us", (155, 50), (-82, -122), "#5E548E", [gm("RateUs_panel_show")], 22),
+        button("Privacy", "Privacy", (155, 50), (82, -122), "#5E548E", [gm("privacy_panel_show")], 22),
+        button("MoreGames", "More games", (155, 50), (-82, -182), "#5E548E", [gm("MoreGames")], 22),
+        button("Exit", "Exit", (155, 50), (82, -182), RED, [gm("exit_panel_show")], 22),
+    ], active=True, title="FENLOW")
+
+    areas = panel("duckSelection", (900, 440), "#22333BEE", [
+        button("Area%d" % (i + 1), "", (260, 220), (-290 + 290 * i, 0), ["#4F772D", "#31572C", "#386641"][i],
+               [gm("CurrentAreaNumber", i), gm("showDuck_panel_Oss"), sw("gunSelection", "Show")], children=[
+                   label("Name", n, (240, 50), (0, 50), 30), label("Info", d, (240, 60), (0, -30), 18, "#E0E0E0")])
+        for i, (n, d) in enumerate(AREA_NAMES)
+    ] + [button("Back", "Back", (160, 52), (0, -180), BROWN, [gm("showDuck_panel_Oss"), gm("Main_manue_pan")])],
+        title="Choose your marsh")
+
+    guns = panel("gunSelection", (900, 440), "#22333BEE", [
+        button("Gun%d" % (i + 1), "", (260, 220), (-290 + 290 * i, 0), ["#6C584C", "#7F5539", "#9C6644"][i],
+               [gm("OnGunSelectionChangeTo", i), sw("gunSelection", "Hide"), sw("LevelSelection", "Show")], children=[
+                   label("Name", n, (240, 50), (0, 50), 30), label("Info", d, (240, 60), (0, -30), 18, "#E0E0E0")])
+        for i, (n, d) in enumerate(GUNS)
+    ] + [button("Back", "Back", (160, 52), (0, -180), BROWN, [gm("gunSelection_panel_Off")])], title="Choose your gun")
+
+    level_buttons = []
+    for i in range(10):
+        col, row = i % 5, i // 5
+        level_buttons.append(button("Level%d" % (i + 1), str(i + 1), (120, 120), (-280 + 140 * col, 70 - 140 * row), GREEN,
+                                    [gm("CurrentLevelNumber", i)], 40, children=[
+            obj("levelLock", components=[fill(), {"type": "Image", "color": "#000000AA"}], children=[
+                label("Icon", "LOCKED", (110, 40), (0, -30), 18, GOLD)])]))
+    levels = panel("LevelSelection", (860, 470), "#22333BEE", [
+        obj("Grid", components=[rect((760, 300), (0, 0))], children=level_buttons),
+        button("Back", "Back", (160, 52), (0, -195), BROWN, [gm("levelSelection_panel_off")]),
+    ], title="Choose a level")
+
+    start = panel("startGameBg", (640, 400), "#2D4A2BF2", [
+        label("LevelLabel", "Level", (200, 50), (-40, 90), 30, GOLD),
+        label("LevelNumber", "1", (100, 60), (80, 90), 44),
+        label("Description", DESCRIPTIONS[0], (560, 100), (0, 0), 24, "#F0F0F0"),
+        button("Start", "Start hunting", (300, 70), (0, -110), GREEN, [sw("LoadingPanel", "Show")], 30),
+        close("startGameBg", [sw("startGameBg", "Hide")]),
+    ], title="Ready?")
+
+    loading = obj("LoadingPanel", active=False, components=[
+        fill(), {"type": "Image", "color": "#1B2A22"}, {"type": "ActiveSwitch"},
+        {"type": "loadingManager", "LoadingTime": 2.5, "CurrentTime": 0, "loadingSlider": "@Canvas/LoadingPanel/Bar",
+         "NextScen": 2, "IsNextPanel": False, "showAd_int": True, "isLoading": False}], children=[
+        label("Title", "Heading to the marsh...", (800, 80), (0, 80), 44, "#F2E8CF"),
+        obj("Bar", components=[rect((700, 36), (0, -40)), {"type": "Image", "color": "#00000088"},
+                               {"type": "Slider", "interactable": False, "fillRect": "@Canvas/LoadingPanel/Bar/Fill"}],
+            children=[obj("Fill", components=[fill(), {"type": "Image", "color": GOLD}])]),
+        label("Tip", "Tip: lead flying ducks a little.", (800, 40), (0, -110), 22, "#CCCCCC"),
+    ])
+
+    settings = panel("settingpanel", (560, 360), "#22333BF2", [
+        label("Sound", "Sound", (200, 50), (-120, 20), 30),
+        button("buttonON", "Sound off", (200, 60), (110, 20), RED, [gm("music_on_button")], 24),
+        button("buttonOff", "Sound on", (200, 60), (110, 20), GREEN, [gm("music_off_button")], 24),
+        button("Done", "Done", (180, 56), (0, -110), BLUE, [gm("Setting_panel_Off")]),
+    ], title="Settings")
+    # Only one of the two sound buttons shows: the sound starts on.
+    settings["children"][2]["active"] = False
+
+    rate = panel("ratUsPanel", (560, 340), "#22333BF2", [
+        label("Ask", "Enjoying Fenlow? Tell us!", (500, 60), (0, 30), 28),
+        button("Yes", "Rate now", (200, 60), (-110, -90), GREEN, [gm("rateUs_yes_button"), gm("RateUs_panel_Off")]),
+        button("Later", "Later", (200, 60), (110, -90), BROWN, [gm("RateUs_panel_Off")]),
+    ], title="Rate us")
+    privacy = panel("privacyPanel", (620, 380), "#22333BF2", [
+        label("Text", "We keep your progress on this device only.", (560, 80), (0, 40), 24),
+        button("Read", "Read the policy", (260, 60), (0, -60), BLUE, [gm("Privacy_Button")]),
+        close("privacyPanel", [gm("privacy_panel_Off")]),
+    ], title="Privacy")
+    assets = panel("assetspanel", (640, 360), "#3D405BF8", [
+        label("Text", "Decoys, calls and camouflage: coming soon.", (580, 80), (0, 20), 24),
+        button("Done", "Back", (180, 56), (0, -120), BROWN, [gm("assets_panel_off")]),
+    ], title="Hunting gear")
+    shop = panel("shopNowPane", (900, 500), "#22333BF2", [
+        button("Guns", "Guns", (240, 160), (-280, 40), "#6C584C", [], 30),
+        button("Gear", "Gear", (240, 160), (0, 40), "#386641", [gm("assets_panel_Show")], 30),
+        button("Coins", "Coins", (240, 160), (280, 40), "#B08968", [gm("coins_panel_Show")], 30),
+        assets,
+        close("shopNowPane", [gm("shop_panel_Off")]),
+    ], title="Shop")
+    coins = panel("coins", (760, 420), "#22333BF2", [
+        button("Pack%d" % i, t, (200, 150), (-230 + 230 * i, 20), GOLD, [], 24) for i, t in
+        enumerate(["500 coins", "1500 coins", "5000 coins"])
+    ] + [button("Offers", "Special offers", (260, 56), (0, -140), "#5E548E", [gm("offers_panel_Show")]),
+         close("coins", [gm("coins_panel_Off")])], title="Coins")
+    offers = panel("offers", (640, 380), "#5E548EF2", [
+        label("Deal", "Double coins this weekend!", (560, 60), (0, 40), 30, GOLD),
+        button("Get", "Get coins", (240, 60), (0, -70), GREEN, [gm("offerpaneloff_coinstrue")]),
+        close("offers", [gm("offers_panel_off")]),
+    ], title="Offers")
+    exitp = panel("exitPanel", (560, 320), "#4A2B2BF2", [
+        label("Ask", "Leave the marsh?", (500, 60), (0, 20), 30),
+        button("Yes", "Quit", (200, 60), (-110, -90), RED, [gm("Applicationquitfun")]),
+        button("No", "Stay", (200, 60), (110, -90), GREEN, [gm("exit_panel_off")]),
+    ], title="Exit")
+
+    coinbar = obj("CoinBar", components=[rect((300, 64), (-170, -44), (1, 1), (1, 1)), {"type": "Image", "color": "#00000077"}],
+                  children=[label("Label", "Coins", (110, 50), (-70, 0), 24, GOLD),
+                            label("CoinText", "0", (150, 50), (50, 0), 32),
+                            button("Add", "+", (44, 44), (125, 0), GREEN, [gm("coins_panel_Show")], 28)])
+    offer_button = button("OffersButton", "Offers", (150, 56), (100, -44), "#5E548E", [gm("offers_panel_Show")], 24,
+                          amin=(0, 1), amax=(0, 1))
+    background = obj("Background", components=[fill(), {"type": "Image", "color": "#3A5A40", "raycastTarget": False}],
+                     children=[obj("Sky", components=[rect((0, 0), (0, 0), (0, 0.45), (1, 1)),
+                                                      {"type": "Image", "color": "#A3C4BC", "raycastTarget": False}]),
+                               obj("Water", components=[rect((0, 0), (0, 0), (0.1, 0.3), (0.9, 0.45)),
+                                                        {"type": "Image", "color": "#4C7A8A", "raycastTarget": False}])])
+    canvas = obj("Canvas", components=[{"type": "Canvas", "scaleMode": 1, "referenceResolution": [1280, 720],
+                                        "matchWidthOrHeight": 0.5}],
+                 children=[background, coinbar, offer_button, main, areas, guns, levels, start, settings, rate, privacy,
+                           shop, coins, offers, exitp, loading])
+    c = "@Canvas/"
+    menu = obj("Menu", components=[{"type": "gameUiManager",
+        "arrayOfLevelButton": [c + "LevelSelection/Grid/Level%d" % (i + 1) for i in range(10)],
+        "mainManue": c + "mainManue", "duckSelection": c + "duckSelection", "settingpanel": c + "settingpanel",
+        "ratUsPanel": c + "ratUsPanel", "gunSelection": c + "gunSelection", "privacyPanel": c + "privacyPanel",
+        "exitPanel": c + "exitPanel", "shopNowPane": c + "shopNowPane", "assetspanel": c + "shopNowPane/assetspanel",
+        "coins": c + "coins", "offers": c + "offers", "startGameBg": c + "startGameBg",
+        "buttonON": c + "settingpanel/buttonON", "buttonOff": c + "settingpanel/buttonOff",
+        "LevelSelection": c + "LevelSelection", "coinCounterText": c + "CoinBar/CoinText",
+        "levelNumberText": c + "startGameBg/LevelNumber", "levelDescriptionText": c + "startGameBg/Description",
+        "textchange": DESCRIPTIONS, "moreGames": "https://fenlow.example.com/games",
+        "RateUs": "https://fenlow.example.com/rate", "privacyPolicy": "https://fenlow.example.com/privacy"}])
+    camera = obj("MenuCamera", (0, 2, -10), components=[{"type": "Camera", "clearFlags": 1, "backgroundColor": [0.23, 0.35, 0.25, 1]},
+                                                        {"type": "AudioListener"}])
+    write_json("scenes/MainManue.json", {"objects": [camera, canvas, menu,
+                                                     {"template": "HuntAds", "name": "Ads"},
+                                                     {"template": "HuntMusic", "name": "Music"}]})
+
+
+def make_splash():
+    canvas = obj("Canvas", components=[{"type": "Canvas", "scaleMode": 1, "referenceResolution": [1280, 720],
+                                        "matchWidthOrHeight": 0.5}], children=[
+        obj("Background", components=[fill(), {"type": "Image", "color": "#1B2A22", "raycastTarget": False}]),
+        label("Title", "FENLOW", (900, 160), (0, 60), 110, "#F2E8CF"),
+        label("Subtitle", "a duck-hunting game", (900, 60), (0, -40), 32, GOLD),
+        label("Studio", "Korvane Games", (600, 40), (0, -250), 22, "#9FB8AD"),
+    ])
+    write_json("scenes/splash.json", {"objects": [
+        obj("MenuCamera", (0, 2, -10), components=[{"type": "Camera", "clearFlags": 1, "backgroundColor": [0.1, 0.16, 0.13, 1]},
+                                                   {"type": "AudioListener"}]),
+        canvas,
+        obj("Splash", components=[{"type": "SplashLoading"}]),
+        obj("Analytics", components=[{"type": "GA_Manager"}]),
+        {"template": "HuntAds", "name": "Ads"},
+        {"template": "HuntMusic", "name": "Music"},
+    ]})
+
+
+if __name__ == "__main__":
+    make_textures()
+    make_terrain()
+    make_materials()
+    make_templates()
+    make_fenlow()
+    make_menu()
+    make_splash()
+    print("content written to", os.path.abspath(ROOT))
