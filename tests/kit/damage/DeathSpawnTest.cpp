@@ -2,6 +2,9 @@
 
 #include "DamageProbes.h"
 #include "kit/utils/TagsManager.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace Korvane::test {
 namespace {
@@ -151,6 +154,39 @@ TEST_F(DeathSpawnTest, BodyHandOver) {
     EXPECT_TRUE(playerBody);
     EXPECT_FALSE(player->isAlive());
     EXPECT_EQ(log.Count(fen::ELogLevel::Error), 0);
+}
+
+TEST_F(DeathSpawnTest, BodySizeComesFromTheFirstActiveMeshRenderer) {
+    RendererBounds::SetProvider({});
+    struct Case {
+        const char* what;
+        bool deactivateFirst;
+        float raise;
+    };
+    const Case cases[] = {
+        {"a 2 x 4 x 2 cube rises by an eighth of 4", false, 0.5f},
+        {"a body deactivated before it dies reads as unit size", true, 0.125f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fen::GameObject* body = Create("Boulder");
+        fen::GameObject* model = Create("Model", &body->transform());
+        model->transform().localScale({2.0f, 4.0f, 2.0f});
+        model->AddComponent<fen::MeshFilter>()->sharedMesh(fen::MeshFactory::Cube());
+        model->AddComponent<fen::MeshRenderer>();
+        auto* h = body->AddComponent<Health>();
+        h->currentHealth = 1;
+        h->destroyBodyDelay = 10.0f;
+        h->deathObjects = {Tpl("Dust")};
+        if (c.deactivateFirst)
+            h->OnDead.AddListener([body] { body->SetActive(false); });
+        h->TakeDamage(Shot(5.0f, nullptr));
+        ASSERT_NE(Spawned("Dust"), nullptr);
+        EXPECT_NEAR(Spawned("Dust")->spawnedAt.y, c.raise, 1e-5f);
+        engine->Destroy(body);
+        engine->Destroy(&Utils::LevelCache::cache()->gameObject());
+        Step();
+    }
 }
 
 } // namespace
