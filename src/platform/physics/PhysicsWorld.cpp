@@ -113,6 +113,7 @@ void PhysicsWorld::Register(Rigidbody& b) {
     b.m_Id = m_Scene.CreateBody(d);
     b.m_World = this;
     b.m_SyncedVersion = t.worldVersion();
+    b.m_SyncedLayer = d.layer;
     m_Bodies.push_back(&b);
     m_Scene.SetBodyVelocity(b.m_Id, b.m_PendingVelocity);
     m_Scene.SetBodyAngularVelocity(b.m_Id, b.m_PendingAngular);
@@ -165,6 +166,10 @@ void PhysicsWorld::SyncTransforms() {
         return;
     for (Rigidbody* b : m_Bodies) {
         const Transform& t = b->transform();
+        if (b->gameObject().layer() != b->m_SyncedLayer) {
+            b->m_SyncedLayer = b->gameObject().layer();
+            m_Scene.SetBodyLayer(b->m_Id, b->m_SyncedLayer);
+        }
         if (t.worldVersion() != b->m_SyncedVersion) {
             m_Scene.SetBodyPose(b->m_Id, t.position(), t.rotation());
             b->m_SyncedVersion = t.worldVersion();

@@ -79,6 +79,7 @@ private:
     BodyId m_Id = 0;
     PhysicsWorld* m_World = nullptr;
     std::uint64_t m_SyncedVersion = 0;
+    int m_SyncedLayer = 0;
     bool m_Reported = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace fen {
@@ -78,6 +79,26 @@ TEST(PhysicsQueryInside, ARayStartingInsideAColliderMissesItAndFindsWhatLiesBeyo
         // From outside, the same collider is hit on its near face.
         ASSERT_TRUE(PhysicsQuery::Raycast(scene, glm::vec3(0.0f, 0.2f, -5.0f), kForward, kUnlimited, hit));
         EXPECT_EQ(hit.collider, around);
+    }
+}
+
+TEST(PhysicsQueryInside, ABackCastFindsAWallsExitFaceOnlyWhenItStartsOutside) {
+    // Entry at z = 0 on the wall's front face; the back-cast starts 2 m beyond the entry.
+    struct Case {
+        float thickness;
+        bool exitFound;
+    };
+    for (const Case& c : {Case{0.5f, true}, Case{1.5f, true}, Case{2.5f, false}}) {
+        SCOPED_TRACE(c.thickness);
+        PhysicsScene scene;
+        const ColliderId wall = AddBox(scene, {0, 0, c.thickness * 0.5f}, {2, 2, c.thickness * 0.5f});
+        const glm::vec3 entry(0.0f), far(0.0f, 0.0f, 2.0f);
+        const std::vector<QueryHit> hits = PhysicsQuery::RaycastAll(scene, far, entry - far, kUnlimited);
+        const auto exit = std::find_if(hits.begin(), hits.end(), [&](const QueryHit& h) { return h.collider == wall; });
+        ASSERT_EQ(exit != hits.end(), c.exitFound);
+        if (c.exitFound) {
+            EXPECT_NEAR(glm::length(exit->point - entry), c.thickness, 1e-3f);
+        }
     }
 }
 
