@@ -25,7 +25,8 @@ struct _SDL_GameController;
 
 namespace fen {
 
-// Built-in axis names.
+// Built-in axis names. Mouse X and Y: this frame's motion in pixels times
+// mouseAxisScale, y up. Mouse ScrollWheel: this frame's wheel notches, + away from the user.
 inline constexpr std::string_view kMouseXAxis = "Mouse X";
 inline constexpr std::string_view kMouseYAxis = "Mouse Y";
 inline constexpr std::string_view kMouseWheelAxis = "Mouse ScrollWheel";

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/StandaloneInputModule.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchControls.h"
 
@@ -266,8 +267,11 @@ EventSystem* UiSystem::eventSystem()
     if (!engine)
         return nullptr;
     EventSystem* es = engine->FindObjectOfType<EventSystem>();
-    if (!es && !m_Sorted.empty())
-        es = engine->CreateObject("EventSystem")->AddComponent<EventSystem>();
+    if (!es && !m_Sorted.empty()) {
+        GameObject* go = engine->CreateObject("EventSystem");
+        es = go->AddComponent<EventSystem>();
+        go->AddComponent<StandaloneInputModule>();
+    }
     m_EventSystem = Handle<EventSystem>(es);
     return es;
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/StandaloneInputModule.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/TouchControls.h"
@@ -28,6 +29,7 @@ void RegisterUiTypes()
     Types::Register<Toggle>("Toggle");
     Types::Register<Dropdown>("Dropdown");
     Types::Register<EventSystem>("EventSystem");
+    Types::Register<StandaloneInputModule>("StandaloneInputModule");
     Types::Register<TouchControls>("TouchControls");
     Types::Register<ActiveSwitch>("ActiveSwitch");
 }
