@@ -35,7 +35,7 @@ bool Shown(const fen::Handle<fen::GameObject>& panel) {
     return go && go->activeInHierarchy();
 }
 
-nlohmann::json HuntSection(MainController& controller) {
+nlohmann::json HuntSection() {
     nlohmann::json j;
     j["area"] = gameUiManager::currentSelectedArea;
     j["level"] = gameUiManager::currentSelectedLevel;
@@ -58,15 +58,11 @@ nlohmann::json HuntSection(MainController& controller) {
     panels["gameWin"] = hud && Shown(hud->gameWin);
     panels["gameLoos"] = hud && Shown(hud->gameLoos);
     j["panels"] = panels;
-    j["areas"] = controller.arrayOfAreas.size();
     return j;
 }
 
 nlohmann::json MenuSection(gameUiManager& menu) {
     nlohmann::json j;
-    j["area"] = gameUiManager::currentSelectedArea;
-    j["level"] = gameUiManager::currentSelectedLevel;
-    j["gun"] = gameUiManager::currentSelectGun;
     j["coinText"] = TextOf(menu.coinCounterText);
     nlohmann::json buttons = nlohmann::json::array();
     for (size_t i = 0; i < menu.arrayOfLevelButton.size(); ++i) {
@@ -136,8 +132,8 @@ void Register() {
 }
 
 nlohmann::json GameSection() {
-    if (MainController* controller = MainController::instance.Get())
-        return HuntSection(*controller);
+    if (MainController::instance.Get())
+        return HuntSection();
     if (gameUiManager* menu = gameUiManager::instance.Get())
         return MenuSection(*menu);
     return nullptr;

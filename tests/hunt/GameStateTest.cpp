@@ -1,5 +1,13 @@
 #include "HuntFixture.h"
 
+#include "platform/core/Resources.h"
+#include "platform/core/Scenes.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 namespace hunt::test {
 namespace {
 
@@ -182,6 +190,56 @@ TEST_F(GameStateTest, WithoutAnAdFacadeThePauseIsReportedAndStillPauses) {
     EXPECT_TRUE(log.Contains(fen::ELogLevel::Error, "No ad facade for the interstitial in: HUD"));
     EXPECT_EQ(fen::Time::timeScale(), 0.0f);
     EXPECT_TRUE(Shown("HUD/Pause"));
+}
+
+// The exits load scenes by name: a content root with two tiny scenes lets the loads finish.
+class HudExitTest : public GameStateTest {
+protected:
+    HudExitTest() {
+        m_OldRoot = fen::Resources::ContentRoot();
+        auto root = std::filesystem::temp_directory_path() / ("fenlow-exits-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "scenes");
+        std::ofstream(root / "scenes" / "MainManue.json") << R"({"objects": [{"name": "MenuMarker"}]})";
+        std::ofstream(root / "scenes" / "fenlow.json") << R"({"objects": [{"name": "HuntMarker"}]})";
+        fen::Resources::SetContentRoot(root);
+    }
+    ~HudExitTest() override {
+        engine.reset();
+        fen::Resources::SetContentRoot(m_OldRoot);
+    }
+    std::filesystem::path m_OldRoot;
+};
+
+TEST_F(HudExitTest, ExitsLoadTheirSceneResetTheTimeScaleAndOnlyNextShowsAnAd) {
+    struct Case {
+        const char* name;
+        void (gameplayUiManager::*exit)();
+        const char* scene;
+        const char* marker;
+        bool interstitial;
+    };
+    const Case cases[] = {
+        {"home", &gameplayUiManager::Home_Function, "MainManue", "MenuMarker", false},
+        {"replay", &gameplayUiManager::Replay_fun, "fenlow", "HuntMarker", false},
+        {"next", &gameplayUiManager::Selection_Next_panel_open, "MainManue", "MenuMarker", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        gameUiManager::currentSelectedArea = 0;
+        gameUiManager::currentSelectedLevel = 1;
+        ASSERT_TRUE(Start(90, {2, 2}));
+        hud()->pausePanel_show();
+        ASSERT_TRUE(TakeInterstitialRequest());
+        (hud()->*c.exit)();
+        EXPECT_EQ(fen::Time::timeScale(), 1.0f);
+        // The old scene is still shown while the load runs: the request comes from it.
+        EXPECT_EQ(TakeInterstitialRequest(), c.interstitial);
+        Step(3);
+        EXPECT_EQ(engine->scenes().activeScene(), c.scene);
+        EXPECT_NE(Find(c.marker), nullptr);
+        EXPECT_EQ(gameUiManager::currentSelectedLevel, 1);
+    }
 }
 
 } // namespace

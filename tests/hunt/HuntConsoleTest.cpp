@@ -1,0 +1,153 @@
+#include "GameFixture.h"
+
+#include "hunt/MoveOnPointScript.h"
+#include "hunt/editFollowPath.h"
+#include "kit/damage/Health.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace hunt::test {
+namespace {
+
+class HuntConsoleTest : public GameFixture {
+protected:
+    void StartHunt(int area = 0, int level = 0) {
+        gameUiManager::currentSelectedArea = area;
+        gameUiManager::currentSelectedLevel = level;
+        ASSERT_TRUE(engine->scenes().LoadNow("fenlow"));
+        Seconds(0.2f);
+    }
+};
+
+TEST_F(HuntConsoleTest, KillTakesAWholeNumberOfDucks) {
+    StartHunt();
+    for (const char* line : {"hunt", "hunt kill", "hunt kill x", "hunt kill -1", "hunt kill 2 3", "hunt shoot 2"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(fen::Console::Run(line).ok);
+    }
+    EXPECT_EQ(Game()["liveDucks"], 3);
+    // More than there are kills them all and says how many.
+    fen::CommandResult r = fen::Console::Run("hunt kill 10");
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.output, "killed 3 ducks");
+}
+
+TEST_F(HuntConsoleTest, AKillGoesThroughHealthLikeAShot) {
+    StartHunt();
+    MoveOnPointScript* duck = engine->FindObjectsOfType<MoveOnPointScript>().front();
+    fen::Handle<fen::GameObject> body(&duck->gameObject());
+    const glm::vec3 at = duck->transform().position();
+    Do("hunt kill 1");
+    // The death handler ran first (the duck is out), the hit handler after it.
+    EXPECT_FALSE(body.Get()->activeSelf());
+    EXPECT_EQ(body.Get()->GetComponent<Korvane::Health>()->lastDamage().type, Korvane::EDamageType::Impact);
+    EXPECT_EQ(Game()["kills"], 1);
+    EXPECT_EQ(Game()["coinsStored"], 100);
+    int effects = 0;
+    for (fen::GameObject* root : engine->RootObjects())
+        if (root->name() == "DuckHitEffect") {
+            ++effects;
+            EXPECT_EQ(root->transform().position(), at);
+        }
+    EXPECT_EQ(effects, 1);
+    // The respawner removes the body after the template's delay.
+    Seconds(2.5f);
+    EXPECT_EQ(body.Get(), nullptr);
+}
+
+TEST_F(HuntConsoleTest, TheReportHoldsExactlyTheGameKeys) {
+    StartHunt();
+    std::vector<std::string> keys;
+    for (auto& [k, v] : Game().items())
+        keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"area", "coinsShown", "coinsStored", "gun", "killText", "kills", "level",
+                                              "liveDucks", "panels", "remainingTime", "state", "target", "timerText"}));
+    EXPECT_EQ(Game()["panels"], (nlohmann::json{{"PausePanel", false}, {"gameLoos", false}, {"gameWin", false}}));
+}
+
+TEST_F(HuntConsoleTest, EveryAreaAndLevelOfTheMarshIsPlayable) {
+    for (int area = 0; area < 3; ++area)
+        for (int level = 0; level < 10; ++level) {
+            SCOPED_TRACE("area " + std::to_string(area) + " level " + std::to_string(level));
+            engine.reset();
+            engine = std::make_unique<fen::Engine>();
+            fen::LogCapture cap;
+            StartHunt(area, level);
+            nlohmann::json g = Game();
+            EXPECT_EQ(g["state"], "PLAYING");
+            EXPECT_EQ(g["liveDucks"], g["target"]);
+            EXPECT_EQ(cap.Count(fen::ELogLevel::Error), 0) << (cap.Entries().empty() ? "" : cap.Entries()[0].text);
+        }
+}
+
+class BakePathsTest : public GameFixture {
+protected:
+    BakePathsTest() {
+        m_OldRoot = fen::Resources::ContentRoot();
+        m_Root = std::filesystem::temp_directory_path() / ("fenlow-bake-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_Root);
+        std::filesystem::copy(m_OldRoot, m_Root, std::filesystem::copy_options::recursive);
+        fen::Resources::SetContentRoot(m_Root);
+    }
+    ~BakePathsTest() override {
+        fen::Resources::SetContentRoot(m_OldRoot);
+        std::filesystem::remove_all(m_Root);
+    }
+    nlohmann::json Read() { return nlohmann::json::parse(std::ifstream(m_Root / "scenes" / "fenlow.json")); }
+    void Write(const nlohmann::json& j) { std::ofstream(m_Root / "scenes" / "fenlow.json") << j.dump(1); }
+    // The editFollowPath entry of /HomeLake/Paths/FlyLoop and the path object's entry.
+    static nlohmann::json& Path(nlohmann::json& scene, nlohmann::json** object = nullptr) {
+        for (auto& root : scene["objects"])
+            if (root.value("name", "") == "HomeLake")
+                for (auto& child : root["children"])
+                    if (child["name"] == "Paths")
+                        for (auto& path : child["children"])
+                            if (path["name"] == "FlyLoop") {
+                                if (object)
+                                    *object = &path;
+                                return path["components"][0];
+                            }
+        throw std::runtime_error("no FlyLoop path");
+    }
+    std::filesystem::path m_OldRoot, m_Root;
+};
+
+TEST_F(BakePathsTest, TheShippedMarshIsBaked) {
+    nlohmann::json before = Read();
+    ASSERT_EQ(BakePaths("fenlow"), 0);
+    nlohmann::json after = Read();
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(BakePathsTest, RebuildsTheSavedListsFromTheActiveChildren) {
+    nlohmann::json scene = Read();
+    nlohmann::json* object = nullptr;
+    nlohmann::json& path = Path(scene, &object);
+    path["path_objs"] = nlohmann::json::array({"@HomeLake/Paths/FlyLoop/W3"});
+    (*object)["children"][2]["active"] = false;
+    (*object)["children"][4]["children"] = nlohmann::json::array({{{"name", "Extra"}}});
+    Write(scene);
+
+    ASSERT_EQ(BakePaths("fenlow"), 0);
+    nlohmann::json baked = Read();
+    const std::string at = "@HomeLake/Paths/FlyLoop/";
+    EXPECT_EQ(Path(baked)["path_objs"], (nlohmann::json{at + "W0", at + "W1", at + "W3", at + "W4", at + "W4/Extra", at + "W5",
+                                                        at + "W6", at + "W7"}));
+    // The rest of the file is left as it was.
+    EXPECT_EQ(baked["objects"].size(), scene["objects"].size());
+    EXPECT_EQ(Path(baked)["isFlyingPath"], true);
+}
+
+TEST_F(BakePathsTest, AnUnknownSceneFails) {
+    EXPECT_EQ(BakePaths("no-such-scene"), 1);
+    EXPECT_EQ(BakePaths("../scenes/fenlow"), 1);
+}
+
+} // namespace
+} // namespace hunt::test
