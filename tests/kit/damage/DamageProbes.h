@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace Korvane::test {
+namespace Korvane::test::damage {
 
 inline std::vector<std::string>& ProbeLog() {
     static std::vector<std::string> log;
@@ -60,16 +60,16 @@ public:
 };
 
 inline void RegisterProbes() {
-    fen::Types::Register<SpawnProbe>("SpawnProbe");
-    fen::Types::Register<ScaledHealth>("TestScaledHealth");
-    fen::Types::Register<PlayerLikeHealth>("TestPlayerLikeHealth");
-    fen::Types::Register<NpcLikeHealth>("TestNpcLikeHealth");
+    fen::Types::Register<SpawnProbe>("DamageSpawnProbe");
+    fen::Types::Register<ScaledHealth>("DamageScaledHealth");
+    fen::Types::Register<PlayerLikeHealth>("DamagePlayerLikeHealth");
+    fen::Types::Register<NpcLikeHealth>("DamageNpcLikeHealth");
 }
 
-// The character classes are not in the kit yet; a damage record's owner is made from
-// the id of any handler (the owner is only ever read as an object).
+// A record's owner is a character handle; these tests use plain handlers as owners, so
+// the handle is made from a handler's id (the owner is only ever read as an object).
 inline fen::Handle<Character> OwnerOf(fen::Component* c) {
     return std::bit_cast<fen::Handle<Character>>(fen::Handle<fen::Component>(c));
 }
 
-} // namespace Korvane::test
+} // namespace Korvane::test::damage

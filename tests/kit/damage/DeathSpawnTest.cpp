@@ -6,7 +6,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 
-namespace Korvane::test {
+namespace Korvane::test::damage {
 namespace {
 
 class DeathSpawnTest : public KitFixture {
@@ -24,7 +24,7 @@ protected:
     static fen::TemplateRef Tpl(const std::string& objectName) {
         fen::TemplateRef ref;
         ref.name = objectName;
-        ref.asset = fen::Template::FromJson(objectName, {{"name", objectName}, {"components", {{{"type", "SpawnProbe"}}}}});
+        ref.asset = fen::Template::FromJson(objectName, {{"name", objectName}, {"components", {{{"type", "DamageSpawnProbe"}}}}});
         return ref;
     }
     Health* Duck(glm::vec3 at = {3.0f, 0.0f, 0.0f}) {
@@ -190,4 +190,4 @@ TEST_F(DeathSpawnTest, BodySizeComesFromTheFirstActiveMeshRenderer) {
 }
 
 } // namespace
-} // namespace Korvane::test
+} // namespace Korvane::test::damage

@@ -4,7 +4,7 @@
 #include "kit/damage/Respawner.h"
 #include "platform/core/Scheduler.h"
 
-namespace Korvane::test {
+namespace Korvane::test::damage {
 namespace {
 
 class HealthTest : public KitFixture {
@@ -222,7 +222,7 @@ TEST_F(HealthTest, SceneDataSetsTheFieldsAndBindsTheDeathEvent) {
              "OnDead": [{"target": "@Listener", "method": "OnSpawn"}]},
             {"type": "Respawner", "spawnMode": 1, "minRespawnTime": 1, "maxRespawnTime": 2, "smoothScale": true,
              "scaleSpeed": 2.5, "RespawnEnded": [{"target": "@Listener", "method": "OnRespawn"}]}]},
-        {"name": "Listener", "components": [{"type": "SpawnProbe"}]}]})"));
+        {"name": "Listener", "components": [{"type": "DamageSpawnProbe"}]}]})"));
     fen::GameObject* duck = Find("Duck");
     ASSERT_NE(duck, nullptr);
     auto* h = duck->GetComponent<Health>();
@@ -248,4 +248,4 @@ TEST_F(HealthTest, SceneDataSetsTheFieldsAndBindsTheDeathEvent) {
 }
 
 } // namespace
-} // namespace Korvane::test
+} // namespace Korvane::test::damage

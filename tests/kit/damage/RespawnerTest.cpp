@@ -8,7 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/math/Rotation.h"
 
-namespace Korvane::test {
+namespace Korvane::test::damage {
 namespace {
 
 class RespawnerTest : public KitFixture {
@@ -222,4 +222,4 @@ TEST_F(RespawnerTest, PendingRespawnHaltsWhileTimeStands) {
 }
 
 } // namespace
-} // namespace Korvane::test
+} // namespace Korvane::test::damage
