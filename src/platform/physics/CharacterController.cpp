@@ -69,7 +69,12 @@ ColliderId CharacterController::CreateBackend(PhysicsScene& scene) {
     return m_Motor->collider();
 }
 
-void CharacterController::DestroyBackend(PhysicsScene&) { m_Motor.reset(); }
+void CharacterController::DestroyBackend(PhysicsScene&) {
+    // Switched off from one of its own hit callbacks: the motor finishes the move first.
+    if (m_Moving)
+        m_Retired = std::move(m_Motor);
+    m_Motor.reset();
+}
 
 void CharacterController::PlaceBackend(PhysicsScene&, const glm::vec3& position, const glm::quat&) {
     if (m_Motor)
@@ -80,10 +85,12 @@ void CharacterController::RefreshBackend(PhysicsScene&) { SettingsChanged(); }
 
 int CharacterController::Move(const glm::vec3& motion) {
     PhysicsWorld* w = world();
-    if (!m_Motor || !w)
+    if (!m_Motor || !w || m_Moving)
         return CollisionNone;
     w->SyncTransforms();
-    const int flags = m_Motor->Move(motion, Time::deltaTime(), [this, w](const ControllerContact& c) {
+    CharacterMotor* motor = m_Motor.get();
+    m_Moving = true;
+    const int flags = motor->Move(motion, Time::deltaTime(), [this, w](const ControllerContact& c) {
         Collider* other = w->ColliderFor(c.collider);
         if (!other)
             return;
@@ -98,10 +105,13 @@ int CharacterController::Move(const glm::vec3& motion) {
         hit.moveLength = c.moveLength;
         PhysicsEventsDelivery::ToObject(gameObject(), [&hit](Component& target) { target.OnControllerHit(hit); });
     });
+    m_Moving = false;
     m_Flags = flags;
-    m_Velocity = m_Motor->velocity();
-    transform().position(m_Motor->position());
-    w->MarkSynced(*this);
+    m_Velocity = motor->velocity();
+    transform().position(motor->position());
+    m_Retired.reset();
+    if (world() == w)
+        w->MarkSynced(*this);
     return flags;
 }
 

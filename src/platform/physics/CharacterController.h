@@ -32,7 +32,8 @@ public:
     float minMoveDistance() const { return m_MinMoveDistance; }
     void minMoveDistance(float value);
 
-    // Returns the ECollisionFlags of this move. Does nothing while disabled.
+    // Returns the ECollisionFlags of this move. Does nothing while disabled, or when called
+    // again from one of its own hit callbacks.
     int Move(const glm::vec3& motion);
     bool isGrounded() const { return (m_Flags & CollisionBelow) != 0; }
     int collisionFlags() const { return m_Flags; }
@@ -61,6 +62,8 @@ private:
     int m_Flags = CollisionNone;
     glm::vec3 m_Velocity{0.0f};
     std::unique_ptr<CharacterMotor> m_Motor;
+    std::unique_ptr<CharacterMotor> m_Retired;
+    bool m_Moving = false;
 };
 
 } // namespace fen
