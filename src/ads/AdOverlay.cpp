@@ -104,7 +104,7 @@ void AdOverlay::Build() {
 
     // The ad covers the screen and takes every press, so nothing below can be touched.
     GameObject* ad = MakeRect(engine, "Ad", &root.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
-    ad->AddComponent<fen::Image>()->color = fen::Color{0.08f, 0.09f, 0.12f, 0.97f};
+    ad->AddComponent<fen::Image>()->color = fen::Color{0.08f, 0.09f, 0.12f, 1.0f};
     ad->AddComponent<fen::Button>()->onClick.AddListener([] { fen::FullScreenAd::Click(); });
     GameObject* title = MakeRect(engine, "Title", &ad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900.0f, 120.0f}, {0.0f, 60.0f});
     AddText(*title, "Test Ad", 64.0f, fen::Color::white);

@@ -138,7 +138,11 @@ void AdsManager::ShowRewarded() {
     if (LudraAdController* second = ludraAdController.Get()) second->ShowVideoAd();
 }
 
-void AdsManager::GiveReward() { fen::Log::Error("Rewarded"); }
+// The reward grants nothing in this game: it is only logged (and counted for the report).
+void AdsManager::GiveReward() {
+    ++s_Rewards;
+    fen::Log::Error("Rewarded");
+}
 
 void AdsManager::Reflect(fen::TypeBuilder<AdsManager>& t) {
     t.Field("LoadingBeforeInterstitial", &AdsManager::LoadingBeforeInterstitial);

@@ -47,6 +47,9 @@ public:
 
     static void Reflect(fen::TypeBuilder<AdsManager>& t);
 
+    // Rewards given in this run (the run report's count).
+    static int rewardsGiven() { return s_Rewards; }
+
 private:
     void ShowInterstitial(int route);
     void ShowLoadingCanvas(bool show);
@@ -54,4 +57,5 @@ private:
     // A copy from a later scene: it destroys itself and must not touch the SDKs.
     bool m_Duplicate = false;
     bool m_ReportedNoCanvas = false;
+    static inline int s_Rewards = 0;
 };

@@ -1,6 +1,7 @@
 #include "ads/AdsTypes.h"
 
 #include "ads/AdOverlay.h"
+#include "ads/AdsConsole.h"
 #include "ads/AdsLoader.h"
 #include "ads/AdsManager.h"
 #include "ads/GoogleAdMobController.h"
@@ -15,6 +16,7 @@ void RegisterAdsTypes() {
     Types::Register<GoogleAdMobController>("GoogleAdMobController");
     Types::Register<LudraAdController>("LudraAdController");
     Types::Register<AdOverlay>("AdOverlay");
+    RegisterAdsConsole();
 }
 
 } // namespace fen

@@ -3,6 +3,8 @@
 #include "AdsTestFixture.h"
 #include "ads/AdOverlay.h"
 #include "ads/AdsLoader.h"
+#include "platform/core/Console.h"
+#include "platform/core/Report.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputState.h"
@@ -193,6 +195,37 @@ TEST_F(AdsManagerTest, OverlayClosesThroughItsButtonAndHoldsInputBack) {
     input->SetKey(Input::KeyCode("W"), true);
     Run(2);
     EXPECT_TRUE(Input::GetKey("W"));
+}
+
+} // namespace
+} // namespace fen::test
+
+namespace fen::test {
+namespace {
+
+class AdsConsoleTest : public AdsFixture {};
+
+TEST_F(AdsConsoleTest, ConsoleDrivesTheFacadeAndTheReportShowsIt) {
+    FullScreenAd::SetSelfClosing(false);
+    settings.mobileAds.fullScreen.closeButtonDelay = 1.0;
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Console::Run("ads").ok);
+    Run(12);
+    EXPECT_FALSE(Console::Run("ads close").ok) << "nothing is showing";
+    const int rewardsBefore = Report::Build(*engine)["ads"]["rewards"];
+    ASSERT_TRUE(Console::Run("ads rewarded").ok);
+    EXPECT_FALSE(Console::Run("ads close").ok) << "no close button yet";
+    RunSeconds(1.2f);
+    nlohmann::json status = Report::Build(*engine)["ads"];
+    EXPECT_EQ(status["showing"], true);
+    EXPECT_EQ(status["kind"], "rewarded");
+    EXPECT_EQ(status["closeButton"], true);
+    EXPECT_TRUE(Console::Run("ads close").ok);
+    Run(2);
+    status = Report::Build(*engine)["ads"];
+    EXPECT_EQ(status["showing"], false);
+    EXPECT_EQ(status["shown"], 1);
+    EXPECT_EQ(status["rewards"], rewardsBefore) << "closed before the end";
 }
 
 } // namespace

@@ -16,6 +16,7 @@ struct State {
     // Tests run with FENLOW_TEST set; headless runs close ads by themselves as well.
     bool selfClosing = std::getenv("FENLOW_TEST") != nullptr;
     bool hasWindow = true;
+    int shown = 0;
 };
 
 State& S() {
@@ -51,6 +52,7 @@ bool Begin(std::string network, std::string unitId, EAdKind kind, double duratio
     s.closeButtonDelay = closeButtonDelay;
     s.onClosed = std::move(onClosed);
     s.onClicked = std::move(onClicked);
+    ++s.shown;
     return true;
 }
 
@@ -80,9 +82,12 @@ bool selfClosing() { return S().selfClosing; }
 
 void SetHasWindow(bool hasWindow) { S().hasWindow = hasWindow; }
 
+int shownCount() { return S().shown; }
+
 void Reset() {
     State& s = S();
     s.hasWindow = true;
+    s.shown = 0;
     s.view = FullScreenAdView{};
     s.onClosed = nullptr;
     s.onClicked = nullptr;

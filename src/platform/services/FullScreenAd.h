@@ -45,6 +45,9 @@ bool selfClosing();
 // The ad overlay reports this every frame.
 void SetHasWindow(bool hasWindow);
 
+// Full-screen ads begun since the last reset (for the run report).
+int shownCount();
+
 // Takes the ad off the screen without telling anyone (runtime reset).
 void Reset();
 
