@@ -153,6 +153,13 @@ void Engine::Destroy(Object* target, float delay) {
     m_Destroy.push_back({target->id(), m_Time.time + std::max(0.0f, delay)});
 }
 
+bool Engine::IsDestroyPending(ObjectId id) const {
+    for (const PendingDestroy& d : m_Destroy)
+        if (d.target == id)
+            return true;
+    return false;
+}
+
 void Engine::DontDestroyOnLoad(GameObject* object) {
     if (!object)
         return;

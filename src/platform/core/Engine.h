@@ -40,6 +40,7 @@ public:
     // or after a delay in game seconds.
     void Destroy(Object* target, float delay = 0.0f);
     void DontDestroyOnLoad(GameObject* object);
+    bool IsDestroyPending(ObjectId id) const;
     // Copies a live object tree: references inside the copy point into the copy,
     // references to outside objects are kept.
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);

@@ -91,6 +91,16 @@ Component* GameObject::AddComponent(std::string_view typeName) {
     return Attach(type->create(), type->phases);
 }
 
+bool GameObject::destroyPending() const {
+    if (m_Destroying)
+        return true;
+    Engine* engine = Engine::Current();
+    for (const GameObject* g = this; g; g = g->parentObject())
+        if (engine && engine->IsDestroyPending(g->id()))
+            return true;
+    return false;
+}
+
 GameObject* GameObject::parentObject() const {
     Transform* p = m_Transform->parent();
     return p ? &p->gameObject() : nullptr;

@@ -37,8 +37,10 @@ public:
     // "/Root/Child/Grandchild"
     std::string path() const;
     bool persistent() const { return m_Persistent; }
-    // Pending destruction at the end of this frame (or after a delay).
+    // Being torn down by the end-of-frame flush (its hooks see this; lookups skip it).
     bool destroying() const { return m_Destroying; }
+    // Destroy was called on it (or a parent); it goes at the end of the frame or after the delay.
+    bool destroyPending() const;
 
     template <class T, class... Args> T* AddComponent(Args&&... args);
     // Adds a component of a registered type by its type name; null for an unknown name.
