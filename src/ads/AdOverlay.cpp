@@ -23,12 +23,17 @@ using fen::GameObject;
 namespace {
 
 // Before the input is sampled: while a full-screen ad is up, whatever the player holds
-// is let go, so keys, sticks, mouse motion and touches do not reach the game behind it.
+// is let go, so keys, sticks, mouse motion and touches do not reach the game behind it,
+// and the pointer is free to reach the ad's close button.
 class AdInputGate : public fen::EngineSystem {
 public:
     void OnFrameBegin() override {
         if (!fen::FullScreenAd::IsShowing()) return;
-        if (fen::InputState* input = fen::Input::state()) input->ReleaseAll();
+        fen::InputState* input = fen::Input::state();
+        if (input == nullptr) return;
+        input->ReleaseAll();
+        input->cursorLockState(fen::ECursorLockMode::None);
+        input->cursorVisible(true);
     }
 };
 

@@ -175,8 +175,10 @@ TEST_F(AdsManagerTest, OverlayClosesThroughItsButtonAndHoldsInputBack) {
     Run(12);
     InputState* input = Input::state();
     ASSERT_NE(input, nullptr);
+    input->cursorLockState(ECursorLockMode::Locked);
     manager().ShowAdmobInterstitial();
     Run(1);
+    EXPECT_EQ(Input::cursorLockState(), ECursorLockMode::None) << "the pointer must reach the close button";
     AdOverlay* overlay = Find("Ad Overlay")->GetComponent<AdOverlay>();
     ASSERT_TRUE(overlay->adPanel()->activeSelf());
     EXPECT_FALSE(overlay->closeButton()->activeSelf());
