@@ -13,6 +13,8 @@
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsRegistration.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/services/AdsSdkSystem.h"
@@ -28,6 +30,7 @@ void RegisterAllTypes() {
     RegisterCoreTypes();
     RegisterInputTypes();
     RegisterUiTypes();
+    RegisterPhysicsTypes();
     RegisterAudioTypes();
     RegisterAnimTypes();
     RegisterRenderTypes();
@@ -40,6 +43,7 @@ void RegisterAllTypes() {
 }
 
 void InstallSystems(Engine& engine, bool headless) {
+    PhysicsWorld::Get();
     if (!engine.GetSystem<InputSystem>())
         engine.AddSystem<InputSystem>();
     UiSystem::Ensure();

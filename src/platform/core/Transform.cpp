@@ -14,6 +14,8 @@ namespace {
 std::uint64_t g_VersionCounter = 1;
 }
 
+std::uint64_t Transform::LatestVersion() { return g_VersionCounter; }
+
 void Transform::MarkDirty() {
     m_Dirty = true;
     m_WorldVersion = ++g_VersionCounter;

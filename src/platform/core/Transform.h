@@ -73,6 +73,8 @@ public:
     // Bumped whenever this transform's world pose changes (also through a parent), so
     // systems can sync objects moved by code.
     std::uint64_t worldVersion() const { return m_WorldVersion; }
+    // The newest version handed out to any transform: unchanged means nothing moved.
+    static std::uint64_t LatestVersion();
 
 private:
     friend class GameObject;

@@ -24,7 +24,7 @@ void RelativePose(const Transform& body, const Transform& collider, glm::vec3& o
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld() : m_Probe(std::make_unique<Transform>()) {}
+PhysicsWorld::PhysicsWorld() = default;
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : m_Colliders) {
@@ -151,11 +151,9 @@ void PhysicsWorld::MarkSynced(Collider& c) { c.m_SyncedVersion = c.transform().w
 // ---------------------------------------------------------------- sync and step
 
 bool PhysicsWorld::AnythingMoved() {
-    // Every transform edit draws a new version from one counter: when the probe's new
-    // version follows the last one directly, nothing else moved in between.
-    m_Probe->localPosition(glm::vec3(0.0f));
-    const std::uint64_t v = m_Probe->worldVersion();
-    const bool moved = m_ForceSync || v != m_LastProbe + 1;
+    // Every transform edit draws a new version from one counter.
+    const std::uint64_t v = Transform::LatestVersion();
+    const bool moved = m_ForceSync || v != m_LastProbe;
     m_LastProbe = v;
     m_ForceSync = false;
     return moved;
@@ -197,8 +195,7 @@ void PhysicsWorld::SyncTransforms() {
         c.PlaceBackend(m_Scene, t.position(), t.rotation());
     }
     // The sync itself moved nothing; start the next look from here.
-    m_Probe->localPosition(glm::vec3(0.0f));
-    m_LastProbe = m_Probe->worldVersion();
+    m_LastProbe = Transform::LatestVersion();
 }
 
 void PhysicsWorld::WriteBack() {
@@ -219,8 +216,7 @@ void PhysicsWorld::WriteBack() {
     for (Collider* c : m_Colliders)
         if (c->m_Body && !c->m_Body->m_IsKinematic)
             c->m_SyncedVersion = c->transform().worldVersion();
-    m_Probe->localPosition(glm::vec3(0.0f));
-    m_LastProbe = m_Probe->worldVersion();
+    m_LastProbe = Transform::LatestVersion();
 }
 
 void PhysicsWorld::OnPhysicsSimulate(float fixedDeltaTime) {

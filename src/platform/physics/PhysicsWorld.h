@@ -58,7 +58,6 @@ private:
     std::vector<Collider*> m_Colliders;
     std::vector<Rigidbody*> m_Bodies;
     // Any transform edit bumps one global version counter; this private transform reads it.
-    std::unique_ptr<Transform> m_Probe;
     std::uint64_t m_LastProbe = 0;
     bool m_ForceSync = true;
 };
