@@ -89,14 +89,13 @@ int Main(int argc, char** argv) {
     if (!o.headless) {
         if (!engine.scenes().LoadNow(o.scene))
             return 1;
+        // Resolution and vsync are stored settings; the options override them for one run.
+        Settings& stored = engine.settings();
         WindowOptions w;
-        if (o.width > 0)
-            w.width = o.width;
-        if (o.height > 0)
-            w.height = o.height;
-        w.fullscreen = o.fullscreen;
-        if (o.vsync)
-            w.vsync = *o.vsync;
+        w.width = o.width > 0 ? o.width : stored.GetInt("WindowWidth", w.width);
+        w.height = o.height > 0 ? o.height : stored.GetInt("WindowHeight", w.height);
+        w.fullscreen = o.fullscreen || stored.GetInt("Fullscreen", 0) != 0;
+        w.vsync = o.vsync ? *o.vsync : stored.GetInt("VSync", 1) != 0;
         w.dataFolder = o.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(o.dataDir);
         w.screenshot = o.screenshot;
         w.screenshotFrame = o.atFrame;
