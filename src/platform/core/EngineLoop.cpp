@@ -60,10 +60,19 @@ void Engine::Step(float realDeltaTime) {
     t.realTime += real;
     float capped = std::min(real, t.maximumDeltaTime);
     t.deltaTime = capped * t.timeScale;
-    // Smoothed frame time: equal to the frame time at a steady rate, falling toward 0 when paused.
-    t.smoothDeltaTime = t.frameCount == 0 ? t.deltaTime : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
-    if (std::abs(t.smoothDeltaTime - t.deltaTime) < 1e-7f)
-        t.smoothDeltaTime = t.deltaTime;
+    // Smoothed frame time: the mean of the last few frames, so it equals the frame time
+    // exactly at a steady rate and reaches 0 a few frames into a pause.
+    if (t.frameCount == 0)
+        for (float& r : t.recent)
+            r = t.deltaTime;
+    t.recent[t.frameCount % TimeState::kSmoothFrames] = t.deltaTime;
+    bool steady = true;
+    float sum = 0.0f;
+    for (float r : t.recent) {
+        sum += r;
+        steady = steady && r == t.deltaTime;
+    }
+    t.smoothDeltaTime = steady ? t.deltaTime : sum / TimeState::kSmoothFrames;
     ++t.frameCount;
 
     for (auto& s : m_Systems)

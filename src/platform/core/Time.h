@@ -20,6 +20,9 @@ struct TimeState {
     std::uint64_t frameCount = 0;
     std::uint64_t physicsStepCount = 0;
     bool inPhysicsStep = false;
+    // The last frames' scaled times, averaged into smoothDeltaTime.
+    static constexpr int kSmoothFrames = 4;
+    float recent[kSmoothFrames] = {0, 0, 0, 0};
 };
 
 namespace Time {
