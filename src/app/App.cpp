@@ -14,6 +14,7 @@
 #include "platform/math/Random.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WindowLoop.h"
+#include "platform/services/Application.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Settings.h"
 
@@ -73,6 +74,8 @@ int Main(int argc, char** argv) {
         Random::Seed(*o.seed);
 
     RegisterAllTypes();
+    // Headless, web addresses and the like are recorded instead of launched.
+    Application::SetHeadless(o.headless);
     if (!o.bakePaths.empty())
         return BakePaths(o.bakePaths);
     if (o.area)
