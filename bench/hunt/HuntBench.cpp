@@ -1,0 +1,239 @@
+// The hunting level's per-frame costs:
+//   ratio duck_frame_vs_flat_loop   10,000 ducks on 8-waypoint paths, one engine frame, against
+//                                   the same step written as a loop over an array of structs
+//   count allocs_per_frame_hunt     heap allocations per frame of the marsh with 50 ducks in
+//                                   steady state (goal 0)
+// The counting allocator replaces operator new/delete with malloc/free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "ads/AdsTypes.h"
+#include "hunt/HuntTypes.h"
+#include "hunt/MainController.h"
+#include "hunt/MoveOnPointScript.h"
+#include "hunt/editFollowPath.h"
+#include "kit/damage/KitDamageTypes.h"
+#include "kit/utils/KitUtilsTypes.h"
+#include "menus/MenuTypes.h"
+#include "menus/gameUiManager.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/base/Log.h"
+#include "platform/core/CoreTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/Template.h"
+#include "platform/core/Transform.h"
+#include "platform/input/InputSystem.h"
+#include "platform/math/Random.h"
+#include "platform/math/Rotation.h"
+#include "platform/math/Vector.h"
+#include "platform/physics/PhysicsRegistration.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/services/AdsSdk.h"
+#include "platform/services/AdsSdkSystem.h"
+#include "platform/services/FullScreenAd.h"
+#include "platform/ui/UiSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+std::atomic<long> g_Allocs{0};
+bool g_Counting = false;
+} // namespace
+
+void* operator new(std::size_t n) {
+    if (g_Counting)
+        g_Allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kDucks = 10000;
+constexpr int kPaths = 16;
+constexpr int kWaypoints = 8;
+constexpr float kDt = 1.0f / 60.0f;
+
+glm::vec3 WaypointAt(int path, int i) {
+    const float a = 6.2831855f * static_cast<float>(i) / kWaypoints;
+    const float r = 20.0f + 3.0f * static_cast<float>(path);
+    return {r * std::cos(a), 8.0f + static_cast<float>(path % 4), r * std::sin(a)};
+}
+
+glm::vec3 StartAt(int duck) { return {static_cast<float>(duck % 100) - 50.0f, 5.0f, static_cast<float>(duck / 100) - 50.0f}; }
+
+// The engine side: ducks as scene objects with MoveOnPointScript, paths as objects with
+// waypoint children, one controller handing out paths.
+struct DuckScene {
+    std::unique_ptr<fen::Engine> engine;
+    DuckScene() {
+        fen::RegisterCoreTypes();
+        RegisterHuntTypes();
+        engine = std::make_unique<fen::Engine>();
+        fen::GameObject* control = engine->CreateObject("Controller");
+        auto* controller = control->AddComponent<MainController>();
+        // Disabled: it only hands out the paths below, without a scene start of its own.
+        controller->enabled(false);
+        for (int p = 0; p < kPaths; ++p) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Path%d", p);
+            fen::GameObject* go = engine->CreateObject(name);
+            auto* path = go->AddComponent<editFollowPath>();
+            path->isFlyingPath = true;
+            for (int i = 0; i < kWaypoints; ++i) {
+                std::snprintf(name, sizeof name, "W%d", i);
+                fen::GameObject* w = engine->CreateObject(name, &go->transform());
+                w->transform().position(WaypointAt(p, i));
+            }
+            path->RebuildWaypoints();
+            controller->arrayOfDuckPaths.emplace_back(path);
+        }
+        for (int d = 0; d < kDucks; ++d) {
+            fen::GameObject* go = engine->CreateObject("Duck");
+            go->transform().position(StartAt(d));
+            auto* duck = go->AddComponent<MoveOnPointScript>();
+            duck->speed = 6.0f;
+            duck->rotationSpeed = 4.0f;
+        }
+        engine->StepFrames(2, kDt);
+    }
+};
+
+void BM_DuckFrame(benchmark::State& state) {
+    fen::Random::Seed(7);
+    DuckScene scene;
+    for (auto _ : state)
+        scene.engine->Step(kDt);
+}
+BENCHMARK(BM_DuckFrame)->Unit(benchmark::kMicrosecond);
+
+// The same step as a flat loop over an array of structs.
+struct FlatDuck {
+    glm::vec3 position;
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    int path = 0;
+    int waypoint = 0;
+    float speed = 6.0f, reach = 1.0f, turn = 4.0f;
+};
+
+void BM_FlatLoop(benchmark::State& state) {
+    fen::Random::Seed(7);
+    std::vector<glm::vec3> waypoints(kPaths * kWaypoints);
+    for (int p = 0; p < kPaths; ++p)
+        for (int i = 0; i < kWaypoints; ++i)
+            waypoints[static_cast<size_t>(p * kWaypoints + i)] = WaypointAt(p, i);
+    std::vector<FlatDuck> ducks(kDucks);
+    for (int d = 0; d < kDucks; ++d) {
+        ducks[static_cast<size_t>(d)].position = StartAt(d);
+        ducks[static_cast<size_t>(d)].path = fen::Random::Range(0, kPaths);
+    }
+    for (auto _ : state) {
+        const float dt = kDt;
+        for (FlatDuck& f : ducks) {
+            const glm::vec3 w = waypoints[static_cast<size_t>(f.path * kWaypoints + f.waypoint)];
+            const float d = fen::Vec::Distance(w, f.position);
+            f.position = fen::Vec::MoveTowards(f.position, w, f.speed * dt);
+            f.rotation = fen::Rot::Slerp(f.rotation, fen::Rot::LookRotation(w - f.position), dt * f.turn);
+            if (d <= f.reach)
+                ++f.waypoint;
+            if (f.waypoint >= kWaypoints) {
+                f.waypoint = 0;
+                f.path = fen::Random::Range(0, kPaths);
+            }
+        }
+        benchmark::DoNotOptimize(ducks.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FlatLoop)->Unit(benchmark::kMicrosecond);
+
+// A running marsh level with 50 ducks and every system the game runs headless.
+long AllocsPerFrameHunt() {
+    fen::Log::SetConsoleEnabled(false);
+    fen::RegisterCoreTypes();
+    fen::RegisterInputTypes();
+    fen::RegisterUiTypes();
+    fen::RegisterAudioTypes();
+    fen::RegisterAnimTypes();
+    fen::RegisterPhysicsTypes();
+    fen::RegisterRenderTypes();
+    Korvane::RegisterKitUtilsTypes();
+    Korvane::RegisterKitDamageTypes();
+    fen::RegisterAdsTypes();
+    RegisterHuntTypes();
+    RegisterMenuTypes();
+    fen::FullScreenAd::SetSelfClosing(true);
+    long result = -1;
+    {
+        fen::Engine engine;
+        engine.AddSystem<fen::InputSystem>();
+        fen::UiSystem::Ensure();
+        fen::AnimationSystem::Ensure(engine);
+        fen::AudioDeviceOptions audio = fen::AudioSystem::DefaultOptions();
+        audio.frameDriven = true;
+        fen::AudioSystem::SetDefaultOptions(audio);
+        fen::AudioSystem::Install(engine);
+        fen::AdsSdkSystem::Ensure(engine);
+        fen::RenderSystem::Ensure(engine);
+        gameUiManager::currentSelectedArea = 0;
+        gameUiManager::currentSelectedLevel = 9;
+        if (engine.scenes().LoadNow("fenlow")) {
+            engine.StepFrames(2, kDt);
+            const char* kinds[] = {"DuckFlying", "DuckSwimming", "DuckWalking"};
+            int have = static_cast<int>(engine.FindObjectsOfType<MoveOnPointScript>().size());
+            for (int i = have; i < 50; ++i)
+                if (auto t = fen::Template::Load(kinds[i % 3]))
+                    if (fen::GameObject* go = engine.Instantiate(*t))
+                        go->transform().position(glm::vec3(static_cast<float>(i % 10) - 5.0f, 6.0f, 10.0f + static_cast<float>(i / 10)));
+            engine.StepFrames(240, kDt);
+            constexpr int kFrames = 300;
+            g_Allocs = 0;
+            g_Counting = true;
+            engine.StepFrames(kFrames, kDt);
+            g_Counting = false;
+            result = g_Allocs.load() / kFrames;
+        }
+    }
+    fen::AdsSdk::Shutdown();
+    return result;
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> cpu;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.iterations > 0)
+                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto duck = reporter.cpu.find("BM_DuckFrame");
+    auto flat = reporter.cpu.find("BM_FlatLoop");
+    if (duck != reporter.cpu.end() && flat != reporter.cpu.end() && flat->second > 0.0)
+        std::printf("ratio duck_frame_vs_flat_loop %.4f\n", duck->second / flat->second);
+    std::printf("count allocs_per_frame_hunt %ld\n", AllocsPerFrameHunt());
+    benchmark::Shutdown();
+    return 0;
+}
