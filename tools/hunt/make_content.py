@@ -333,8 +333,8 @@ def hud_template():
                   label("DuckIcon", "Ducks", (120, 60), (70, -40), 24, GOLD, 3, (0, 1), (0, 1)),
                   label("Kills", "0 / 0", (160, 60), (190, -40), 34, "#FFFFFF", 3, (0, 1), (0, 1)),
                   label("Timer", "01:30", (200, 60), (0, -40), 40, "#FFFFFF", 4, (0.5, 1), (0.5, 1)),
-                  label("CoinIcon", "Coins", (120, 60), (-300, -40), 24, GOLD, 5, (1, 1), (1, 1)),
-                  label("Coins", "0", (150, 60), (-170, -40), 34, "#FFFFFF", 3, (1, 1), (1, 1)),
+                  label("CoinIcon", "Coins", (120, 60), (-330, -40), 24, GOLD, 5, (1, 1), (1, 1)),
+                  label("Coins", "0", (150, 60), (-165, -40), 34, "#FFFFFF", 3, (1, 1), (1, 1)),
                   button("PauseButton", "II", (64, 64), (-50, -40), "#00000088", [ui("pausePanel_show")], 30,
                          amin=(1, 1), amax=(1, 1)),
               ])
@@ -429,13 +429,13 @@ def marsh_props():
             if wi == 0 and -1.9 < a % (2 * math.pi) - 3 * math.pi / 2 < 1.9 and bz < cz - rad * 0.7:
                 continue  # keep the view from the home shore open
             clump = []
-            for j in range(4):
-                hgt = r.uniform(1.1, 1.9)
-                ox, oz = r.uniform(-0.6, 0.6), r.uniform(-0.6, 0.6)
+            for j in range(7):
+                hgt = r.uniform(1.3, 2.3)
+                ox, oz = r.uniform(-0.9, 0.9), r.uniform(-0.9, 0.9)
                 y = height(bx + ox, bz + oz)
-                clump.append(shape("Reed%d" % j, "Cylinder", "hunt_reed", (ox, y + hgt * 0.5, oz), (0.05, hgt * 0.5, 0.05),
+                clump.append(shape("Reed%d" % j, "Cylinder", "hunt_reed", (ox, y + hgt * 0.5, oz), (0.09, hgt * 0.5, 0.09),
                                    (r.uniform(-6, 6), 0, r.uniform(-6, 6)), children=[
-                                       shape("Head", "Capsule", "hunt_reed_head", (0, 0.9, 0), (1.8, 0.14, 1.8))]))
+                                       shape("Head", "Capsule", "hunt_reed_head", (0, 0.9, 0), (1.6, 0.12, 1.6))]))
             reeds.append(obj("Clump%d_%d" % (wi, k), (bx, 0, bz), children=clump))
     props.append(obj("Reeds", children=reeds))
     trees = []
@@ -457,12 +457,13 @@ def marsh_props():
 
 
 def blind(name, x, z):
+    # A low hide of planks in front of the shooting position, below the line of sight.
     y = height(x, z)
     return obj(name, (x, y, z), children=[
-        shape("Floor", "Cube", "hunt_wood", (0, 0.05, 0), (3.0, 0.1, 2.2)),
-        shape("Front", "Cube", "hunt_wood", (0, 0.55, 1.05), (3.0, 1.0, 0.1)),
-        shape("PostL", "Cube", "hunt_wood", (-1.45, 1.1, 1.05), (0.12, 2.2, 0.12)),
-        shape("PostR", "Cube", "hunt_wood", (1.45, 1.1, 1.05), (0.12, 2.2, 0.12)),
+        shape("Floor", "Cube", "hunt_wood", (0, 0.05, -0.6), (2.6, 0.1, 2.2)),
+        shape("Front", "Cube", "hunt_wood", (0, 0.3, 1.6), (2.6, 0.6, 0.12)),
+        shape("SideL", "Cube", "hunt_wood", (-1.3, 0.3, 0.6), (0.12, 0.6, 2.0)),
+        shape("SideR", "Cube", "hunt_wood", (1.3, 0.3, 0.6), (0.12, 0.6, 2.0)),
     ])
 
 
@@ -494,7 +495,7 @@ def make_fenlow():
             obj("SpawnBox", (cx, 2.0, cz)),
             obj("Paths", active=False, children=area_paths(root, cx, cz, r)),
         ]))
-        objects.append(blind(root + "Blind", sx, sz + 0.6))
+        objects.append(blind(root + "Blind", sx, sz))
         length, hgt, width = a["box"]
         area_data.append({"characterPosition": "@%s/ShootingPosition" % root, "pathsCollection": "@%s/Paths" % root,
                           "arrayOfLevels": levels_for(a["levels_from"]), "areaPosition": "@%s/SpawnBox" % root,
