@@ -32,6 +32,7 @@ public:
         fen::InputState* input = fen::Input::state();
         if (input == nullptr) return;
         input->ReleaseAll();
+        input->BlockKeys();
         input->cursorLockState(fen::ECursorLockMode::None);
         input->cursorVisible(true);
     }

@@ -294,6 +294,24 @@ void InputState::ReleaseAll()
     m_PendingWheel = 0.0f;
 }
 
+void InputState::BlockKeys()
+{
+    auto drop = [](ButtonState& b) {
+        bool wasHeld = b.held;
+        b.Clear();
+        if (wasHeld) {
+            b.held = true;
+            b.pending = 1;
+        }
+    };
+    for (int code = 0; code < kMouseKeyBase; ++code)
+        drop(m_Keys[static_cast<size_t>(code)]);
+    for (auto& [name, n] : m_Named) {
+        n.value = 0.0f;
+        drop(n.button);
+    }
+}
+
 // ---- frame side ----
 
 void InputState::Sample()

@@ -62,6 +62,10 @@ public:
     void Declare(std::string_view name);
     // Drops every held key, button, touch and axis value (focus loss, scene tests).
     void ReleaseAll();
+    // Keeps the game from seeing keys and named buttons this frame, even a tap that came
+    // and went between two frames (a held one reads as released once). Mouse buttons
+    // still work, so a pointer can reach an overlay's close button.
+    void BlockKeys();
     // Closes the game controllers opened from device events.
     void CloseControllers();
 

@@ -312,3 +312,32 @@ TEST(KeyNames, NamesAndCodes)
 
 } // namespace
 } // namespace fen
+
+namespace fen {
+namespace {
+
+// While a full-screen overlay blocks keys, a tap between two frames never reaches the
+// game, a held key is let go once, and the mouse keeps working for the overlay.
+TEST(InputState, BlockKeysDropsTapsAndReleasesHeldKeys)
+{
+    InputState in;
+    const int a = KeyFromName("A"), b = KeyFromName("B");
+    in.SetKey(b, true);
+    in.Sample();
+    ASSERT_TRUE(in.GetKey(b));
+    in.SetKey(a, true);
+    in.SetKey(a, false);
+    in.SetKey(kMouseKeyBase, true);
+    in.BlockKeys();
+    in.Sample();
+    EXPECT_FALSE(in.GetKeyDown(a));
+    EXPECT_FALSE(in.GetKey(b));
+    EXPECT_TRUE(in.GetKeyUp(b));
+    EXPECT_TRUE(in.GetMouseButtonDown(0));
+    in.Sample();
+    EXPECT_FALSE(in.GetKeyUp(a));
+    EXPECT_FALSE(in.GetKeyUp(b));
+}
+
+} // namespace
+} // namespace fen
