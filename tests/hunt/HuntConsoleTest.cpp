@@ -3,6 +3,7 @@
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/editFollowPath.h"
 #include "kit/damage/Health.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
@@ -59,6 +60,23 @@ TEST_F(HuntConsoleTest, AKillGoesThroughHealthLikeAShot) {
     // The respawner removes the body after the template's delay.
     Seconds(2.5f);
     EXPECT_EQ(body.Get(), nullptr);
+}
+
+TEST_F(HuntConsoleTest, EveryHitThatDoesNotKillShowsFeathersAndPlaysTheHitSound) {
+    StartHunt();
+    MoveOnPointScript* duck = engine->FindObjectsOfType<MoveOnPointScript>().front();
+    auto* health = duck->GetComponent<Korvane::Health>();
+    auto* source = duck->GetComponent<fen::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    for (int hit = 0; hit < 2; ++hit)
+        health->TakeDamage(Korvane::DamageInfo(10.0f, &duck->transform(), {}, Korvane::EDamageType::Impact));
+    EXPECT_TRUE(duck->gameObject().activeSelf());
+    EXPECT_EQ(source->activeVoices(), 2);
+    int effects = 0;
+    for (fen::GameObject* root : engine->RootObjects())
+        effects += root->name() == "DuckHitEffect";
+    EXPECT_EQ(effects, 2);
+    EXPECT_EQ(Game()["kills"], 0);
 }
 
 TEST_F(HuntConsoleTest, TheReportHoldsExactlyTheGameKeys) {
