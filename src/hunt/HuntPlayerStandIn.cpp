@@ -1,11 +1,19 @@
 #include "hunt/HuntPlayerStandIn.h"
 
+#include "kit/damage/DamageHandler.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/math/Math.h"
 #include "platform/math/Rotation.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiSystem.h"
+
+#include <cmath>
 
 void HuntPlayerStandIn::OnStart() {
     m_Yaw = transform().eulerAngles().y;
@@ -16,12 +24,28 @@ void HuntPlayerStandIn::OnStart() {
 }
 
 void HuntPlayerStandIn::OnFrame() {
-    // The pause halts the view with everything else.
+    // The pause halts the hunter with everything else.
     if (fen::Time::timeScale() <= 0.0f)
         return;
+    Look();
+    if (!fen::Input::GetMouseButtonDown(0))
+        return;
+    fen::UiSystem* ui = fen::UiSystem::Current();
+    if (!ui)
+        return;
+    // A press on a button is the button's, not a shot.
+    if (fen::EventSystem* events = ui->eventSystem(); events && events->IsPointerOverUi(fen::EventSystem::kMousePointer))
+        return;
+    if (ui->HitTest(fen::Input::mousePosition()))
+        return;
+    ShootAt(fen::Input::mousePosition(), ui->screenSize());
+}
+
+void HuntPlayerStandIn::Look() {
+    const bool looking = fen::Input::GetMouseButton(1) || fen::Input::cursorLockState() == fen::ECursorLockMode::Locked;
     const float dx = fen::Input::GetAxis("Mouse X");
     const float dy = fen::Input::GetAxis("Mouse Y");
-    if (dx == 0.0f && dy == 0.0f)
+    if (!looking || (dx == 0.0f && dy == 0.0f))
         return;
     m_Yaw += dx * sensitivity;
     m_Pitch = fen::Math::Clamp(m_Pitch - dy * sensitivity, minPitch, maxPitch);
@@ -30,9 +54,36 @@ void HuntPlayerStandIn::OnFrame() {
         pivot->localRotation(fen::Rot::Euler(m_Pitch, 0.0f, 0.0f));
 }
 
+bool HuntPlayerStandIn::ShootAt(glm::vec2 screen, glm::vec2 screenSize) {
+    fen::Transform* eye = cameraPivot.Get();
+    if (!eye || screenSize.x <= 0.0f || screenSize.y <= 0.0f)
+        return false;
+    fen::Camera* camera = eye->gameObject().GetComponent<fen::Camera>();
+    const float fov = camera ? camera->fieldOfView : 60.0f;
+    const float t = std::tan(fov * 0.5f * 0.01745329f);
+    const float x = (screen.x / screenSize.x * 2.0f - 1.0f) * t * screenSize.x / screenSize.y;
+    const float y = (screen.y / screenSize.y * 2.0f - 1.0f) * t;
+    const glm::vec3 direction = glm::normalize(eye->rotation() * glm::vec3(x, y, 1.0f));
+    if (fen::AudioSource* source = GetComponent<fen::AudioSource>())
+        source->PlayOneShot(shotSound);
+    fen::RaycastHit hit;
+    if (!fen::Physics::Raycast(eye->position(), direction, hit, shotRange, hitMask))
+        return false;
+    fen::Collider* collider = hit.collider.Get();
+    Korvane::DamageHandler* target = collider ? collider->gameObject().GetComponentInParent<Korvane::DamageHandler>() : nullptr;
+    if (!target || !target->isAlive())
+        return false;
+    target->TakeDamage(Korvane::DamageInfo(shotDamage, eye, {}, Korvane::EDamageType::Impact));
+    return true;
+}
+
 void HuntPlayerStandIn::Reflect(fen::TypeBuilder<HuntPlayerStandIn>& t) {
     t.Field("cameraPivot", &HuntPlayerStandIn::cameraPivot);
     t.Field("sensitivity", &HuntPlayerStandIn::sensitivity);
     t.Field("minPitch", &HuntPlayerStandIn::minPitch);
     t.Field("maxPitch", &HuntPlayerStandIn::maxPitch);
+    t.Field("shotDamage", &HuntPlayerStandIn::shotDamage);
+    t.Field("shotRange", &HuntPlayerStandIn::shotRange);
+    t.Field("hitMask", &HuntPlayerStandIn::hitMask);
+    t.Field("shotSound", &HuntPlayerStandIn::shotSound);
 }

@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 
+#include "hunt/HuntPlayerStandIn.h"
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/editFollowPath.h"
 #include "kit/damage/Health.h"
@@ -10,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -77,6 +79,22 @@ TEST_F(HuntConsoleTest, EveryHitThatDoesNotKillShowsFeathersAndPlaysTheHitSound)
         effects += root->name() == "DuckHitEffect";
     EXPECT_EQ(effects, 2);
     EXPECT_EQ(Game()["kills"], 0);
+}
+
+TEST_F(HuntConsoleTest, TheStandInShootsTheDuckUnderThePointer) {
+    StartHunt();
+    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+    ASSERT_NE(hunter, nullptr);
+    fen::Transform& eye = *hunter->cameraPivot.Get();
+    MoveOnPointScript* duck = engine->FindObjectsOfType<MoveOnPointScript>().front();
+    // Off to the right of the view's centre: a shot at the centre misses, one at the duck hits.
+    duck->transform().position(eye.position() + eye.rotation() * glm::vec3(3, 0, 15));
+    EXPECT_FALSE(hunter->ShootAt({640, 360}, {1280, 720}));
+    EXPECT_EQ(Game()["kills"], 0);
+    const float x = 640.0f + 3.0f / 15.0f / std::tan(30.0f * 0.01745329f) * 360.0f;
+    EXPECT_TRUE(hunter->ShootAt({x, 360}, {1280, 720}));
+    EXPECT_EQ(Game()["kills"], 1);
+    EXPECT_FALSE(duck->gameObject().activeSelf());
 }
 
 TEST_F(HuntConsoleTest, TheReportHoldsExactlyTheGameKeys) {

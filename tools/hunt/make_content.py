@@ -261,7 +261,9 @@ def make_templates():
          "emissionRate": 0, "bursts": [{"time": 0, "count": 28}], "coneAngle": 180, "maxParticles": 64,
          "endSizeFactor": 0.4, "material": "hunt_feather_puff"}]))
     write_json("templates/HuntPlayer.json", obj("Player", tag="Player", components=[
-        {"type": "HuntPlayerStandIn", "cameraPivot": "@Player/Camera", "sensitivity": 2.0}],
+        {"type": "HuntPlayerStandIn", "cameraPivot": "@Player/Camera", "sensitivity": 2.0, "shotDamage": 100,
+         "shotRange": 250, "shotSound": "gunshot"},
+        {"type": "AudioSource", "playOnAwake": False, "volume": 0.8}],
         children=[obj("Camera", (0, 1.6, 0), components=[
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.2, "farClipPlane": 600},
             {"type": "AudioListener"}])]))
