@@ -100,7 +100,8 @@ TEST_F(HuntConsoleTest, TheStandInShootsTheDuckUnderThePointer) {
 TEST_F(HuntConsoleTest, TheReportHoldsExactlyTheGameKeys) {
     StartHunt();
     std::vector<std::string> keys;
-    for (auto& [k, v] : Game().items())
+    const nlohmann::json game = Game();
+    for (auto& [k, v] : game.items())
         keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"area", "coinsShown", "coinsStored", "gun", "killText", "kills", "level",
                                               "liveDucks", "panels", "remainingTime", "state", "target", "timerText"}));
