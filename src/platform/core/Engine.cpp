@@ -81,8 +81,6 @@ void Engine::RootChanged(GameObject& object, bool wasRoot, bool isRoot) {
         m_Roots.erase(std::remove(m_Roots.begin(), m_Roots.end(), &object), m_Roots.end());
     else if (std::find(m_Roots.begin(), m_Roots.end(), &object) == m_Roots.end())
         m_Roots.push_back(&object);
-    if (isRoot && !wasRoot)
-        object.m_Persistent = object.m_Persistent; // a root keeps its own persistence flag
 }
 
 void Engine::CreateComponent(Component& c) {
