@@ -1,0 +1,119 @@
+// The shipped menu scene, clicked where a person clicks.
+#include "../hunt/GameFixture.h"
+
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Prefs.h"
+#include "platform/services/Application.h"
+#include "platform/ui/Text.h"
+
+namespace hunt::test {
+namespace {
+
+class MenuContentTest : public GameFixture {
+protected:
+    void SetUp() override {
+        fen::Application::ClearOpenedUrls();
+        ASSERT_TRUE(engine->scenes().LoadNow("MainManue"));
+        Step(2);
+    }
+    void TearDown() override { fen::AudioListener::volume(1.0f); }
+    std::vector<std::string> Shown() {
+        std::vector<std::string> out;
+        const nlohmann::json panels = Game()["panels"];
+        for (auto& [name, shown] : panels.items())
+            if (shown.get<bool>())
+                out.push_back(name);
+        return out;
+    }
+    void Click(const std::string& path) {
+        Do("click " + path);
+        Step();
+    }
+};
+
+struct ClickCase {
+    std::vector<std::string> clicks;
+    std::vector<std::string> shown;
+};
+
+TEST_F(MenuContentTest, EveryPanelOpensAndClosesFromItsButtons) {
+    const std::vector<std::string> start = {"mainManue"};
+    const ClickCase cases[] = {
+        {{"/Canvas/mainManue/Settings"}, {"buttonOff", "mainManue", "settingpanel"}},
+        {{"/Canvas/mainManue/Settings", "/Canvas/settingpanel/Done"}, start},
+        {{"/Canvas/mainManue/Shop"}, {"mainManue", "shopNowPane"}},
+        {{"/Canvas/mainManue/Shop", "/Canvas/shopNowPane/Gear"}, {"assetspanel", "mainManue", "shopNowPane"}},
+        {{"/Canvas/mainManue/Shop", "/Canvas/shopNowPane/Gear", "/Canvas/shopNowPane/assetspanel/Done"}, start},
+        {{"/Canvas/mainManue/Shop", "/Canvas/shopNowPane/Close"}, start},
+        {{"/Canvas/mainManue/RateUs"}, {"mainManue", "ratUsPanel"}},
+        {{"/Canvas/mainManue/RateUs", "/Canvas/ratUsPanel/Later"}, start},
+        {{"/Canvas/mainManue/Privacy"}, {"mainManue", "privacyPanel"}},
+        {{"/Canvas/mainManue/Privacy", "/Canvas/privacyPanel/Close"}, start},
+        {{"/Canvas/mainManue/Exit"}, {"exitPanel", "mainManue"}},
+        {{"/Canvas/mainManue/Exit", "/Canvas/exitPanel/No"}, start},
+        {{"/Canvas/CoinBar/Add"}, {"coins", "mainManue"}},
+        {{"/Canvas/CoinBar/Add", "/Canvas/coins/Offers"}, {"coins", "mainManue", "offers"}},
+        {{"/Canvas/OffersButton", "/Canvas/offers/Get"}, {"coins", "mainManue"}},
+        {{"/Canvas/OffersButton", "/Canvas/offers/Close"}, start},
+        {{"/Canvas/mainManue/Play"}, {"duckSelection"}},
+        {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Back"}, start},
+        {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area3"}, {"gunSelection"}},
+        {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area3", "/Canvas/gunSelection/Back"}, start},
+        {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area3", "/Canvas/gunSelection/Gun3"}, {"LevelSelection"}},
+        {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area3", "/Canvas/gunSelection/Gun3",
+          "/Canvas/LevelSelection/Back"}, {"gunSelection"}},
+    };
+    for (const ClickCase& c : cases) {
+        std::string trace;
+        for (const auto& p : c.clicks)
+            trace += p + " ";
+        SCOPED_TRACE(trace);
+        engine.reset();
+        engine = std::make_unique<fen::Engine>();
+        engine->AddSystem<fen::InputSystem>();
+        fen::UiSystem::Ensure();
+        ASSERT_TRUE(engine->scenes().LoadNow("MainManue"));
+        Step(2);
+        for (const auto& p : c.clicks)
+            Click(p);
+        EXPECT_EQ(Shown(), c.shown);
+    }
+    EXPECT_EQ(gameUiManager::currentSelectedArea, 2);
+    EXPECT_EQ(gameUiManager::currentSelectGun, 2);
+}
+
+TEST_F(MenuContentTest, TheSoundSwitchAndTheWebButtons) {
+    Click("/Canvas/mainManue/Settings");
+    Click("/Canvas/settingpanel/buttonOff");
+    EXPECT_EQ(fen::AudioListener::volume(), 0.0f);
+    Click("/Canvas/settingpanel/buttonON");
+    EXPECT_EQ(fen::AudioListener::volume(), 1.0f);
+    Click("/Canvas/settingpanel/Done");
+    Click("/Canvas/mainManue/MoreGames");
+    Click("/Canvas/mainManue/RateUs");
+    Click("/Canvas/ratUsPanel/Yes");
+    Click("/Canvas/mainManue/Privacy");
+    Click("/Canvas/privacyPanel/Read");
+    EXPECT_EQ(fen::Application::OpenedUrls(),
+              (std::vector<std::string>{"https://fenlow.example.com/games", "https://fenlow.example.com/rate",
+                                        "https://fenlow.example.com/privacy"}));
+}
+
+TEST_F(MenuContentTest, ChoosingALevelShowsItsNumberAndDescription) {
+    fen::Prefs::SetInt("Level3", 1);
+    engine->scenes().LoadNow("MainManue");
+    Step(2);
+    for (const char* p : {"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area2", "/Canvas/gunSelection/Gun1",
+                          "/Canvas/LevelSelection/Grid/Level4"})
+        Click(p);
+    EXPECT_EQ(gameUiManager::currentSelectedLevel, 3);
+    fen::GameObject* number = Find("Canvas/startGameBg/LevelNumber");
+    EXPECT_EQ(number->GetComponent<fen::Text>()->text, "4");
+    EXPECT_EQ(Find("Canvas/startGameBg/Description")->GetComponent<fen::Text>()->text,
+              "The flock grows: keep an eye on the sky.");
+    Click("/Canvas/startGameBg/Close");
+    EXPECT_EQ(Game()["panels"]["startGameBg"], false);
+}
+
+} // namespace
+} // namespace hunt::test
