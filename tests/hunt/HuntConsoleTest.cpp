@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include "hunt/HuntGuideOverlay.h"
+#include "hunt/HuntGuides.h"
 #include "hunt/HuntPlayerStandIn.h"
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/editFollowPath.h"
@@ -95,6 +97,49 @@ TEST_F(HuntConsoleTest, TheStandInShootsTheDuckUnderThePointer) {
     EXPECT_TRUE(hunter->ShootAt({x, 360}, {1280, 720}));
     EXPECT_EQ(Game()["kills"], 1);
     EXPECT_FALSE(duck->gameObject().activeSelf());
+}
+
+TEST_F(HuntConsoleTest, TheHudPausesResumesAndReplaysFromItsButtons) {
+    StartHunt(1, 0);
+    Do("click /HUD/TopBar/PauseButton");
+    EXPECT_EQ(fen::Time::timeScale(), 0.0f);
+    EXPECT_EQ(Game()["panels"]["PausePanel"], true);
+    Step(5);
+    Do("click /HUD/PausePanel/Resume");
+    EXPECT_EQ(fen::Time::timeScale(), 1.0f);
+    EXPECT_EQ(Game()["panels"]["PausePanel"], false);
+    Do("click /HUD/TopBar/PauseButton");
+    Do("click /HUD/PausePanel/Replay");
+    EXPECT_EQ(fen::Time::timeScale(), 1.0f);
+    Seconds(0.3f);
+    EXPECT_EQ(engine->scenes().activeScene(), "fenlow");
+    EXPECT_EQ(Game()["area"], 1);
+    EXPECT_EQ(Game()["kills"], 0);
+    EXPECT_EQ(Game()["state"], "PLAYING");
+}
+
+TEST_F(HuntConsoleTest, TheGuideOverlayDrawsBoxesPathsAndWaypoints) {
+    StartHunt();
+    HuntGuides guides;
+    HuntGuideOverlay::Collect(guides);
+    EXPECT_EQ(guides.boxes.size(), 3u);
+    size_t waypoints = 0, paths = 0;
+    for (editFollowPath* path : engine->FindObjectsOfType<editFollowPath>(true)) {
+        waypoints += path->path_objs.size();
+        ++paths;
+    }
+    EXPECT_EQ(paths, 13u);
+    EXPECT_EQ(guides.lines.size(), waypoints - paths);
+    EXPECT_EQ(guides.spheres.size(), waypoints - paths);
+
+    auto* overlay = Find("Game")->GetComponent<HuntGuideOverlay>();
+    overlay->Toggle();
+    ASSERT_NE(Find("HuntGuides"), nullptr);
+    EXPECT_EQ(Find("HuntGuides")->transform().childCount(),
+              static_cast<int>(guides.boxes.size() + guides.lines.size() + guides.spheres.size()));
+    overlay->Toggle();
+    Step();
+    EXPECT_EQ(Find("HuntGuides"), nullptr);
 }
 
 TEST_F(HuntConsoleTest, TheReportHoldsExactlyTheGameKeys) {
