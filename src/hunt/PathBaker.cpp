@@ -17,7 +17,10 @@
 namespace {
 
 // Same keys as the scene loader: "Root/Child", with "#2", "#3" for repeated sibling names.
-std::string UniqueKey(const std::unordered_map<std::string, nlohmann::json*>& taken, const std::string& base) {
+// The file is rewritten with its keys in their original order.
+using OrderedJson = nlohmann::ordered_json;
+
+std::string UniqueKey(const std::unordered_map<std::string, OrderedJson*>& taken, const std::string& base) {
     if (!taken.count(base))
         return base;
     for (int n = 2;; ++n) {
@@ -27,10 +30,10 @@ std::string UniqueKey(const std::unordered_map<std::string, nlohmann::json*>& ta
     }
 }
 
-void IndexEntries(nlohmann::json& list, const std::string& parentKey, std::unordered_map<std::string, nlohmann::json*>& out) {
+void IndexEntries(OrderedJson& list, const std::string& parentKey, std::unordered_map<std::string, OrderedJson*>& out) {
     if (!list.is_array())
         return;
-    for (nlohmann::json& entry : list) {
+    for (OrderedJson& entry : list) {
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string())
             continue;
         std::string name = entry["name"].get<std::string>();
@@ -53,7 +56,12 @@ int BakePaths(const std::string& scene) {
         fen::Log::Error("Cannot bake paths of " + file->string() + ": " + (error.empty() ? "no object list" : error));
         return 1;
     }
-    nlohmann::json doc = std::move(*loaded);
+    std::ifstream in(*file);
+    OrderedJson doc = OrderedJson::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("objects")) {
+        fen::Log::Error("Cannot bake paths of " + file->string() + ": unreadable");
+        return 1;
+    }
 
     std::unique_ptr<fen::Engine> ownEngine;
     if (!fen::Engine::Current())
@@ -61,7 +69,7 @@ int BakePaths(const std::string& scene) {
     fen::LoadContext ctx;
     ctx.file = file->string();
     fen::StagedTree tree;
-    if (!fen::SceneBuilder::Stage(doc["objects"], ctx, tree)) {
+    if (!fen::SceneBuilder::Stage((*loaded)["objects"], ctx, tree)) {
         fen::Log::Error(ctx.error);
         return 1;
     }
@@ -70,7 +78,7 @@ int BakePaths(const std::string& scene) {
         if (auto it = keyOf.find(go); it == keyOf.end() || key.size() < it->second.size())
             keyOf[go] = key;
 
-    std::unordered_map<std::string, nlohmann::json*> entries;
+    std::unordered_map<std::string, OrderedJson*> entries;
     IndexEntries(doc["objects"], "", entries);
 
     int paths = 0;
@@ -82,11 +90,11 @@ int BakePaths(const std::string& scene) {
         auto entry = entries.find(keyOf[object.get()]);
         if (entry == entries.end() || !entry->second->contains("components"))
             continue;
-        nlohmann::json list = nlohmann::json::array();
+        OrderedJson list = OrderedJson::array();
         for (const auto& waypoint : path->path_objs)
             if (fen::Transform* t = waypoint.Get())
                 list.push_back("@" + keyOf[&t->gameObject()]);
-        for (nlohmann::json& component : (*entry->second)["components"])
+        for (OrderedJson& component : (*entry->second)["components"])
             if (component.value("type", "") == "editFollowPath") {
                 component["path_objs"] = list;
                 component.erase("theArray");
