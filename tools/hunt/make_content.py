@@ -27,13 +27,13 @@ def write_json(rel, data):
 
 # ---------------------------------------------------------------- textures (PNG)
 
-def write_png(rel, w, h, pixel):
+def write_png(rel, w, h, pixel, alpha=False):
     rows = b""
     for y in range(h):
         rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(w))
     def chunk(tag, data):
         return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6 if alpha else 2, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -82,6 +82,11 @@ def make_textures():
         k = 0.5 + 0.5 * math.sin((x % 16) / 16 * math.pi) * math.cos((y % 8) / 8 * math.pi * 0.5)
         return tuple(clamp8(c * (0.75 + 0.35 * k)) for c in (200, 200, 200))
     write_png("textures/hunt_feather.png", 64, 64, feather)
+    # A soft round sun for the menu backdrop (white, tinted by the image colour).
+    def sun(x, y):
+        d = math.hypot(x - 31.5, y - 31.5) / 32.0
+        return (255, 255, 255, clamp8(255 * (1.0 - smoothstep(0.82, 1.0, d))))
+    write_png("textures/hunt_sun.png", 64, 64, sun, alpha=True)
     # Leaves for the tree crowns.
     textured("textures/hunt_leaves.png", (58, 96, 44), 40, 51, 0.6)
 
@@ -219,13 +224,18 @@ def call(target, method, arg=None, component=None):
 DUCK_LAYER = 8
 
 
-def duck_template(name, kind, speed, health, size):
+def duck_template(name, kind, speed, health, size, neck=0.0):
     body, head, wing = "hunt_%s_body" % kind, "hunt_%s_head" % kind, "hunt_%s_wing" % kind
     s = size
-    model = obj("Body", (0, 0, 0), children=[
+    extra = []
+    if neck > 0:
+        # A goose's long dark neck up to the raised head.
+        extra.append(shape("Neck", "Cylinder", head, (0, (0.2 + neck * 0.5) * s, 0.42 * s), (0.13 * s, neck * 0.5 * s, 0.13 * s),
+                           (-15, 0, 0)))
+    model = obj("Body", (0, 0, 0), children=extra + [
         shape("Torso", "Sphere", body, (0, 0, 0), (0.55 * s, 0.45 * s, 0.95 * s)),
         shape("Tail", "Cone", body, (0, 0.05 * s, -0.5 * s), (0.3 * s, 0.3 * s, 0.25 * s), (-100, 0, 0)),
-        obj("Head", (0, 0.3 * s, 0.45 * s), children=[
+        obj("Head", (0, (0.3 + neck) * s, (0.45 + neck * 0.15) * s), children=[
             shape("Skull", "Sphere", head, (0, 0, 0), (0.3 * s, 0.3 * s, 0.32 * s)),
             shape("Beak", "Cube", "hunt_beak", (0, -0.03 * s, 0.2 * s), (0.12 * s, 0.05 * s, 0.16 * s)),
             shape("EyeL", "Sphere", "hunt_eye", (-0.12 * s, 0.05 * s, 0.08 * s), (0.05 * s, 0.05 * s, 0.05 * s)),
@@ -254,7 +264,7 @@ def duck_template(name, kind, speed, health, size):
 def make_templates():
     write_json("templates/DuckFlying.json", duck_template("DuckFlying", "mallard", 7.0, 100, 1.0))
     write_json("templates/DuckSwimming.json", duck_template("DuckSwimming", "teal", 5.0, 100, 0.85))
-    write_json("templates/DuckWalking.json", duck_template("DuckWalking", "goose", 4.5, 150, 1.25))
+    write_json("templates/DuckWalking.json", duck_template("DuckWalking", "goose", 4.5, 150, 1.15, 0.35))
     write_json("templates/DuckHitEffect.json", obj("DuckHitEffect", components=[
         {"type": "ParticleSystem", "duration": 0.6, "loop": False, "playOnAwake": True, "startLifetime": 0.9,
          "startSpeed": 3.5, "startSize": 0.18, "startColor": [0.96, 0.93, 0.86, 1], "gravityModifier": 0.35,
@@ -656,8 +666,15 @@ def make_menu():
     background = obj("Background", components=[fill(), {"type": "Image", "color": "#3A5A40", "raycastTarget": False}],
                      children=[obj("Sky", components=[rect((0, 0), (0, 0), (0, 0.45), (1, 1)),
                                                       {"type": "Image", "color": "#A3C4BC", "raycastTarget": False}]),
+                               obj("Sun", components=[rect((90, 90), (-220, -150), (1, 1), (1, 1)),
+                                                      {"type": "Image", "color": "#F4D58D", "sprite": "hunt_sun",
+                                                       "raycastTarget": False}]),
                                obj("Water", components=[rect((0, 0), (0, 0), (0.1, 0.3), (0.9, 0.45)),
-                                                        {"type": "Image", "color": "#4C7A8A", "raycastTarget": False}])])
+                                                        {"type": "Image", "color": "#4C7A8A", "raycastTarget": False}])] +
+                    [obj("Reed%d" % i, components=[rect((7, 70 + (i * 37) % 90), (30 + i * 61 + (i % 3) * 9, 0), (0, 0.32), (0, 0.32),
+                                                         (0.5, 0)),
+                                                    {"type": "Image", "color": "#2F3E1F" if i % 2 else "#4B5D2A",
+                                                     "raycastTarget": False}]) for i in range(21)])
     canvas = obj("Canvas", components=[{"type": "Canvas", "scaleMode": 1, "referenceResolution": [1280, 720],
                                         "matchWidthOrHeight": 0.5}],
                  children=[background, coinbar, offer_button, main, areas, guns, levels, start, settings, rate, privacy,
