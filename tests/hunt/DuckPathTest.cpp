@@ -74,10 +74,10 @@ TEST_F(DuckPathTest, GetPathWithOneEntryMovesOntoIt) {
 class DuckFlightTest : public HuntFixture {
 protected:
     void SetUp() override {
-        HuntSpec spec;
-        spec.areas[0].paths = paths;
-        spec.areas[0].levels = {0};
-        ASSERT_TRUE(LoadHunt(spec));
+        HuntSetup setup;
+        setup.areas[0].paths = paths;
+        setup.areas[0].levels = {0};
+        ASSERT_TRUE(LoadHunt(setup));
         Step(1, 0.0f);
         fen::GameObject* go = engine->Instantiate(*duck);
         if (withAnimator)

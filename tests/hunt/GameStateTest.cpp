@@ -14,11 +14,11 @@ namespace {
 class GameStateTest : public HuntFixture {
 protected:
     bool Start(int startTime = 90, std::vector<float> levels = {3}, bool withAds = true) {
-        HuntSpec spec;
-        spec.startTime = startTime;
-        spec.areas[0].levels = std::move(levels);
-        spec.withAds = withAds;
-        if (!LoadHunt(spec))
+        HuntSetup setup;
+        setup.startTime = startTime;
+        setup.areas[0].levels = std::move(levels);
+        setup.withAds = withAds;
+        if (!LoadHunt(setup))
             return false;
         Step(1, 0.0f);
         return true;

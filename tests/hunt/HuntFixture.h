@@ -28,7 +28,7 @@
 
 namespace hunt::test {
 
-struct AreaSpec {
+struct AreaSetup {
     glm::vec3 anchor{0.0f};
     float length = 8.0f, height = 4.0f, width = 6.0f;
     glm::vec3 spot{0.0f, 0.0f, -5.0f};
@@ -36,8 +36,8 @@ struct AreaSpec {
     std::vector<float> levels{3.0f};
 };
 
-struct HuntSpec {
-    std::vector<AreaSpec> areas{AreaSpec{}};
+struct HuntSetup {
+    std::vector<AreaSetup> areas{AreaSetup{}};
     int startTime = 90;
     bool withAds = true;
 };
@@ -50,10 +50,10 @@ inline std::string TextObject(const std::string& name, const std::string& text =
     return R"({"name": ")" + name + R"(", "components": [{"type": "Text", "text": ")" + text + R"("}]})";
 }
 
-inline std::string HuntSceneJson(const HuntSpec& spec) {
+inline std::string HuntSceneJson(const HuntSetup& setup) {
     std::string objects;
     objects += R"({"name": "Game", "components": [{"type": "GamePlay"}, {"type": "TimerScript", "startTime": )" +
-               std::to_string(spec.startTime) + R"(, "displayText": "@HUD/Timer"}]},)";
+               std::to_string(setup.startTime) + R"(, "displayText": "@HUD/Timer"}]},)";
     objects += R"({"name": "HUD", "components": [{"type": "gameplayUiManager", "PausePanel": "@HUD/Pause", "gameWin": "@HUD/Win",
         "gameLoos": "@HUD/Lose", "killCountText": "@HUD/Kills", "PointCountText": "@HUD/Coins",
         "TotalDuckCounterWin": "@HUD/Win/Kills", "PointCountTextwinpopup": "@HUD/Win/Coins",
@@ -64,8 +64,8 @@ inline std::string HuntSceneJson(const HuntSpec& spec) {
                TextObject("Kills") + "," + TextObject("Coins") + "," + TextObject("Objective") + "]}]},";
     objects += R"({"name": "Player", "active": false, "rotation": [0, 30, 0]},)";
     std::string areas;
-    for (size_t a = 0; a < spec.areas.size(); ++a) {
-        const AreaSpec& area = spec.areas[a];
+    for (size_t a = 0; a < setup.areas.size(); ++a) {
+        const AreaSetup& area = setup.areas[a];
         std::string root = "Area" + std::to_string(a);
         std::string paths;
         for (int p = 0; p < area.paths; ++p) {
@@ -89,7 +89,7 @@ inline std::string HuntSceneJson(const HuntSpec& spec) {
                  R"(, "areaHeight": )" + std::to_string(area.height) + R"(, "areaWidth": )" + std::to_string(area.width) +
                  R"(, "arrayOfLevels": [)" + levels + "]}";
     }
-    if (spec.withAds)
+    if (setup.withAds)
         objects += R"({"name": "Ads", "components": [{"type": "AdsManager", "LoadingBeforeInterstitial": true,
             "loadingTime": 1000, "loadingCanvas": "@Ads/Loading"}], "children": [{"name": "Loading", "active": false,
             "children": [{"name": "Panel", "children": [{"name": "Bar", "components": [{"type": "RectTransform"}, {"type": "Slider"}]}]}]}]},)";
@@ -134,8 +134,8 @@ public:
     }
 
     // Loads the scene and gives every level of every area the test duck (unless noTemplates).
-    bool LoadHunt(const HuntSpec& spec, bool noTemplates = false) {
-        if (!LoadScene(HuntSceneJson(spec), "fenlow"))
+    bool LoadHunt(const HuntSetup& setup, bool noTemplates = false) {
+        if (!LoadScene(HuntSceneJson(setup), "fenlow"))
             return false;
         if (!noTemplates)
             for (AreaData& area : controller()->arrayOfAreas)

@@ -26,9 +26,9 @@ TEST_F(MainControllerTest, SpawnsTheLevelsDucksWithTheTruncatedTarget) {
     for (const SpawnCase& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
-        HuntSpec spec;
-        spec.areas[0].levels = {c.numberOfDucks};
-        ASSERT_TRUE(LoadHunt(spec));
+        HuntSetup setup;
+        setup.areas[0].levels = {c.numberOfDucks};
+        ASSERT_TRUE(LoadHunt(setup));
         Step();
         EXPECT_EQ(static_cast<int>(ducks().size()), c.spawned);
         EXPECT_EQ(hud()->KillTarget(), c.target);
@@ -50,9 +50,9 @@ TEST_F(MainControllerTest, EveryDuckAppearsInsideTheAreasBox) {
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
-        HuntSpec spec;
-        spec.areas[0] = AreaSpec{c.anchor, c.length, c.height, c.width, {0, 0, 0}, 1, {200.0f}};
-        ASSERT_TRUE(LoadHunt(spec));
+        HuntSetup setup;
+        setup.areas[0] = AreaSetup{c.anchor, c.length, c.height, c.width, {0, 0, 0}, 1, {200.0f}};
+        ASSERT_TRUE(LoadHunt(setup));
         // One frame spawns them; positions are read before any duck moves.
         engine->StepFrames(1, 0.0f);
         ASSERT_EQ(ducks().size(), 200u);
@@ -73,17 +73,17 @@ TEST_F(MainControllerTest, EveryDuckAppearsInsideTheAreasBox) {
 }
 
 TEST_F(MainControllerTest, PlaysTheSelectedAreaAndLevelAndPlacesThePlayer) {
-    HuntSpec spec;
-    AreaSpec first;
+    HuntSetup setup;
+    AreaSetup first;
     first.levels = {1, 1, 1};
-    AreaSpec second;
+    AreaSetup second;
     second.spot = {4, 1, -3};
     second.paths = 2;
     second.levels = {1, 2, 7};
-    spec.areas = {first, second};
+    setup.areas = {first, second};
     gameUiManager::currentSelectedArea = 1;
     gameUiManager::currentSelectedLevel = 2;
-    ASSERT_TRUE(LoadHunt(spec));
+    ASSERT_TRUE(LoadHunt(setup));
     fen::GameObject* player = Find("Player");
     const glm::quat before = player->transform().rotation();
     Step();
@@ -102,9 +102,9 @@ TEST_F(MainControllerTest, PlaysTheSelectedAreaAndLevelAndPlacesThePlayer) {
 }
 
 TEST_F(MainControllerTest, WithOnePathEveryDuckFollowsIt) {
-    HuntSpec spec;
-    spec.areas[0].levels = {12};
-    ASSERT_TRUE(LoadHunt(spec));
+    HuntSetup setup;
+    setup.areas[0].levels = {12};
+    ASSERT_TRUE(LoadHunt(setup));
     Step(2);
     editFollowPath* only = Find("Area0/Paths/P0")->GetComponent<editFollowPath>();
     for (MoveOnPointScript* d : ducks())
@@ -130,12 +130,12 @@ TEST_F(MainControllerTest, BrokenSelectionsAreReportedSpawnNothingAndNeverWin) {
         SCOPED_TRACE(c.name);
         Fresh();
         fen::LogCapture cap;
-        HuntSpec spec;
-        spec.areas[0].paths = c.paths;
-        spec.areas[0].levels = {0, 4};
+        HuntSetup setup;
+        setup.areas[0].paths = c.paths;
+        setup.areas[0].levels = {0, 4};
         gameUiManager::currentSelectedArea = c.area;
         gameUiManager::currentSelectedLevel = c.level;
-        ASSERT_TRUE(LoadHunt(spec, !c.templates));
+        ASSERT_TRUE(LoadHunt(setup, !c.templates));
         Step(3);
         EXPECT_TRUE(cap.Contains(fen::ELogLevel::Error, c.error));
         EXPECT_TRUE(ducks().empty());
@@ -145,9 +145,9 @@ TEST_F(MainControllerTest, BrokenSelectionsAreReportedSpawnNothingAndNeverWin) {
 }
 
 TEST_F(MainControllerTest, GuideBoxesAreGreenAndCentredAboveTheAnchor) {
-    HuntSpec spec;
-    spec.areas[0] = AreaSpec{{10, 0, 20}, 8, 4, 6, {0, 0, 0}, 1, {1}};
-    ASSERT_TRUE(LoadHunt(spec));
+    HuntSetup setup;
+    setup.areas[0] = AreaSetup{{10, 0, 20}, 8, 4, 6, {0, 0, 0}, 1, {1}};
+    ASSERT_TRUE(LoadHunt(setup));
     HuntGuides guides;
     controller()->DrawGuides(guides);
     ASSERT_EQ(guides.boxes.size(), 1u);
