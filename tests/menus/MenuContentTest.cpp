@@ -1,5 +1,5 @@
 // The shipped menu scene, clicked where a person clicks.
-#include "../hunt/GameFixture.h"
+#include "hunt/GameFixture.h"
 
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Prefs.h"
