@@ -97,6 +97,11 @@ int KillDucks(int n) {
     if (!engine)
         return 0;
     int killed = 0;
+    // The shots come from the hunter when there is one.
+    fen::Transform* shooter = nullptr;
+    if (MainController* controller = MainController::instance.Get())
+        if (fen::GameObject* player = controller->mainCharacter.Get())
+            shooter = &player->transform();
     for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>()) {
         if (killed >= n)
             break;
@@ -107,8 +112,9 @@ int KillDucks(int n) {
         if (!health || !health->isAlive())
             continue;
         // More than any duck has, so one record kills whatever its armour.
-        health->TakeDamage(Korvane::DamageInfo(1.0e6f, &duck->transform(), {}, Korvane::EDamageType::Impact));
+        health->TakeDamage(Korvane::DamageInfo(1.0e6f, shooter ? shooter : &duck->transform(), {}, Korvane::EDamageType::Impact));
 #else
+        (void)shooter;
         duck->OnDuckDeath();
         duck->OnDuckGotHit();
 #endif
