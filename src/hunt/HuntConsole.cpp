@@ -14,10 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
-#if __has_include("kit/damage/Health.h")
 #include "kit/damage/Health.h"
-#define FENLOW_HUNT_HAS_HEALTH 1
-#endif
 
 #include <cstdlib>
 
@@ -107,17 +104,11 @@ int KillDucks(int n) {
             break;
         if (!duck->gameObject().activeInHierarchy())
             continue;
-#ifdef FENLOW_HUNT_HAS_HEALTH
         Korvane::Health* health = duck->GetComponent<Korvane::Health>();
         if (!health || !health->isAlive())
             continue;
         // More than any duck has, so one record kills whatever its armour.
         health->TakeDamage(Korvane::DamageInfo(1.0e6f, shooter ? shooter : &duck->transform(), {}, Korvane::EDamageType::Impact));
-#else
-        (void)shooter;
-        duck->OnDuckDeath();
-        duck->OnDuckGotHit();
-#endif
         ++killed;
     }
     return killed;
