@@ -48,8 +48,7 @@ void MoveOnPointScript::OnFrame() {
     const glm::quat target = fen::Rot::LookRotation(w - moved);
     const glm::quat turned = fen::Rot::Slerp(root ? t.localRotation() : t.rotation(), target, dt * rotationSpeed);
     if (root) {
-        t.localRotation(turned);
-        t.localPosition(moved);
+        t.SetLocalPositionAndRotation(moved, turned);
     } else {
         t.SetPositionAndRotation(moved, turned);
     }

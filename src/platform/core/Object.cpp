@@ -2,12 +2,14 @@
 
 namespace fen {
 
+namespace detail {
+ObjectSlot* g_ObjectSlots = nullptr;
+std::uint32_t g_ObjectSlotCount = 0;
+} // namespace detail
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 // One table for the whole process; slots are recycled with a new generation so an
 // old id can never reach a newer object.
@@ -21,6 +23,11 @@ ObjectTable& Table() {
     return table;
 }
 
+void Publish(ObjectTable& t) {
+    detail::g_ObjectSlots = t.slots.data();
+    detail::g_ObjectSlotCount = static_cast<std::uint32_t>(t.slots.size());
+}
+
 } // namespace
 
 Object::Object() {
@@ -32,6 +39,7 @@ Object::Object() {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        Publish(t);
     }
     t.slots[index].object = this;
     m_Id = {index, t.slots[index].generation};
@@ -45,12 +53,5 @@ Object::~Object() {
     t.free.push_back(m_Id.index);
 }
 
-Object* Object::Find(ObjectId id) {
-    ObjectTable& t = Table();
-    if (id.index == 0 || id.index >= t.slots.size())
-        return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
-}
 
 } // namespace fen

@@ -15,6 +15,18 @@ struct ObjectId {
     explicit operator bool() const { return index != 0; }
 };
 
+class Object;
+
+namespace detail {
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// The live table, read inline by Object::Find (handles are resolved very often).
+extern ObjectSlot* g_ObjectSlots;
+extern std::uint32_t g_ObjectSlotCount;
+} // namespace detail
+
 class Object {
 public:
     Object();
@@ -26,7 +38,12 @@ public:
     static void* operator new(std::size_t size) { return Pool::Allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { Pool::Free(p, size); }
     // Looks up a live object by id; null once it was destroyed.
-    static Object* Find(ObjectId id);
+    static Object* Find(ObjectId id) {
+        if (id.index == 0 || id.index >= detail::g_ObjectSlotCount)
+            return nullptr;
+        const detail::ObjectSlot& s = detail::g_ObjectSlots[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
 
 private:
     ObjectId m_Id;

@@ -76,6 +76,12 @@ glm::vec3 Transform::lossyScale() const {
     return m_Parent ? m_Parent->lossyScale() * m_LocalScale : m_LocalScale;
 }
 
+void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    m_LocalPosition = p;
+    m_LocalRotation = glm::normalize(q);
+    MarkDirty();
+}
+
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     rotation(q);
     position(p);

@@ -33,6 +33,8 @@ public:
     void eulerAngles(const glm::vec3& degrees);
     glm::vec3 lossyScale() const;
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+    // Both local values with one change mark (objects moved every frame).
+    void SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
     glm::vec3 forward() const;
     glm::vec3 right() const;

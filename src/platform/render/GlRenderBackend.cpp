@@ -129,7 +129,8 @@ void GlRenderBackend::Render(const RenderFrame& frame, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFrontFace(GL_CW);
 
-    for (const CameraView* cam : RenderQueue::SortCameras(frame))
+    RenderQueue::SortCameras(frame, m_Cameras);
+    for (const CameraView* cam : m_Cameras)
         DrawCamera(frame, *cam, m_Width, m_Height);
 
     glViewport(0, 0, m_Width, m_Height);
@@ -373,7 +374,8 @@ void GlRenderBackend::DrawTerrains(const RenderFrame&, const CameraPass& pass) {
         glm::vec3 tints[4];
         glm::vec2 tiles[4];
         for (int i = 0; i < 4; ++i) {
-            TexturePtr tex = i < static_cast<int>(t->layerTextures.size()) ? t->layerTextures[static_cast<size_t>(i)] : nullptr;
+            const std::vector<TexturePtr>* layers = t->layerTextures;
+            TexturePtr tex = layers && i < static_cast<int>(layers->size()) ? (*layers)[static_cast<size_t>(i)] : nullptr;
             const TerrainLayer* layer = i < static_cast<int>(t->data->layers.size()) ? &t->data->layers[static_cast<size_t>(i)] : nullptr;
             tints[i] = tex ? glm::vec3(1.0f) : (layer ? layer->color : glm::vec3(0.5f));
             float tile = layer ? std::max(layer->tileSize, 0.01f) : 4.0f;

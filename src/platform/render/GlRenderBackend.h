@@ -57,6 +57,7 @@ private:
     GlProgram m_MeshSingle, m_MeshInstanced, m_Sky, m_Terrain, m_Water, m_Particle;
     RenderQueue m_Queue;
     CameraPass m_Pass;
+    std::vector<const CameraView*> m_Cameras;
     FontLibrary* m_Fonts = nullptr;
 
     GLuint m_Fbo = 0, m_Color = 0, m_Depth = 0;

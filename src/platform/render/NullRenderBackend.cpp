@@ -8,7 +8,8 @@ namespace fen {
 
 void NullRenderBackend::Render(const RenderFrame& frame, int width, int height) {
     m_Stats = RenderStats{};
-    for (const CameraView* cam : RenderQueue::SortCameras(frame)) {
+    RenderQueue::SortCameras(frame, m_Cameras);
+    for (const CameraView* cam : m_Cameras) {
         float aspect = (width * cam->viewport.z) / std::max(1.0f, height * cam->viewport.w);
         m_Queue.Build(frame, *cam, aspect, batching, m_Pass);
         ++m_Stats.cameras;

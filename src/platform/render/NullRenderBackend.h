@@ -16,6 +16,7 @@ public:
 private:
     RenderQueue m_Queue;
     CameraPass m_Pass;
+    std::vector<const CameraView*> m_Cameras;
 };
 
 } // namespace fen

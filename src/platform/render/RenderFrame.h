@@ -69,7 +69,8 @@ struct TerrainDraw {
     const TerrainData* data = nullptr;
     glm::vec3 position{0.0f};
     // Textures of the first four layers (null entries use the layer's colour).
-    std::vector<TexturePtr> layerTextures;
+    // The terrain renderer's own list (it outlives the frame's drawing); null when none.
+    const std::vector<TexturePtr>* layerTextures = nullptr;
     int layer = 0;
     // Bumped by the owner when the heights or alpha maps change.
     std::uint32_t version = 0;

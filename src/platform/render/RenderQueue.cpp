@@ -6,12 +6,13 @@
 
 namespace fen {
 
-std::vector<const CameraView*> RenderQueue::SortCameras(const RenderFrame& frame) {
-    std::vector<const CameraView*> out;
+void RenderQueue::SortCameras(const RenderFrame& frame, std::vector<const CameraView*>& out) {
+    out.clear();
     for (const CameraView& c : frame.cameras)
         out.push_back(&c);
-    std::stable_sort(out.begin(), out.end(), [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
-    return out;
+    // Ties keep frame order: the views sit in one array, so their addresses say it (and,
+    // unlike stable_sort, this needs no scratch buffer each frame).
+    std::sort(out.begin(), out.end(), [](const CameraView* a, const CameraView* b) { return a->depth != b->depth ? a->depth < b->depth : a < b; });
 }
 
 glm::mat4 RenderQueue::ViewMatrix(const CameraView& camera) {
@@ -31,6 +32,9 @@ void RenderQueue::Build(const RenderFrame& frame, const CameraView& camera, floa
     out.view = ViewMatrix(camera);
     out.projection = ProjectionMatrix(camera, aspect);
     out.viewProjection = out.projection * out.view;
+    // Batches go back to a spare list with their item lists, so a steady frame reuses them.
+    for (DrawBatch& b : out.opaque)
+        m_SpareBatches.push_back(std::move(b));
     out.opaque.clear();
     out.transparent.clear();
     out.terrains.clear();
@@ -55,12 +59,14 @@ void RenderQueue::Build(const RenderFrame& frame, const CameraView& camera, floa
     }
 
     if (batching) {
-        std::stable_sort(m_Sorted.begin(), m_Sorted.end(), [](const DrawItem* a, const DrawItem* b) {
+        std::sort(m_Sorted.begin(), m_Sorted.end(), [](const DrawItem* a, const DrawItem* b) {
             if (a->material->id() != b->material->id())
                 return a->material->id() < b->material->id();
             if (a->mesh.get() != b->mesh.get())
                 return a->mesh.get() < b->mesh.get();
-            return a->subMesh < b->subMesh;
+            if (a->subMesh != b->subMesh)
+                return a->subMesh < b->subMesh;
+            return a < b;
         });
         for (const DrawItem* item : m_Sorted) {
             if (!out.opaque.empty()) {
@@ -70,11 +76,11 @@ void RenderQueue::Build(const RenderFrame& frame, const CameraView& camera, floa
                     continue;
                 }
             }
-            out.opaque.push_back(DrawBatch{item, {item}});
+            AddBatch(out, item);
         }
     } else {
         for (const DrawItem* item : m_Sorted)
-            out.opaque.push_back(DrawBatch{item, {item}});
+            AddBatch(out, item);
     }
 
     glm::vec3 eye = camera.position;
@@ -83,11 +89,13 @@ void RenderQueue::Build(const RenderFrame& frame, const CameraView& camera, floa
         glm::vec3 v = p - eye;
         return glm::dot(v, v);
     };
-    std::stable_sort(out.transparent.begin(), out.transparent.end(), [&](const DrawItem* a, const DrawItem* b) {
+    std::sort(out.transparent.begin(), out.transparent.end(), [&](const DrawItem* a, const DrawItem* b) {
         float da = distance(a), db = distance(b);
         if (da != db)
             return da > db;
-        return a->material->renderQueue < b->material->renderQueue;
+        if (a->material->renderQueue != b->material->renderQueue)
+            return a->material->renderQueue < b->material->renderQueue;
+        return a < b;
     });
 
     for (const TerrainDraw& t : frame.terrains)
@@ -102,6 +110,18 @@ void RenderQueue::Build(const RenderFrame& frame, const CameraView& camera, floa
     for (const LightData& l : frame.lights)
         if (l.enabled && (l.cullingMask & mask) != 0)
             out.lights.push_back(&l);
+}
+
+void RenderQueue::AddBatch(CameraPass& out, const DrawItem* item) {
+    DrawBatch b;
+    if (!m_SpareBatches.empty()) {
+        b = std::move(m_SpareBatches.back());
+        m_SpareBatches.pop_back();
+        b.items.clear();
+    }
+    b.first = item;
+    b.items.push_back(item);
+    out.opaque.push_back(std::move(b));
 }
 
 } // namespace fen

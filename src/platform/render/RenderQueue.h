@@ -32,7 +32,7 @@ struct CameraPass {
 class RenderQueue {
 public:
     // Cameras in drawing order (by depth, stable).
-    static std::vector<const CameraView*> SortCameras(const RenderFrame& frame);
+    static void SortCameras(const RenderFrame& frame, std::vector<const CameraView*>& out);
     static glm::mat4 ViewMatrix(const CameraView& camera);
     static glm::mat4 ProjectionMatrix(const CameraView& camera, float aspect);
     static bool InMask(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0; }
@@ -41,7 +41,9 @@ public:
     void Build(const RenderFrame& frame, const CameraView& camera, float aspect, bool batching, CameraPass& out);
 
 private:
+    void AddBatch(CameraPass& out, const DrawItem* item);
     std::vector<const DrawItem*> m_Sorted;
+    std::vector<DrawBatch> m_SpareBatches;
 };
 
 } // namespace fen

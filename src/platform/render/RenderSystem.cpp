@@ -73,7 +73,8 @@ void RenderSystem::Gather(RenderFrame& out) {
     out.overlay.Clear();
     out.time = Time::time();
 
-    std::vector<Camera*> cameras;
+    std::vector<Camera*>& cameras = m_Cameras;
+    cameras.clear();
     for (Camera* c : RenderRegistry<Camera>::All())
         if (c->isActiveAndEnabled()) {
             cameras.push_back(c);

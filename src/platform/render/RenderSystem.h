@@ -54,6 +54,7 @@ private:
     std::unique_ptr<HeadlessGlContext> m_Offscreen;
     RenderFrame m_Frame;
     std::vector<std::unique_ptr<UiDrawList>> m_CameraUi;
+    std::vector<Camera*> m_Cameras; // reused each frame
     int m_Width = 1280, m_Height = 720;
 };
 

@@ -27,7 +27,7 @@ TerrainDraw TerrainRenderer::Draw() {
             m_LayerTextures.push_back(l.texture.empty() ? nullptr : RenderAssets::Shared().GetTexture(l.texture));
         m_TexturesFor = td.get();
     }
-    d.layerTextures = m_LayerTextures;
+    d.layerTextures = &m_LayerTextures;
     return d;
 }
 

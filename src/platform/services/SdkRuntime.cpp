@@ -33,8 +33,11 @@ double SdkRuntime::now() const {
 void SdkRuntime::Pump(double dt) {
     // Only work queued before this pump runs in it: what the worker posts meanwhile, or
     // the tasks below post, waits for the next one, so every hand-off takes one frame.
-    std::deque<Task> queued;
-    std::vector<Timer> due;
+    // Members reused frame to frame, so a quiet pump allocates nothing.
+    std::deque<Task>& queued = m_PumpQueue;
+    std::vector<Timer>& due = m_PumpDue;
+    queued.clear();
+    due.clear();
     {
         std::lock_guard lock(m_Mutex);
         queued.swap(m_MainQueue);
@@ -52,6 +55,8 @@ void SdkRuntime::Pump(double dt) {
     }
     for (Task& task : queued)
         task();
+    queued.clear();
+    due.clear();
 }
 
 void SdkRuntime::RunToWorker(Task task) {

@@ -59,6 +59,8 @@ private:
     std::uint64_t m_Order = 0;
     std::vector<Timer> m_Timers;
     std::deque<Task> m_MainQueue;
+    std::deque<Task> m_PumpQueue;
+    std::vector<Timer> m_PumpDue;
 
     std::mutex m_WorkerMutex;
     std::condition_variable m_WorkerWake;
