@@ -1,10 +1,10 @@
 // Engine core costs against plain baselines in the same run:
-// The counting allocator replaces operator new/delete with malloc/free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 //   ratio frame_hooks_vs_virtual_loop, ratio routine_resume_vs_callback, count allocs_per_frame
 #include "platform/base/Log.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
+
+#include "support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,22 +18,6 @@
 #include <new>
 #include <vector>
 
-namespace {
-
-std::atomic<long> g_Allocs{0};
-bool g_Counting = false;
-
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (g_Counting)
-        g_Allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -120,17 +104,6 @@ BENCHMARK(BM_VirtualLoop);
 BENCHMARK(BM_RoutineResume);
 BENCHMARK(BM_Callbacks);
 
-// Collects the per-iteration CPU time of each benchmark for the ratio lines.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> cpu;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 long AllocsPerFrame() {
     auto engine = MakeEngine();
     for (int i = 0; i < 1000; ++i) {
@@ -142,23 +115,20 @@ long AllocsPerFrame() {
     for (int i = 0; i < 10; ++i)
         engine->Step(1.0f / 60.0f);
     const int frames = 100;
-    g_Allocs = 0;
-    g_Counting = true;
+    fen::bench::StartCountingAllocations();
     for (int i = 0; i < frames; ++i)
         engine->Step(1.0f / 60.0f);
-    g_Counting = false;
-    return g_Allocs / frames;
+    return fen::bench::StopCountingAllocations() / frames;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Collector collector;
+    fen::bench::CpuTimeCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
-    auto ratio = [&](const char* a, const char* b) { return collector.cpu[b] > 0 ? collector.cpu[a] / collector.cpu[b] : 0.0; };
-    std::printf("ratio frame_hooks_vs_virtual_loop %.3f\n", ratio("BM_FrameHooks", "BM_VirtualLoop"));
-    std::printf("ratio routine_resume_vs_callback %.3f\n", ratio("BM_RoutineResume", "BM_Callbacks"));
+    std::printf("ratio frame_hooks_vs_virtual_loop %.3f\n", collector.Ratio("BM_FrameHooks", "BM_VirtualLoop"));
+    std::printf("ratio routine_resume_vs_callback %.3f\n", collector.Ratio("BM_RoutineResume", "BM_Callbacks"));
     std::printf("count allocs_per_frame %ld\n", AllocsPerFrame());
     benchmark::Shutdown();
     return 0;

@@ -3,8 +3,6 @@
 //                                   the same step written as a loop over an array of structs
 //   count allocs_per_frame_hunt     heap allocations per frame of the marsh with 50 ducks in
 //                                   steady state (goal 0)
-// The counting allocator replaces operator new/delete with malloc/free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "ads/AdsTypes.h"
 #include "hunt/HuntTypes.h"
 #include "hunt/MainController.h"
@@ -36,6 +34,8 @@
 #include "platform/services/FullScreenAd.h"
 #include "platform/ui/UiSystem.h"
 
+#include "support/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -46,20 +46,6 @@
 #include <new>
 #include <vector>
 
-namespace {
-std::atomic<long> g_Allocs{0};
-bool g_Counting = false;
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (g_Counting)
-        g_Allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -201,38 +187,23 @@ long AllocsPerFrameHunt() {
                         go->transform().position(glm::vec3(static_cast<float>(i % 10) - 5.0f, 6.0f, 10.0f + static_cast<float>(i / 10)));
             engine.StepFrames(240, kDt);
             constexpr int kFrames = 300;
-            g_Allocs = 0;
-            g_Counting = true;
+            fen::bench::StartCountingAllocations();
             engine.StepFrames(kFrames, kDt);
-            g_Counting = false;
-            result = g_Allocs.load() / kFrames;
+            result = fen::bench::StopCountingAllocations() / kFrames;
         }
     }
     fen::AdsSdk::Shutdown();
     return result;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> cpu;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto duck = reporter.cpu.find("BM_DuckFrame");
-    auto flat = reporter.cpu.find("BM_FlatLoop");
-    if (duck != reporter.cpu.end() && flat != reporter.cpu.end() && flat->second > 0.0)
-        std::printf("ratio duck_frame_vs_flat_loop %.4f\n", duck->second / flat->second);
+    fen::bench::CpuTimeCollector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    if (double r = collector.Ratio("BM_DuckFrame", "BM_FlatLoop"); r > 0.0)
+        std::printf("ratio duck_frame_vs_flat_loop %.4f\n", r);
     std::printf("count allocs_per_frame_hunt %ld\n", AllocsPerFrameHunt());
     benchmark::Shutdown();
     return 0;

@@ -13,6 +13,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 
+#include "support/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
@@ -144,28 +146,15 @@ BENCHMARK(BM_BulletRays);
 BENCHMARK(BM_SyncMoved);
 BENCHMARK(BM_ControllerMove);
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    // Plain text, so the figure lines start at the beginning of a line.
-    Collector() : ConsoleReporter(OO_None) {}
-    std::map<std::string, double> cpu;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Collector collector;
+    fen::bench::CpuTimeCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
-    const double bullet = collector.cpu["BM_BulletRays"];
-    std::printf("ratio ray_query_vs_bullet %.3f\n", bullet > 0 ? collector.cpu["BM_LayerRays"] / bullet : 0.0);
-    std::printf("ns sync_per_collider %.1f\n", collector.cpu["BM_SyncMoved"] / kMoved);
-    std::printf("ns controller_move %.0f\n", collector.cpu["BM_ControllerMove"]);
+    std::printf("ratio ray_query_vs_bullet %.3f\n", collector.Ratio("BM_LayerRays", "BM_BulletRays"));
+    std::printf("ns sync_per_collider %.1f\n", collector.Cpu("BM_SyncMoved") / kMoved);
+    std::printf("ns controller_move %.0f\n", collector.Cpu("BM_ControllerMove"));
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "platform/render/HeadlessGlContext.h"
 #include "platform/render/MeshFactory.h"
 
+#include "support/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -78,29 +80,14 @@ void BM_BatchedDraw(benchmark::State& state) { DrawFrames(state, true); }
 BENCHMARK(BM_PerMeshDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchedDraw)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's CPU time per iteration so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-    std::map<std::string, double> cpu;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto batched = reporter.cpu.find("BM_BatchedDraw");
-    auto perMesh = reporter.cpu.find("BM_PerMeshDraw");
-    if (batched != reporter.cpu.end() && perMesh != reporter.cpu.end() && perMesh->second > 0.0)
-        std::printf("ratio batched_vs_per_mesh_draw %.4f\n", batched->second / perMesh->second);
+    fen::bench::CpuTimeCollector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    if (double r = collector.Ratio("BM_BatchedDraw", "BM_PerMeshDraw"); r > 0.0)
+        std::printf("ratio batched_vs_per_mesh_draw %.4f\n", r);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,8 +1,6 @@
 // UI costs per frame of a full menu (the demo menu plus a grid of 120 level buttons):
 //   ratio ui_layout_cached_vs_full  frame with the layout cache / frame placing every rectangle again
 //   count allocs_per_frame_ui       heap allocations per frame of the menu at rest (goal 0)
-// The counting allocator replaces operator new/delete with malloc/free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "platform/base/Log.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
@@ -15,6 +13,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
+#include "support/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -25,23 +25,6 @@
 #include <new>
 #include <string>
 
-namespace {
-
-std::atomic<long> g_Allocs{0};
-bool g_Counting = false;
-
-} // namespace
-
-void* operator new(std::size_t n)
-{
-    if (g_Counting)
-        g_Allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -111,27 +94,14 @@ void BM_UiFrameFullLayout(benchmark::State& state)
 BENCHMARK(BM_UiFrameCachedLayout);
 BENCHMARK(BM_UiFrameFullLayout);
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> cpu;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 long AllocsPerFrame()
 {
     Menu m = MakeMenu();
     const int frames = 100;
-    g_Allocs = 0;
-    g_Counting = true;
+    fen::bench::StartCountingAllocations();
     for (int i = 0; i < frames; ++i)
         Frame(m);
-    g_Counting = false;
-    return g_Allocs / frames;
+    return fen::bench::StopCountingAllocations() / frames;
 }
 
 } // namespace
@@ -139,10 +109,9 @@ long AllocsPerFrame()
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    Collector collector;
+    fen::bench::CpuTimeCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
-    const double full = collector.cpu["BM_UiFrameFullLayout"];
-    std::printf("ratio ui_layout_cached_vs_full %.3f\n", full > 0 ? collector.cpu["BM_UiFrameCachedLayout"] / full : 0.0);
+    std::printf("ratio ui_layout_cached_vs_full %.3f\n", collector.Ratio("BM_UiFrameCachedLayout", "BM_UiFrameFullLayout"));
     std::printf("count allocs_per_frame_ui %ld\n", AllocsPerFrame());
     benchmark::Shutdown();
     return 0;

@@ -1,0 +1,54 @@
+#include "support/BenchSupport.h"
+
+// The counting allocator replaces operator new/delete with malloc/free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_Allocs{0};
+std::atomic<bool> g_Counting{false};
+} // namespace
+
+void* operator new(std::size_t n) {
+    if (g_Counting.load(std::memory_order_relaxed))
+        g_Allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace fen::bench {
+
+void StartCountingAllocations() {
+    g_Allocs = 0;
+    g_Counting = true;
+}
+
+long StopCountingAllocations() {
+    g_Counting = false;
+    return g_Allocs.load();
+}
+
+void CpuTimeCollector::ReportRuns(const std::vector<Run>& runs) {
+    for (const Run& r : runs)
+        if (r.run_type == Run::RT_Iteration)
+            m_Cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    ConsoleReporter::ReportRuns(runs);
+}
+
+double CpuTimeCollector::Cpu(const std::string& name) const {
+    auto it = m_Cpu.find(name);
+    return it == m_Cpu.end() ? 0.0 : it->second;
+}
+
+double CpuTimeCollector::Ratio(const std::string& measured, const std::string& baseline) const {
+    double b = Cpu(baseline), m = Cpu(measured);
+    return b > 0.0 && m > 0.0 ? m / b : 0.0;
+}
+
+} // namespace fen::bench

@@ -1,0 +1,31 @@
+#pragma once
+// What every benchmark program shares: a heap-allocation counter (the program's
+// operator new is replaced by a counting one) and a reporter that keeps each
+// benchmark's CPU time so the program can print its ratios against a baseline.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fen::bench {
+
+// Allocations made between the two calls (this thread and others).
+void StartCountingAllocations();
+long StopCountingAllocations();
+
+class CpuTimeCollector : public benchmark::ConsoleReporter {
+public:
+    // Plain text, so the figure lines printed after the table start a line.
+    CpuTimeCollector() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override;
+    // CPU time per iteration of the named benchmark, 0 when it did not run.
+    double Cpu(const std::string& name) const;
+    // Cpu(measured) / Cpu(baseline), 0 when either did not run.
+    double Ratio(const std::string& measured, const std::string& baseline) const;
+
+private:
+    std::map<std::string, double> m_Cpu;
+};
+
+} // namespace fen::bench
