@@ -6,6 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LoadContext.h"
+#include "platform/core/ReferenceKey.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/Transform.h"
@@ -21,13 +22,7 @@ namespace {
 using OrderedJson = nlohmann::ordered_json;
 
 std::string UniqueKey(const std::unordered_map<std::string, OrderedJson*>& taken, const std::string& base) {
-    if (!taken.count(base))
-        return base;
-    for (int n = 2;; ++n) {
-        std::string k = base + "#" + std::to_string(n);
-        if (!taken.count(k))
-            return k;
-    }
+    return fen::UniqueReferenceKey(taken, base);
 }
 
 void IndexEntries(OrderedJson& list, const std::string& parentKey, std::unordered_map<std::string, OrderedJson*>& out) {

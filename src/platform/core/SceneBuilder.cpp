@@ -4,6 +4,7 @@
 #include "platform/core/Codec.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LoadContext.h"
+#include "platform/core/ReferenceKey.h"
 #include "platform/core/Template.h"
 #include "platform/core/Types.h"
 #include "platform/math/Rotation.h"
@@ -16,14 +17,9 @@ namespace {
 
 constexpr int kMaxTemplateDepth = 16;
 
-std::string UniqueKey(const std::unordered_map<std::string, GameObject*>& taken, const std::string& base) {
-    if (!taken.count(base))
-        return base;
-    for (int n = 2;; ++n) {
-        std::string k = base + "#" + std::to_string(n);
-        if (!taken.count(k))
-            return k;
-    }
+template <class Map>
+std::string UniqueKey(const Map& taken, const std::string& base) {
+    return UniqueReferenceKey(taken, base);
 }
 
 } // namespace
