@@ -33,17 +33,17 @@ AudioClipLoad AudioClip::LoadWav(std::string name, std::span<const std::byte> by
         return result;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
         result.error = "audio clip '" + name + "': " + SDL_GetError();
         return result;
     }
-    const int outChannels = spec.channels >= 2 ? 2 : 1;
-    const int outRate = targetRate > 0 ? targetRate : spec.freq;
+    const int outChannels = wavFormat.channels >= 2 ? 2 : 1;
+    const int outRate = targetRate > 0 ? targetRate : wavFormat.freq;
     SDL_AudioCVT cvt{};
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, static_cast<Uint8>(outChannels),
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, static_cast<Uint8>(outChannels),
                           outRate) < 0) {
         result.error = "audio clip '" + name + "': " + SDL_GetError();
         SDL_FreeWAV(buffer);
