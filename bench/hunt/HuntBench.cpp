@@ -3,19 +3,14 @@
 //                                   the same step written as a loop over an array of structs
 //   count allocs_per_frame_hunt     heap allocations per frame of the marsh with 50 ducks in
 //                                   steady state (goal 0)
-#include "ads/AdsTypes.h"
+#include "game/GameSetup.h"
 #include "hunt/HuntTypes.h"
 #include "hunt/MainController.h"
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/editFollowPath.h"
-#include "kit/damage/KitDamageTypes.h"
-#include "kit/utils/KitUtilsTypes.h"
-#include "menus/MenuTypes.h"
 #include "menus/gameUiManager.h"
-#include "platform/anim/AnimTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/AudioTypes.h"
 #include "platform/base/Log.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
@@ -26,9 +21,7 @@
 #include "platform/math/Random.h"
 #include "platform/math/Rotation.h"
 #include "platform/math/Vector.h"
-#include "platform/physics/PhysicsRegistration.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/AdsSdkSystem.h"
 #include "platform/services/FullScreenAd.h"
@@ -150,31 +143,12 @@ BENCHMARK(BM_FlatLoop)->Unit(benchmark::kMicrosecond);
 // A running marsh level with 50 ducks and every system the game runs headless.
 long AllocsPerFrameHunt() {
     fen::Log::SetConsoleEnabled(false);
-    fen::RegisterCoreTypes();
-    fen::RegisterInputTypes();
-    fen::RegisterUiTypes();
-    fen::RegisterAudioTypes();
-    fen::RegisterAnimTypes();
-    fen::RegisterPhysicsTypes();
-    fen::RegisterRenderTypes();
-    Korvane::RegisterKitUtilsTypes();
-    Korvane::RegisterKitDamageTypes();
-    fen::RegisterAdsTypes();
-    RegisterHuntTypes();
-    RegisterMenuTypes();
+    fen::game::RegisterAllTypes();
     fen::FullScreenAd::SetSelfClosing(true);
     long result = -1;
     {
         fen::Engine engine;
-        engine.AddSystem<fen::InputSystem>();
-        fen::UiSystem::Ensure();
-        fen::AnimationSystem::Ensure(engine);
-        fen::AudioDeviceOptions audio = fen::AudioSystem::DefaultOptions();
-        audio.frameDriven = true;
-        fen::AudioSystem::SetDefaultOptions(audio);
-        fen::AudioSystem::Install(engine);
-        fen::AdsSdkSystem::Ensure(engine);
-        fen::RenderSystem::Ensure(engine);
+        fen::game::InstallSystems(engine, true);
         gameUiManager::currentSelectedArea = 0;
         gameUiManager::currentSelectedLevel = 9;
         if (engine.scenes().LoadNow("fenlow")) {

@@ -2,7 +2,8 @@
 
 #include "app/AppOptions.h"
 #include "app/HeadlessRunner.h"
-#include "app/Modules.h"
+#include "app/Demo.h"
+#include "game/GameSetup.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Report.h"
@@ -73,7 +74,8 @@ int Main(int argc, char** argv) {
     if (o.seed)
         Random::Seed(*o.seed);
 
-    RegisterAllTypes();
+    game::RegisterAllTypes();
+    RegisterDemoTypes();
     // Headless, web addresses and the like are recorded instead of launched.
     Application::SetHeadless(o.headless);
     if (!o.bakePaths.empty())
@@ -87,7 +89,7 @@ int Main(int argc, char** argv) {
 
     Engine engine;
     OpenSettings(engine, o);
-    InstallSystems(engine, o.headless);
+    game::InstallSystems(engine, o.headless);
 
     if (!o.headless) {
         if (!engine.scenes().LoadNow(o.scene))

@@ -2,28 +2,21 @@
 // The whole game as the headless runner has it: every module's types, the frame-loop
 // systems, the real content, driven through console commands as a script drives it.
 #include "ads/AdsManager.h"
-#include "ads/AdsTypes.h"
+#include "game/GameSetup.h"
 #include "hunt/GamePlay.h"
 #include "hunt/HuntConsole.h"
 #include "hunt/HuntTypes.h"
 #include "hunt/MainController.h"
 #include "hunt/gameplayUiManager.h"
-#include "kit/damage/KitDamageTypes.h"
-#include "kit/utils/KitUtilsTypes.h"
 #include "menus/Instance.h"
-#include "menus/MenuTypes.h"
 #include "menus/gameUiManager.h"
-#include "platform/anim/AnimTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/AudioTypes.h"
 #include "platform/core/Console.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsRegistration.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/AdsSdkSystem.h"
 #include "platform/services/FullScreenAd.h"
@@ -35,27 +28,9 @@ namespace hunt::test {
 class GameFixture : public fen::test::SceneFixture {
 public:
     GameFixture() {
-        fen::RegisterInputTypes();
-        fen::RegisterUiTypes();
-        fen::RegisterAudioTypes();
-        fen::RegisterAnimTypes();
-        fen::RegisterPhysicsTypes();
-        fen::RegisterRenderTypes();
-        Korvane::RegisterKitUtilsTypes();
-        Korvane::RegisterKitDamageTypes();
-        fen::RegisterAdsTypes();
-        RegisterHuntTypes();
-        RegisterMenuTypes();
+        fen::game::RegisterAllTypes();
         ResetStatics();
-        engine->AddSystem<fen::InputSystem>();
-        fen::UiSystem::Ensure();
-        fen::AnimationSystem::Ensure(*engine);
-        fen::AudioDeviceOptions audio = fen::AudioSystem::DefaultOptions();
-        audio.frameDriven = true;
-        fen::AudioSystem::SetDefaultOptions(audio);
-        fen::AudioSystem::Install(*engine);
-        fen::AdsSdkSystem::Ensure(*engine);
-        fen::RenderSystem::Ensure(*engine);
+        fen::game::InstallSystems(*engine, true);
         fen::FullScreenAd::SetSelfClosing(true);
     }
     ~GameFixture() override {

@@ -1,7 +1,6 @@
-#include "app/Modules.h"
+#include "game/GameSetup.h"
 
 #include "ads/AdsTypes.h"
-#include "app/Demo.h"
 #include "hunt/HuntTypes.h"
 #include "kit/damage/KitDamageTypes.h"
 #include "kit/utils/KitUtilsTypes.h"
@@ -20,7 +19,7 @@
 #include "platform/services/AdsSdkSystem.h"
 #include "platform/ui/UiSystem.h"
 
-namespace fen::app {
+namespace fen::game {
 
 void RegisterAllTypes() {
     static bool done = false;
@@ -34,7 +33,6 @@ void RegisterAllTypes() {
     RegisterAudioTypes();
     RegisterAnimTypes();
     RegisterRenderTypes();
-    RegisterDemoTypes();
     Korvane::RegisterKitUtilsTypes();
     Korvane::RegisterKitDamageTypes();
     RegisterAdsTypes();
@@ -59,4 +57,4 @@ void InstallSystems(Engine& engine, bool headless) {
     RenderSystem::Ensure(engine);
 }
 
-} // namespace fen::app
+} // namespace fen::game
