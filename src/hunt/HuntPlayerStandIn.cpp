@@ -1,5 +1,6 @@
 #include "hunt/HuntPlayerStandIn.h"
 
+#include "hunt/gameplayUiManager.h"
 #include "kit/damage/DamageHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Reflect.h"
@@ -28,10 +29,16 @@ void HuntPlayerStandIn::OnFrame() {
     if (fen::Time::timeScale() <= 0.0f)
         return;
     Look();
-    if (!fen::Input::GetMouseButtonDown(0))
-        return;
     fen::UiSystem* ui = fen::UiSystem::Current();
     if (!ui)
+        return;
+    // On a phone the on-screen controls fire at the crosshair and pause the level.
+    if (fen::Input::GetButtonDown("Touch Pause"))
+        if (gameplayUiManager* hud = gameplayUiManager::instance.Get())
+            hud->pausePanel_show();
+    if (fen::Input::GetButtonDown("Touch Fire"))
+        ShootAt(ui->screenSize() * 0.5f, ui->screenSize());
+    if (!fen::Input::GetMouseButtonDown(0))
         return;
     // A press on a button is the button's, not a shot.
     if (fen::EventSystem* events = ui->eventSystem(); events && events->IsPointerOverUi(fen::EventSystem::kMousePointer))
@@ -42,10 +49,11 @@ void HuntPlayerStandIn::OnFrame() {
 }
 
 void HuntPlayerStandIn::Look() {
-    const bool looking = fen::Input::GetMouseButton(1) || fen::Input::cursorLockState() == fen::ECursorLockMode::Locked;
-    const float dx = fen::Input::GetAxis("Mouse X");
-    const float dy = fen::Input::GetAxis("Mouse Y");
-    if (!looking || (dx == 0.0f && dy == 0.0f))
+    const bool mouseLook = fen::Input::GetMouseButton(1) || fen::Input::cursorLockState() == fen::ECursorLockMode::Locked;
+    // A drag on the touch look area always turns the view.
+    const float dx = (mouseLook ? fen::Input::GetAxis("Mouse X") : 0.0f) + fen::Input::GetAxis("Touch Look X");
+    const float dy = (mouseLook ? fen::Input::GetAxis("Mouse Y") : 0.0f) + fen::Input::GetAxis("Touch Look Y");
+    if (dx == 0.0f && dy == 0.0f)
         return;
     m_Yaw += dx * sensitivity;
     m_Pitch = fen::Math::Clamp(m_Pitch - dy * sensitivity, minPitch, maxPitch);

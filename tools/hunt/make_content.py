@@ -371,7 +371,8 @@ def hud_template():
          "TotalDuckCounterWin": g + "/gameWin/TotalDuckCounterWin",
          "PointCountTextwinpopup": g + "/gameWin/PointCountTextwinpopup",
          "pointsObjectiveWinpopup": g + "/gameWin/pointsObjectiveWinpopup"},
-    ], children=[crosshair, top, lose, win, pause])
+    ], children=[crosshair, top, obj("TouchControls", components=[{"type": "TouchControls", "layout": "TouchControls"}]),
+                 lose, win, pause])
 
 
 # ---------------------------------------------------------------- the marsh scene
@@ -465,6 +466,14 @@ def marsh_props():
     stones = [shape("Stone%d" % i, "Sphere", "hunt_stone", (x, height(x, z) + 0.1, z), (1.4, 0.7, 1.1))
               for i, (x, z) in enumerate([(8, -22), (-9, -20), (-50, 22), (66, 23), (4, -30)])]
     props.append(obj("Stones", children=stones))
+    # A moored punt that is found at a different shore each hunt.
+    cx, cz, rad = WATERS[0]
+    moorings = [obj("Mooring%d" % i, (cx + (rad - 1.5) * math.cos(a), WATER_LEVEL + 0.05, cz + (rad - 1.5) * math.sin(a)),
+                    (0, math.degrees(-a), 0)) for i, a in enumerate([0.4, 1.3, 2.6])]
+    props.append(obj("Moorings", children=moorings))
+    props.append(obj("Punt", components=[{"type": "GetPath", "allPath": ["@Moorings/Mooring%d" % i for i in range(3)]}],
+                     children=[shape("Hull", "Cube", "hunt_wood", (0, 0.12, 0), (1.1, 0.24, 3.0)),
+                               shape("Bench", "Cube", "hunt_wood", (0, 0.3, 0.4), (1.0, 0.08, 0.3))]))
     return props
 
 
@@ -484,14 +493,12 @@ def make_fenlow():
         obj("Sky", components=[{"type": "RenderSettings", "skyTop": [0.33, 0.55, 0.86, 1], "skyHorizon": [0.86, 0.88, 0.84, 1],
                                 "skyGround": [0.36, 0.38, 0.30, 1], "ambientLight": [0.42, 0.44, 0.46, 1], "fog": True,
                                 "fogColor": [0.78, 0.83, 0.84, 1], "fogStart": 60, "fogEnd": 320}]),
-        obj("Sun", rotation=(48, -35, 0), components=[{"type": "Light", "type": 0, "color": [1.0, 0.95, 0.84, 1],
+        obj("Sun", rotation=(48, -35, 0), components=[{"type": "Light", "lightType": 0, "color": [1.0, 0.95, 0.84, 1],
                                                       "intensity": 1.1}]),
         obj("Marsh", list(CORNER), components=[{"type": "Terrain", "terrainData": "fenlow_marsh"},
                                                {"type": "TerrainCollider", "terrainData": "fenlow_marsh"},
                                                {"type": "TerrainRenderer", "terrainData": "fenlow_marsh"}]),
     ]
-    # The Light's own "type" clashes with the component key: write it by field name below.
-    objects[1]["components"] = [{"type": "Light", "color": [1.0, 0.95, 0.84, 1], "intensity": 1.1}]
     for i, (cx, cz, r) in enumerate(WATERS):
         objects.append(obj("Water%d" % i, (cx, WATER_LEVEL, cz), components=[
             {"type": "WaterSurface", "size": [r * 2.3, r * 2.3], "color": [0.16, 0.34, 0.38, 0.82], "waveHeight": 0.06,
@@ -648,7 +655,8 @@ def make_menu():
          close("coins", [gm("coins_panel_Off")])], title="Coins")
     offers = panel("offers", (640, 380), "#5E548EF2", [
         label("Deal", "Double coins this weekend!", (560, 60), (0, 40), 30, GOLD),
-        button("Get", "Get coins", (240, 60), (0, -70), GREEN, [gm("offerpaneloff_coinstrue")]),
+        button("Get", "Get coins", (240, 60), (-130, -70), GREEN, [gm("offerpaneloff_coinstrue")]),
+        button("Video", "Watch a video", (240, 60), (130, -70), BLUE, [call("@Menu", "ShowRewardedAd", component="AdsLoader")]),
         close("offers", [gm("offers_panel_off")]),
     ], title="Offers")
     exitp = panel("exitPanel", (560, 320), "#4A2B2BF2", [
@@ -680,7 +688,7 @@ def make_menu():
                  children=[background, coinbar, offer_button, main, areas, guns, levels, start, settings, rate, privacy,
                            shop, coins, offers, exitp, loading])
     c = "@Canvas/"
-    menu = obj("Menu", components=[{"type": "gameUiManager",
+    menu = obj("Menu", components=[{"type": "AdsLoader"}, {"type": "gameUiManager",
         "arrayOfLevelButton": [c + "LevelSelection/Grid/Level%d" % (i + 1) for i in range(10)],
         "mainManue": c + "mainManue", "duckSelection": c + "duckSelection", "settingpanel": c + "settingpanel",
         "ratUsPanel": c + "ratUsPanel", "gunSelection": c + "gunSelection", "privacyPanel": c + "privacyPanel",
