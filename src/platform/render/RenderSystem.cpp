@@ -171,6 +171,8 @@ void RenderSystem::GatherUi(RenderFrame& out, const std::vector<Camera*>& camera
 
 void RenderSystem::RenderNow() {
     Gather(m_Frame);
+    if (m_TopOverlay)
+        m_TopOverlay(m_Frame.overlay, m_Width, m_Height);
     m_Backend->Render(m_Frame, m_Width, m_Height);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/render/IRenderBackend.h"
 #include "platform/render/RenderFrame.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     void OnRender() override;
     const RenderFrame& lastFrame() const { return m_Frame; }
     const RenderStats& stats() const { return m_Backend->stats(); }
+    // Painted over the scene's UI every frame, in target pixels (the developer console).
+    using OverlayPainter = std::function<void(UiDrawList& out, int width, int height)>;
+    void SetTopOverlay(OverlayPainter painter) { m_TopOverlay = std::move(painter); }
 
     // Switches to offscreen OpenGL (EGL) so frames can be saved; false with the reason
     // when no GL is available (the null backend stays).
@@ -55,6 +59,7 @@ private:
     RenderFrame m_Frame;
     std::vector<std::unique_ptr<UiDrawList>> m_CameraUi;
     std::vector<Camera*> m_Cameras; // reused each frame
+    OverlayPainter m_TopOverlay;
     int m_Width = 1280, m_Height = 720;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/render/ConsoleOverlay.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/GlRenderBackend.h"
@@ -64,6 +65,8 @@ int RunWindowLoop(Engine& engine, const WindowOptions& o) {
     RenderSystem& rs = RenderSystem::Ensure(engine);
     rs.SetBackend(std::move(gl));
     FeedScreenSize(window);
+    ConsoleOverlay console;
+    rs.SetTopOverlay([&console](UiDrawList& out, int w, int h) { console.Draw(out, w, h); });
 
     bool minimised = false, focused = true, running = true, screenshotFailed = false;
     bool screenshotPending = !o.screenshot.empty();
@@ -74,10 +77,15 @@ int RunWindowLoop(Engine& engine, const WindowOptions& o) {
         bool resumed = false;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (o.onEvent)
+            // The window's own keys work with the console open; the console's keys stay out of the game.
+            if (console.HandleEvent(e)) {
+                if (e.type != SDL_KEYDOWN || e.key.repeat || (e.key.keysym.sym != SDLK_F11 && e.key.keysym.sym != SDLK_F12))
+                    continue;
+            } else if (o.onEvent) {
                 o.onEvent(e);
-            else if (InputSystem* input = InputSystem::Current())
+            } else if (InputSystem* input = InputSystem::Current()) {
                 input->HandleSdlEvent(e);
+            }
             if (e.type == SDL_QUIT) {
                 running = false;
             } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
@@ -136,6 +144,7 @@ int RunWindowLoop(Engine& engine, const WindowOptions& o) {
     }
     if (screenshotPending)
         screenshotFailed = !rs.SaveScreenshot(o.screenshot);
+    rs.SetTopOverlay(nullptr);
     // The GL objects go while the window's context still exists.
     rs.SetBackend(nullptr);
     window.Close();

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop game's loop: a resizable window (F11 toggles fullscreen, F12 saves a
-// screenshot into the data folder), the engine stepped at the real frame time, the
-// simulation held while the window is minimised or unfocused.
+// screenshot into the data folder, the backquote key opens the developer console),
+// the engine stepped at the real frame time, the simulation held while the window is
+// minimised or unfocused.
 #include <filesystem>
 #include <functional>
 #include <string>

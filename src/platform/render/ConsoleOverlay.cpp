@@ -1,0 +1,125 @@
+#include "platform/render/ConsoleOverlay.h"
+
+#include "platform/core/Console.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/UiDrawList.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace fen {
+
+namespace {
+constexpr size_t kMaxLines = 200;
+constexpr int kShownLines = 12;
+constexpr float kLineHeight = 18.0f;
+constexpr float kTextSize = 15.0f;
+constexpr const char* kFont = "DejaVuSansMono";
+} // namespace
+
+void ConsoleOverlay::Open() {
+    if (m_Open)
+        return;
+    m_Open = true;
+    m_Recall = m_History.size();
+    // Keys held when the console opens would otherwise stay held in the game.
+    if (InputSystem* input = InputSystem::Current())
+        input->state().ReleaseAll();
+}
+
+void ConsoleOverlay::Close() { m_Open = false; }
+
+bool ConsoleOverlay::HandleEvent(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_GRAVE) {
+        if (!e.key.repeat)
+            m_Open ? Close() : Open();
+        return true;
+    }
+    if (!m_Open)
+        return false;
+    switch (e.type) {
+    case SDL_TEXTINPUT:
+        // The backquote that toggled the console arrives as text too.
+        for (const char* c = e.text.text; *c; ++c)
+            if (*c != '`')
+                m_Input += *c;
+        return true;
+    case SDL_KEYDOWN:
+        switch (e.key.keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: Submit(); break;
+        case SDLK_BACKSPACE: EraseLastCharacter(); break;
+        case SDLK_ESCAPE: Close(); break;
+        case SDLK_UP: Recall(-1); break;
+        case SDLK_DOWN: Recall(+1); break;
+        default: break;
+        }
+        return true;
+    case SDL_KEYUP: return true;
+    default: return false;
+    }
+}
+
+void ConsoleOverlay::EraseLastCharacter() {
+    // Remove a whole UTF-8 sequence: continuation bytes are 10xxxxxx.
+    while (!m_Input.empty()) {
+        unsigned char last = static_cast<unsigned char>(m_Input.back());
+        m_Input.pop_back();
+        if ((last & 0xC0) != 0x80)
+            break;
+    }
+}
+
+void ConsoleOverlay::Recall(int step) {
+    if (m_History.empty())
+        return;
+    if (step < 0 && m_Recall > 0)
+        --m_Recall;
+    else if (step > 0 && m_Recall < m_History.size())
+        ++m_Recall;
+    m_Input = m_Recall < m_History.size() ? m_History[m_Recall] : std::string();
+}
+
+void ConsoleOverlay::AddLine(std::string line) {
+    m_Lines.push_back(std::move(line));
+    while (m_Lines.size() > kMaxLines)
+        m_Lines.pop_front();
+}
+
+void ConsoleOverlay::Submit() {
+    std::string line = std::move(m_Input);
+    m_Input.clear();
+    if (line.find_first_not_of(" \t") == std::string::npos)
+        return;
+    if (m_History.empty() || m_History.back() != line)
+        m_History.push_back(line);
+    m_Recall = m_History.size();
+    AddLine("> " + line);
+    CommandResult r = Console::Run(line);
+    std::istringstream text(r.output);
+    for (std::string out; std::getline(text, out);)
+        AddLine(r.ok ? out : "error: " + out);
+}
+
+void ConsoleOverlay::Draw(UiDrawList& out, int width, int height) const {
+    if (!m_Open)
+        return;
+    const float w = static_cast<float>(width);
+    const float panel = std::min(static_cast<float>(height), kLineHeight * (kShownLines + 1) + 16.0f);
+    out.AddRect({0.0f, 0.0f, w, panel}, {0.05f, 0.06f, 0.08f, 0.85f});
+    out.AddRect({0.0f, panel - 2.0f, w, 2.0f}, {0.9f, 0.75f, 0.3f, 1.0f});
+    const size_t shown = std::min(m_Lines.size(), static_cast<size_t>(kShownLines));
+    float y = 8.0f;
+    for (size_t i = m_Lines.size() - shown; i < m_Lines.size(); ++i, y += kLineHeight) {
+        const bool error = m_Lines[i].rfind("error: ", 0) == 0;
+        const glm::vec4 colour = error ? glm::vec4(1.0f, 0.45f, 0.4f, 1.0f) : glm::vec4(0.85f, 0.88f, 0.9f, 1.0f);
+        out.AddText({10.0f, y, w - 20.0f, kLineHeight}, m_Lines[i], kTextSize, colour, ETextAlign::Left, ETextVAlign::Top, kFont);
+    }
+    y = panel - kLineHeight - 8.0f;
+    out.AddText({10.0f, y, w - 20.0f, kLineHeight}, "] " + m_Input + "_", kTextSize, {1.0f, 0.85f, 0.45f, 1.0f}, ETextAlign::Left,
+                ETextVAlign::Top, kFont);
+}
+
+} // namespace fen

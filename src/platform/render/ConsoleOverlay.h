@@ -1,0 +1,44 @@
+#pragma once
+// The developer console typed in the window: the backquote key opens and closes it,
+// Enter runs the line through the console's commands, Up/Down walk the history.
+// While it is open the keyboard is the console's and the game sees none of it.
+#include <deque>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+namespace fen {
+
+class UiDrawList;
+
+class ConsoleOverlay {
+public:
+    // True when the event belongs to the console (the game must not see it).
+    bool HandleEvent(const SDL_Event& event);
+    void Open();
+    void Close();
+    bool open() const { return m_Open; }
+
+    // The line being typed and the scroll-back, newest last.
+    const std::string& input() const { return m_Input; }
+    const std::deque<std::string>& lines() const { return m_Lines; }
+
+    // Paints the console over the top part of a width x height target.
+    void Draw(UiDrawList& out, int width, int height) const;
+
+private:
+    void Submit();
+    void Recall(int step);
+    void AddLine(std::string line);
+    void EraseLastCharacter();
+
+    bool m_Open = false;
+    std::string m_Input;
+    std::deque<std::string> m_Lines;
+    std::vector<std::string> m_History;
+    // Index into m_History while recalling; m_History.size() means the fresh line.
+    size_t m_Recall = 0;
+};
+
+} // namespace fen
