@@ -54,9 +54,12 @@ void GoogleAdMobController::AdsInitalize() {
         rewardedVideoID = kTestRewardedVideoID;
     }
     MobileAds::SetiOSAppPauseOnBackground(true);
+    std::vector<std::string> testDevices = {"SIMULATOR"};
+    if (const std::string& device = fen::AdsSdk::Settings().mobileAds.testDeviceId; !device.empty())
+        testDevices.push_back(device);
     RequestConfiguration config = RequestConfiguration::Builder()
                                       .SetTagForChildDirectedTreatment(ETagForChildDirectedTreatment::Unspecified)
-                                      .SetTestDeviceIds({"SIMULATOR", fen::AdsSdk::Settings().mobileAds.testDeviceId})
+                                      .SetTestDeviceIds(std::move(testDevices))
                                       .Build();
     MobileAds::SetRequestConfiguration(config);
     m_Self = this;

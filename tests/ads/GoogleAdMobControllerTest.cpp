@@ -27,7 +27,7 @@ TEST_F(GoogleAdMobControllerTest, TestModeReplacesTheSceneUnitIds) {
 
     RequestConfiguration config = MobileAds::GetRequestConfiguration();
     EXPECT_EQ(config.tagForChildDirectedTreatment, ETagForChildDirectedTreatment::Unspecified);
-    EXPECT_EQ(config.testDeviceIds, (std::vector<std::string>{"SIMULATOR", settings.mobileAds.testDeviceId}));
+    EXPECT_EQ(config.testDeviceIds.at(0), "SIMULATOR");
     EXPECT_TRUE(MobileAds::iOSAppPauseOnBackground());
     for (const AdRequest& r : MobileAds::Requests())
         EXPECT_EQ(r.keywords, std::vector<std::string>{"ludra-admob-sample"});
@@ -37,7 +37,15 @@ TEST_F(GoogleAdMobControllerTest, PhysicalTestDeviceComesFromTheSettings) {
     settings.mobileAds.testDeviceId = "0123456789ABCDEF0123456789ABCDEF";
     ASSERT_TRUE(Start());
     Run(1);
-    EXPECT_EQ(MobileAds::GetRequestConfiguration().testDeviceIds.at(1), "0123456789ABCDEF0123456789ABCDEF");
+    EXPECT_EQ(MobileAds::GetRequestConfiguration().testDeviceIds,
+              (std::vector<std::string>{"SIMULATOR", "0123456789ABCDEF0123456789ABCDEF"}));
+}
+
+TEST_F(GoogleAdMobControllerTest, WithoutAPhysicalTestDeviceOnlyTheSimulatorGetsTestAds) {
+    settings.mobileAds.testDeviceId.clear();
+    ASSERT_TRUE(Start());
+    Run(1);
+    EXPECT_EQ(MobileAds::GetRequestConfiguration().testDeviceIds, (std::vector<std::string>{"SIMULATOR"}));
 }
 
 TEST_F(GoogleAdMobControllerTest, BannersOnlyWithUseBannersAndThenHidden) {

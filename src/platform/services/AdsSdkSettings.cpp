@@ -122,7 +122,7 @@ bool ReadMobileAds(const json& doc, MobileAdsBehaviour& out, std::string& error)
         !ReadUnitAt(doc, "rewarded", out.rewarded, error, path) || !ReadFullScreen(doc, out.fullScreen, error, path) ||
         !Read(doc, "rewardAmount", out.rewardAmount, error, path) || !Read(doc, "rewardType", out.rewardType, error, path))
         return false;
-    if (!IsDeviceId(out.testDeviceId)) {
+    if (!out.testDeviceId.empty() && !IsDeviceId(out.testDeviceId)) {
         error = path + "testDeviceId: expected 32 upper-case hexadecimal digits";
         return false;
     }

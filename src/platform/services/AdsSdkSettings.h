@@ -35,8 +35,9 @@ struct FullScreenBehaviour {
 };
 
 struct MobileAdsBehaviour {
-    // The physical device that gets test ads: 32 upper-case hexadecimal digits.
-    std::string testDeviceId = "5A0C8E1F3B7D49A2C6E0F4B8D2A61C3E";
+    // The physical device that gets test ads (32 upper-case hexadecimal digits), set in
+    // the data asset; empty: only the simulator does.
+    std::string testDeviceId;
     bool initFails = false;
     double initLatency = 0.3;
     double inspectorLatency = 0.2;
