@@ -102,8 +102,9 @@ bool Initialize(const std::filesystem::path& dataFolder) {
     if (s.db != nullptr && s.folder == dataFolder && s.inMemory == dataFolder.empty()) return true;
     Close();
     std::string error;
+    // The logs name files, never their folders: a data folder path holds the user's name.
     if (!dataFolder.empty() && !EnsureFolder(dataFolder, error)) {
-        Log::Error("Analytics client cannot use the data folder: " + error);
+        Log::Error("Analytics client cannot use the data folder");
         return false;
     }
     sqlite3* db = nullptr;
@@ -170,7 +171,7 @@ int Flush() {
     out << lines;
     out.flush();
     if (!out) {
-        Log::Error("Analytics client cannot write " + outputPath().string() + "; events stay queued");
+        Log::Error("Analytics client cannot write " + outputPath().filename().string() + "; events stay queued");
         return 0;
     }
     out.close();

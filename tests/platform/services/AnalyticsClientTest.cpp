@@ -101,6 +101,18 @@ TEST_F(AnalyticsClientTest, UnwritableOutputKeepsEventsQueued) {
     EXPECT_EQ(AnalyticsClient::Flush(), 0);
     EXPECT_EQ(AnalyticsClient::QueuedCount(), 1);
     EXPECT_TRUE(cap.Contains(ELogLevel::Error, "events stay queued"));
+    // The data folder's path names the user: the log names the file only.
+    EXPECT_FALSE(cap.Contains(folder.string()));
+}
+
+TEST_F(AnalyticsClientTest, UnusableDataFolderFailsWithoutNamingIt) {
+    fs::create_directories(folder.parent_path());
+    std::ofstream(folder) << "not a folder";
+    LogCapture cap;
+    EXPECT_FALSE(AnalyticsClient::Initialize(folder));
+    EXPECT_FALSE(AnalyticsClient::initialized());
+    EXPECT_TRUE(cap.Contains(ELogLevel::Error, "Analytics client cannot use the data folder"));
+    EXPECT_FALSE(cap.Contains(folder.string()));
 }
 
 } // namespace
