@@ -85,6 +85,34 @@ TEST_F(RespawnerTest, RespawnCycleInBothModes) {
     }
 }
 
+TEST_F(RespawnerTest, WithTheDefaultsItReturnsAfterFifteenToTwentySecondsWhereItWasMade) {
+    const float dt = 0.25f;
+    fen::GameObject* go = Create("Crate");
+    go->transform().SetPositionAndRotation({1.0f, 0.0f, 0.0f}, fen::Rot::Euler(0.0f, 90.0f, 0.0f));
+    go->transform().localScale({3.0f, 3.0f, 3.0f});
+    go->AddComponent<SpawnProbe>();
+    auto* r = go->AddComponent<Respawner>();
+    Step(1, dt);
+    go->transform().SetPositionAndRotation({7.0f, 2.0f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+
+    Respawner::StartRespawn(go, 0.0f);
+    EXPECT_FALSE(go->activeSelf()); // gone at once
+    EXPECT_GE(r->seconds, 15);
+    EXPECT_LE(r->seconds, 20);
+    int frames = 0;
+    while (!go->activeSelf() && frames < 200) {
+        Step(1, dt);
+        ++frames;
+    }
+    EXPECT_GE(frames * dt, 15.0f);
+    EXPECT_LT(frames * dt, 20.0f + dt);
+    EXPECT_EQ(ProbeLog(), std::vector<std::string>{"Crate:OnRespawn"});
+    EXPECT_NEAR(glm::length(go->transform().position() - glm::vec3(1.0f, 0.0f, 0.0f)), 0.0f, 1e-6f);
+    EXPECT_NEAR(std::abs(glm::dot(go->transform().rotation(), fen::Rot::Euler(0.0f, 90.0f, 0.0f))), 1.0f, 1e-6f);
+    EXPECT_EQ(go->transform().localScale(), glm::vec3(3.0f)); // no growth by default
+    EXPECT_EQ(CacheChildren(), std::vector<std::string>{}); // silent: no sound, the timer gone
+}
+
 TEST_F(RespawnerTest, SmoothGrowthAtSixtyFrames) {
     const float dt = 1.0f / 60.0f;
     Respawner* r = Crate(0.0f);
