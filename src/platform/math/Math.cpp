@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace fen::Math {
 
@@ -159,9 +160,24 @@ glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec
     return output;
 }
 
+namespace {
+// Casting a float outside int's range is undefined; a huge hit or a NaN must still give a
+// usable number, so the result saturates and NaN reads as 0.
+int SaturatingInt(float whole)
+{
+    if (std::isnan(whole))
+        return 0;
+    if (whole >= 2147483648.0f)
+        return std::numeric_limits<int>::max();
+    if (whole < -2147483648.0f)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(whole);
+}
+} // namespace
+
 int RoundToInt(float value)
 {
-    return static_cast<int>(std::nearbyint(value));
+    return SaturatingInt(std::nearbyint(value));
 }
 
 float Round(float value)
@@ -171,12 +187,12 @@ float Round(float value)
 
 int FloorToInt(float value)
 {
-    return static_cast<int>(std::floor(value));
+    return SaturatingInt(std::floor(value));
 }
 
 int CeilToInt(float value)
 {
-    return static_cast<int>(std::ceil(value));
+    return SaturatingInt(std::ceil(value));
 }
 
 bool Approximately(float a, float b)

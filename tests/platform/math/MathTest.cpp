@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -163,6 +164,23 @@ TEST(MathTest, RoundingGoesToNearestTiesToEven)
     EXPECT_EQ(Math::FloorToInt(1.99f), 1);
     EXPECT_EQ(Math::CeilToInt(-0.5f), 0);
     EXPECT_EQ(Math::CeilToInt(1.01f), 2);
+}
+
+TEST(MathTest, WholeNumbersOutsideIntRangeSaturate)
+{
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float value;
+        int expected;
+    };
+    const Case cases[] = {{1e20f, kMax}, {-1e20f, kMin}, {inf, kMax}, {-inf, kMin}, {nan, 0}, {2147483520.0f, 2147483520}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Math::RoundToInt(c.value), c.expected) << c.value;
+        EXPECT_EQ(Math::FloorToInt(c.value), c.expected) << c.value;
+        EXPECT_EQ(Math::CeilToInt(c.value), c.expected) << c.value;
+    }
 }
 
 TEST(MathTest, SignClampAndApproximately)
