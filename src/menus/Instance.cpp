@@ -12,6 +12,9 @@ void Instance::OnCreate() {
         if (engine)
             engine->DontDestroyOnLoad(&gameObject());
     } else if (instance.Get() != this && engine) {
+        // Switched off first, so the copy's other components (its music, say) never start
+        // in the frame before it goes.
+        gameObject().SetActive(false);
         engine->Destroy(&gameObject());
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
 
 #include <unistd.h>
 
@@ -97,6 +98,25 @@ TEST_F(HuntConsoleTest, TheStandInShootsTheDuckUnderThePointer) {
     EXPECT_TRUE(hunter->ShootAt({x, 360}, {1280, 720}));
     EXPECT_EQ(Game()["kills"], 1);
     EXPECT_FALSE(duck->gameObject().activeSelf());
+}
+
+// The ducks move by setting their pose each frame; their colliders must come along, or
+// a shot at a duck in flight would pass through it.
+TEST_F(HuntConsoleTest, AShotAtADuckInFlightHitsIt) {
+    StartHunt(0, 4);
+    Seconds(3.0f);
+    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+    fen::Transform& eye = *hunter->cameraPivot.Get();
+    MoveOnPointScript* highest = nullptr;
+    for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>())
+        if (!highest || duck->transform().position().y > highest->transform().position().y)
+            highest = duck;
+    ASSERT_NE(highest, nullptr);
+    ASSERT_GT(highest->transform().position().y, 6.0f);
+    eye.rotation(fen::Rot::LookRotation(highest->transform().position() - eye.position()));
+    EXPECT_TRUE(hunter->ShootAt({640, 360}, {1280, 720}));
+    EXPECT_FALSE(highest->gameObject().activeSelf());
+    EXPECT_EQ(Game()["kills"], 1);
 }
 
 TEST_F(HuntConsoleTest, TheHudPausesResumesAndReplaysFromItsButtons) {

@@ -94,5 +94,22 @@ TEST_F(HuntFlowTest, SplashMenuHuntWinAndBackToTheMenu) {
     EXPECT_EQ(menu["levelButtons"][2]["interactable"], false);
 }
 
+// The music object is kept from the splash on; the copies in later scenes must not start
+// their own music, not even for the frame before they go.
+TEST_F(HuntFlowTest, TheMusicPlaysOnceAcrossSceneChanges) {
+    fen::AudioSystem* audio = engine->GetSystem<fen::AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(engine->scenes().LoadNow("splash"));
+    Step();
+    EXPECT_EQ(audio->mixer().ActiveVoices(), 1);
+    for (const char* scene : {"MainManue", "fenlow", "MainManue"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(engine->scenes().LoadNow(scene));
+        EXPECT_EQ(audio->mixer().ActiveVoices(), 1);
+        Step();
+        EXPECT_EQ(audio->mixer().ActiveVoices(), 1);
+    }
+}
+
 } // namespace
 } // namespace hunt::test

@@ -44,6 +44,8 @@ TEST_F(MenuContentTest, EveryPanelOpensAndClosesFromItsButtons) {
         {{"/Canvas/mainManue/Shop"}, {"mainManue", "shopNowPane"}},
         {{"/Canvas/mainManue/Shop", "/Canvas/shopNowPane/Gear"}, {"assetspanel", "mainManue", "shopNowPane"}},
         {{"/Canvas/mainManue/Shop", "/Canvas/shopNowPane/Gear", "/Canvas/shopNowPane/assetspanel/Done"}, start},
+        {{"/Canvas/mainManue/Shop", "/Canvas/shopNowPane/Gear", "/Canvas/shopNowPane/assetspanel/Done",
+          "/Canvas/mainManue/Shop"}, {"mainManue", "shopNowPane"}},
         {{"/Canvas/mainManue/Shop", "/Canvas/shopNowPane/Close"}, start},
         {{"/Canvas/mainManue/RateUs"}, {"mainManue", "ratUsPanel"}},
         {{"/Canvas/mainManue/RateUs", "/Canvas/ratUsPanel/Later"}, start},

@@ -439,8 +439,9 @@ def marsh_props():
             a = 2 * math.pi * k / (16 if wi == 0 else 11) + r.uniform(-0.15, 0.15)
             d = rad * r.uniform(0.88, 1.08)
             bx, bz = cx + d * math.cos(a), cz + d * math.sin(a)
-            if wi == 0 and -1.9 < a % (2 * math.pi) - 3 * math.pi / 2 < 1.9 and bz < cz - rad * 0.7:
-                continue  # keep the view from the home shore open
+            # Every shooting position looks across its water from the -Z shore: keep that view open.
+            if -1.9 < a % (2 * math.pi) - 3 * math.pi / 2 < 1.9 and bz < cz - rad * 0.7:
+                continue
             clump = []
             for j in range(7):
                 hgt = r.uniform(1.3, 2.3)
@@ -639,7 +640,8 @@ def make_menu():
     ], title="Privacy")
     assets = panel("assetspanel", (640, 360), "#3D405BF8", [
         label("Text", "Decoys, calls and camouflage: coming soon.", (580, 80), (0, 20), 24),
-        button("Done", "Back", (180, 56), (0, -120), BROWN, [gm("assets_panel_off")]),
+        # Closing the shop from here also folds the gear page away, so the shop opens on its front next time.
+        button("Done", "Done", (180, 56), (0, -120), BROWN, [gm("assets_panel_off"), sw("shopNowPane/assetspanel", "Hide")]),
     ], title="Hunting gear")
     shop = panel("shopNowPane", (900, 500), "#22333BF2", [
         button("Guns", "Guns", (240, 160), (-280, 40), "#6C584C", [], 30),
