@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace fen {
 
@@ -18,7 +19,8 @@ void AudioListener::Reflect(TypeBuilder<AudioListener>&) {}
 float AudioListener::volume() { return g_ListenerVolume.load(); }
 
 void AudioListener::volume(float value) {
-    g_ListenerVolume.store(std::clamp(value, 0.0f, 1.0f));
+    // NaN would silence nothing and poison every mix; treat it as off.
+    g_ListenerVolume.store(std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f));
     if (Engine* engine = Engine::Current())
         if (auto* system = engine->GetSystem<AudioSystem>()) system->mixer().SetListenerVolume(volume());
 }

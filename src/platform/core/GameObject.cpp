@@ -13,6 +13,10 @@ GameObject::GameObject(std::string name) : m_Name(std::move(name)) {
     m_Components.push_back(std::move(t));
 }
 
+namespace {
+std::uint64_t g_LayerChanges = 0;
+} // namespace
+
 GameObject::~GameObject() = default;
 
 void GameObject::layer(int value) {
@@ -20,8 +24,12 @@ void GameObject::layer(int value) {
         Log::Error("Layer out of range 0..31 on " + m_Name + ": " + std::to_string(value));
         return;
     }
+    if (m_Layer != value)
+        ++g_LayerChanges;
     m_Layer = value;
 }
+
+std::uint64_t GameObject::LayerChanges() { return g_LayerChanges; }
 
 std::string GameObject::path() const {
     std::string out;

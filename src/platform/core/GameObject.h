@@ -3,6 +3,7 @@
 // of components. Objects are created and destroyed through the Engine.
 #include "platform/core/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ public:
     bool CompareTag(std::string_view tag) const { return m_Tag == tag; }
     int layer() const { return m_Layer; }
     void layer(int value);
+    // Counts layer changes of every object, so the physics world can tell that one
+    // happened without looking at every collider before each query.
+    static std::uint64_t LayerChanges();
 
     // Own flag, not the hierarchy's.
     bool activeSelf() const { return m_ActiveSelf; }

@@ -4,14 +4,26 @@
 #include "platform/input/InputSystem.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace fen {
 namespace {
 
+// Finite numbers only: a "nan" axis would spread into every position it moves.
 std::optional<float> ParseFloat(const std::string& text)
 {
     float v = 0.0f;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || ptr != end || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<int> ParseInt(const std::string& text)
+{
+    int v = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, v);
     if (ec != std::errc() || ptr != end)
@@ -84,10 +96,10 @@ CommandResult MouseCommand(const std::vector<std::string>& args)
     }
     if (args.size() == 2) {
         const auto dir = ParseDirection(args[0]);
-        const auto b = ParseFloat(args[1]);
-        if (!dir || !b || *b < 0 || *b >= kMouseButtonCount || *b != static_cast<float>(static_cast<int>(*b)))
+        const auto b = ParseInt(args[1]);
+        if (!dir || !b || *b < 0 || *b >= kMouseButtonCount)
             return CommandResult::Fail(usage);
-        in->SetMouseButton(static_cast<int>(*b), *dir);
+        in->SetMouseButton(*b, *dir);
         return CommandResult::Ok();
     }
     return CommandResult::Fail(usage);
@@ -125,10 +137,10 @@ CommandResult TouchCommand(const std::vector<std::string>& args)
     const char* usage = "usage: touch down|move|up ID X Y";
     if (args.size() != 4)
         return CommandResult::Fail(usage);
-    const auto id = ParseFloat(args[1]);
+    const auto id = ParseInt(args[1]);
     const auto x = ParseFloat(args[2]);
     const auto y = ParseFloat(args[3]);
-    if (!id || !x || !y)
+    if (!id || *id < 0 || !x || !y)
         return CommandResult::Fail(usage);
     // Script fingers get their own id range so they never meet real ones.
     const int64_t source = -1000 - static_cast<int64_t>(*id);

@@ -151,10 +151,13 @@ void PhysicsWorld::MarkSynced(Collider& c) { c.m_SyncedVersion = c.transform().w
 // ---------------------------------------------------------------- sync and step
 
 bool PhysicsWorld::AnythingMoved() {
-    // Every transform edit draws a new version from one counter.
+    // Every transform edit draws a new version from one counter; layer changes have their
+    // own, so hit zones moved off the shootable layers are skipped by the very next query.
     const std::uint64_t v = Transform::LatestVersion();
-    const bool moved = m_ForceSync || v != m_LastProbe;
+    const std::uint64_t layers = GameObject::LayerChanges();
+    const bool moved = m_ForceSync || v != m_LastProbe || layers != m_LastLayerChanges;
     m_LastProbe = v;
+    m_LastLayerChanges = layers;
     m_ForceSync = false;
     return moved;
 }

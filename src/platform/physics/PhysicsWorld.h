@@ -59,6 +59,7 @@ private:
     std::vector<Rigidbody*> m_Bodies;
     // Any transform edit bumps one global version counter; this private transform reads it.
     std::uint64_t m_LastProbe = 0;
+    std::uint64_t m_LastLayerChanges = 0;
     bool m_ForceSync = true;
 };
 

@@ -63,10 +63,16 @@ TEST_F(InputInTheLoop, ConsoleCommandsFeedAxesMouseAndReportMistakes)
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.0f);
     EXPECT_FLOAT_EQ(Input::GetAxis("Move Horizontal"), -0.5f);
 
-    const char* bad[] = {"key down Spacebarr", "key sideways Space", "axis Move", "mouse move 1", "button Jump"};
+    // Numbers that are not finite, and fingers or buttons that are not whole numbers, are refused.
+    const char* bad[] = {"key down Spacebarr", "key sideways Space", "axis Move", "mouse move 1", "button Jump",
+                         "axis Move nan", "mouse move inf 0", "touch down 1e30 10 10", "touch down 1.5 10 10",
+                         "mouse down 0.5"};
     for (const char* line : bad)
         EXPECT_FALSE(Console::Run(line).ok) << line;
     EXPECT_TRUE(log.Contains(ELogLevel::Error, "unknown key \"Spacebarr\""));
+    Step();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Move"), 0.0f);
+    EXPECT_EQ(Input::touchCount(), 0);
 }
 
 TEST_F(InputInTheLoop, CursorStateIsReadBack)

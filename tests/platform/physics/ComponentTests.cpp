@@ -82,6 +82,13 @@ TEST_F(PhysicsComponents, QueriesSeeCodeMovedTransformsAndReportTheBodysTransfor
     EXPECT_EQ(hit.collider.Get(), duck->GetComponent<BoxCollider>());
     EXPECT_EQ(hit.transform.Get(), &duck->transform());
     EXPECT_FALSE(hit.rigidbody);
+    // A layer change alone reaches the next query too (a dead duck's zones leave the
+    // shootable layers, and the next pellet of the same shot must miss them).
+    duck->layer(kIgnoreRaycastLayer);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, kUnlimited, Physics::AllLayers));
+    duck->layer(0);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
 
     // A crate whose collider sits on a child: the hit's transform is the crate's.
     GameObject* crate = Create("Crate");
