@@ -77,15 +77,10 @@ int RunWindowLoop(Engine& engine, const WindowOptions& o) {
         bool resumed = false;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            // The window's own keys work with the console open; the console's keys stay out of the game.
-            if (console.HandleEvent(e)) {
-                if (e.type != SDL_KEYDOWN || e.key.repeat || (e.key.keysym.sym != SDLK_F11 && e.key.keysym.sym != SDLK_F12))
-                    continue;
-            } else if (o.onEvent) {
-                o.onEvent(e);
-            } else if (InputSystem* input = InputSystem::Current()) {
-                input->HandleSdlEvent(e);
-            }
+            // What the console takes stays out of the game; the window's own keys below work either way.
+            if (!console.HandleEvent(e))
+                if (InputSystem* input = InputSystem::Current())
+                    input->HandleSdlEvent(e);
             if (e.type == SDL_QUIT) {
                 running = false;
             } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {

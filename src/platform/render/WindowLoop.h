@@ -4,10 +4,7 @@
 // the engine stepped at the real frame time, the simulation held while the window is
 // minimised or unfocused.
 #include <filesystem>
-#include <functional>
 #include <string>
-
-union SDL_Event;
 
 namespace fen {
 
@@ -19,9 +16,6 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
-    // Every SDL event, before the loop's own handling (the app feeds its input layer here).
-    // When empty, events go to the running input system directly.
-    std::function<void(const SDL_Event&)> onEvent;
     // F12 writes <dataFolder>/screenshots/fenlow-<date>-<time>.png.
     std::filesystem::path dataFolder;
     // --screenshot FILE --at-frame N: written after frame N (-1: when the loop ends).
