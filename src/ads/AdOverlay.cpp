@@ -10,6 +10,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputState.h"
+#include "platform/services/BannerView.h"
 #include "platform/services/FullScreenAd.h"
 #include "platform/services/MobileAds.h"
 #include "platform/ui/Button.h"
@@ -149,22 +150,25 @@ void AdOverlay::OnFrame() {
 
 void AdOverlay::SyncBanners() {
     // Two slots: the standard banner and the large one, told apart by size.
-    const fen::mobileads::BannerInfo* shown[2] = {nullptr, nullptr};
-    const auto banners = fen::mobileads::MobileAds::Banners();
-    for (const auto& b : banners) {
-        if (!b.loaded || !b.visible) continue;
-        shown[b.size.height > 50 ? 1 : 0] = &b;
-    }
+    struct Shown {
+        bool on = false;
+        fen::mobileads::AdSize size;
+        fen::mobileads::EAdPosition position = fen::mobileads::EAdPosition::Bottom;
+    };
+    Shown shown[2];
+    fen::mobileads::MobileAds::ForEachBanner([&shown](const fen::mobileads::BannerView& b) {
+        if (b.isLoaded() && b.isVisible()) shown[b.size().height > 50 ? 1 : 0] = {true, b.size(), b.position()};
+    });
     for (int i = 0; i < 2; ++i) {
         GameObject* slot = m_Banners[i].Get();
         if (slot == nullptr) continue;
-        const bool on = shown[i] != nullptr;
+        const bool on = shown[i].on;
         if (slot->activeSelf() != on) slot->SetActive(on);
         if (!on) continue;
         auto* rect = slot->GetComponent<fen::RectTransform>();
-        const glm::vec2 anchor = AnchorOf(shown[i]->position);
+        const glm::vec2 anchor = AnchorOf(shown[i].position);
         rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
-        rect->sizeDelta = {static_cast<float>(shown[i]->size.width), static_cast<float>(shown[i]->size.height)};
+        rect->sizeDelta = {static_cast<float>(shown[i].size.width), static_cast<float>(shown[i].size.height)};
     }
 }
 

@@ -21,6 +21,10 @@ struct GoogleAdMobController::CallbackGuard {
         std::lock_guard lock(mutex);
         if (target != nullptr) fn(*target);
     }
+    void Cut() {
+        std::lock_guard lock(mutex);
+        target = nullptr;
+    }
 };
 
 namespace {
@@ -36,15 +40,9 @@ std::string DefaultText(double value) {
 
 GoogleAdMobController::GoogleAdMobController() : m_Guard(std::make_shared<CallbackGuard>()) { m_Guard->target = this; }
 
-GoogleAdMobController::~GoogleAdMobController() {
-    std::lock_guard lock(m_Guard->mutex);
-    m_Guard->target = nullptr;
-}
+GoogleAdMobController::~GoogleAdMobController() { m_Guard->Cut(); }
 
-void GoogleAdMobController::OnDestroy() {
-    std::lock_guard lock(m_Guard->mutex);
-    m_Guard->target = nullptr;
-}
+void GoogleAdMobController::OnDestroy() { m_Guard->Cut(); }
 
 void GoogleAdMobController::AdsInitalize() {
     if (admobTestBool) {
@@ -62,7 +60,6 @@ void GoogleAdMobController::AdsInitalize() {
                                       .SetTestDeviceIds(std::move(testDevices))
                                       .Build();
     MobileAds::SetRequestConfiguration(config);
-    m_Self = this;
     std::shared_ptr<CallbackGuard> guard = m_Guard;
     MobileAds::Initialize([guard](const InitializationStatus& status) {
         guard->With([&](GoogleAdMobController& c) { c.HandleInitCompleteAction(status); });
@@ -71,10 +68,8 @@ void GoogleAdMobController::AdsInitalize() {
 
 void GoogleAdMobController::HandleInitCompleteAction(const InitializationStatus&) {
     // The SDK may call this off the main thread: everything that follows goes through its executor.
-    fen::Handle<GoogleAdMobController> self = m_Self;
-    MobileAdsEventExecutor::ExecuteInUpdate([self] {
-        if (GoogleAdMobController* c = self.Get()) c->AfterInitialisation();
-    });
+    std::shared_ptr<CallbackGuard> guard = m_Guard;
+    MobileAdsEventExecutor::ExecuteInUpdate([guard] { guard->With([](GoogleAdMobController& c) { c.AfterInitialisation(); }); });
 }
 
 void GoogleAdMobController::AfterInitialisation() {

@@ -78,5 +78,4 @@ private:
 
     // SDK callbacks reach this component only through the guard, which is cut when it goes.
     std::shared_ptr<CallbackGuard> m_Guard;
-    fen::Handle<GoogleAdMobController> m_Self;
 };

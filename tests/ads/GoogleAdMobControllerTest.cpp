@@ -175,6 +175,17 @@ TEST_F(GoogleAdMobControllerTest, WorkerCallbacksReachGameCodeOnlyOnTheMainThrea
     EXPECT_EQ(log.Count(ELogLevel::Error, "Rewarded"), 1);
 }
 
+TEST_F(GoogleAdMobControllerTest, FollowUpOfInitialisationIsDroppedWhenTheControllerWentMeanwhile) {
+    settings.mobileAds.initLatency = 0.05;
+    ASSERT_TRUE(Start({.useBanners = true}));
+    Step(1, 0.1f);
+    Step(1, 0.1f);
+    SdkRuntime::Get().WaitWorkerIdle(); // completion ran on the worker; the follow-up is queued
+    engine.reset();
+    AdsSdk::Pump(0.0);
+    EXPECT_TRUE(MobileAds::Requests().empty());
+}
+
 TEST_F(GoogleAdMobControllerTest, CallbacksAfterTheControllerIsGoneAreDropped) {
     settings.mobileAds.rewarded.loadLatency = 1.0;
     ASSERT_TRUE(Start());

@@ -1,6 +1,5 @@
 #include "kit/damage/Health.h"
 
-#include "kit/damage/RendererBounds.h"
 #include "kit/damage/Respawner.h"
 #include "kit/utils/ComponentExtensions.h"
 #include "kit/utils/EventHandler.h"
@@ -13,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Math.h"
 #include "platform/math/Random.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <algorithm>
 
@@ -105,7 +105,10 @@ fen::Routine Health::StartRegeneration() {
     }
 }
 
-glm::vec3 Health::BodySize() const { return RendererBounds::FirstRendererSize(gameObject()).value_or(glm::vec3(1.0f)); }
+glm::vec3 Health::BodySize() const {
+    const fen::MeshRenderer* renderer = gameObject().GetComponentInChildren<fen::MeshRenderer>(false);
+    return renderer ? renderer->bounds().size() : glm::vec3(1.0f);
+}
 
 void Health::OnDie() {
     if (regeneration)

@@ -85,6 +85,9 @@ private:
     };
 
     void RestartRegeneration();
+    // World-space bounds size of the first mesh renderer on the body or below it; unit
+    // size without one. Inactive objects are skipped, so a body its death handler
+    // switched off reads as unit size.
     glm::vec3 BodySize() const;
     static void SpawnStep(const DeathRecord& record);
 };

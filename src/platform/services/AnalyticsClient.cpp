@@ -51,6 +51,12 @@ std::string UtcNow() {
     return buf;
 }
 
+// A text column, empty for NULL.
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+    const unsigned char* t = sqlite3_column_text(stmt, col);
+    return t != nullptr ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+}
+
 bool Exec(sqlite3* db, const char* sql) {
     char* message = nullptr;
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
@@ -149,17 +155,14 @@ int Flush() {
     std::string lines;
     sqlite3_int64 last = 0;
     int count = 0;
-    auto text = [&](int col) {
-        const unsigned char* t = sqlite3_column_text(stmt, col);
-        return t != nullptr ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-    };
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         last = sqlite3_column_int64(stmt, 0);
+        const std::string kind = ColumnText(stmt, 1);
         nlohmann::json line;
-        line["category"] = text(1);
-        if (sqlite3_column_type(stmt, 2) != SQLITE_NULL) line["status"] = text(2);
-        line[text(1) == "progression" ? "progression" : "eventId"] = text(3);
-        line["time"] = text(4);
+        line["category"] = kind;
+        if (sqlite3_column_type(stmt, 2) != SQLITE_NULL) line["status"] = ColumnText(stmt, 2);
+        line[kind == "progression" ? "progression" : "eventId"] = ColumnText(stmt, 3);
+        line["time"] = ColumnText(stmt, 4);
         // Names come from scene data and may hold any bytes; keep the file valid JSON.
         lines += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         lines += '\n';
@@ -201,12 +204,8 @@ std::vector<AnalyticsEvent> QueuedEvents() {
     if (s.db == nullptr) return out;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(s.db, "SELECT kind, status, name FROM events ORDER BY id", -1, &stmt, nullptr) == SQLITE_OK) {
-        auto text = [&](int col) {
-            const unsigned char* t = sqlite3_column_text(stmt, col);
-            return t != nullptr ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-        };
         while (sqlite3_step(stmt) == SQLITE_ROW)
-            out.push_back({text(0), text(1), text(2)});
+            out.push_back({ColumnText(stmt, 0), ColumnText(stmt, 1), ColumnText(stmt, 2)});
     }
     sqlite3_finalize(stmt);
     return out;

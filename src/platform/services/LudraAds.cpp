@@ -18,8 +18,6 @@ struct State {
     EInitState init = EInitState::None;
     std::string gameId;
     bool testMode = false;
-    EInitializationError initError = EInitializationError::Unknown;
-    std::string initMessage;
     std::vector<std::shared_ptr<IInitializationListener>> waitingInit;
     // Loads asked for before initialisation finished; they start when it does.
     std::vector<std::pair<std::string, std::shared_ptr<ILoadListener>>> waitingLoads;
@@ -162,8 +160,6 @@ void LudraAds::Initialize(const std::string& gameId, bool testMode, std::shared_
     Later(b.initLatency, [fails, error, message] {
         State& st = S();
         st.init = fails ? EInitState::Failed : EInitState::Ready;
-        st.initError = error;
-        st.initMessage = message;
         auto listeners = std::move(st.waitingInit);
         st.waitingInit.clear();
         auto loads = std::move(st.waitingLoads);

@@ -99,13 +99,14 @@ bool MobileAds::initializeCalled() { return S().initializeCalled; }
 
 bool MobileAds::initialized() { return S().initialized; }
 
+void MobileAds::ForEachBanner(const std::function<void(const BannerView&)>& fn) {
+    for (const auto& weak : S().banners)
+        if (auto banner = weak.lock(); banner && !banner->isDestroyed()) fn(*banner);
+}
+
 std::vector<BannerInfo> MobileAds::Banners() {
     std::vector<BannerInfo> out;
-    for (const auto& weak : S().banners) {
-        auto banner = weak.lock();
-        if (!banner || banner->isDestroyed()) continue;
-        out.push_back({banner->unitId(), banner->size(), banner->position(), banner->isLoaded(), banner->isVisible()});
-    }
+    ForEachBanner([&out](const BannerView& b) { out.push_back({b.unitId(), b.size(), b.position(), b.isLoaded(), b.isVisible()}); });
     return out;
 }
 

@@ -45,6 +45,9 @@ public:
     static bool initialized();
     // Every banner view alive and not destroyed, in creation order.
     static std::vector<BannerInfo> Banners();
+    // The same views handed to fn one by one, without building a list (the overlay
+    // asks every frame). Main thread.
+    static void ForEachBanner(const std::function<void(const BannerView&)>& fn);
     static std::vector<AdRequest> Requests();
 
     // Forgets everything; AdsSdk::Configure calls it.

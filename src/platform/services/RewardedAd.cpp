@@ -14,9 +14,9 @@ std::shared_ptr<RewardedAd> RewardedAd::Create(std::string unitId) {
 
 // The ad stays alive until its pending events have run, like a dropped object that the
 // real SDK still holds.
-void RewardedAd::RaiseOnWorker(void (*raise)(RewardedAd&)) {
+void RewardedAd::RaiseOnWorker(std::function<void(RewardedAd&)> raise) {
     std::shared_ptr<RewardedAd> self = shared_from_this();
-    SdkRuntime::Get().Schedule(0.0, ESdkThread::Worker, [self, raise] { raise(*self); });
+    SdkRuntime::Get().Schedule(0.0, ESdkThread::Worker, [self, raise = std::move(raise)] { raise(*self); });
 }
 
 void RewardedAd::LoadAd(const AdRequest& request) {
@@ -26,11 +26,11 @@ void RewardedAd::LoadAd(const AdRequest& request) {
         detail::LoadOutcome outcome = detail::DecideLoad(detail::EFormat::Rewarded);
         self->m_Loaded = outcome.filled;
         if (outcome.filled) {
-            SdkRuntime::Get().Schedule(0.0, ESdkThread::Worker, [self] { self->OnAdLoaded.Raise(self.get(), EventArgs{}); });
+            self->RaiseOnWorker([](RewardedAd& ad) { ad.OnAdLoaded.Raise(&ad, EventArgs{}); });
         } else {
             AdFailedToLoadEventArgs args;
             args.loadAdError = outcome.error;
-            SdkRuntime::Get().Schedule(0.0, ESdkThread::Worker, [self, args] { self->OnAdFailedToLoad.Raise(self.get(), args); });
+            self->RaiseOnWorker([args](RewardedAd& ad) { ad.OnAdFailedToLoad.Raise(&ad, args); });
         }
     });
 }
@@ -50,9 +50,9 @@ void RewardedAd::Show() {
     std::shared_ptr<RewardedAd> self = shared_from_this();
     auto onClosed = [self, reward](bool watchedToEnd) {
         self->m_Showing = false;
-        SdkRuntime::Get().Schedule(0.0, ESdkThread::Worker, [self, reward, watchedToEnd] {
-            if (watchedToEnd) self->OnUserEarnedReward.Raise(self.get(), reward);
-            self->OnAdClosed.Raise(self.get(), EventArgs{});
+        self->RaiseOnWorker([reward, watchedToEnd](RewardedAd& ad) {
+            if (watchedToEnd) ad.OnUserEarnedReward.Raise(&ad, reward);
+            ad.OnAdClosed.Raise(&ad, EventArgs{});
         });
     };
     if (!FullScreenAd::Begin("mobileAds", m_UnitId, EAdKind::Rewarded, behaviour.fullScreen.duration,

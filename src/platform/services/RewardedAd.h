@@ -3,6 +3,7 @@
 // as the real SDK may do; the reward comes only when the ad was watched to the end.
 // The SDK has no destroy for it: a replaced ad is simply dropped.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,7 +31,8 @@ public:
 
 private:
     explicit RewardedAd(std::string unitId) : m_UnitId(std::move(unitId)) {}
-    void RaiseOnWorker(void (*raise)(RewardedAd&));
+    // Runs raise on the SDK worker thread, keeping the ad alive until it has run.
+    void RaiseOnWorker(std::function<void(RewardedAd&)> raise);
 
     std::string m_UnitId;
     std::atomic<bool> m_Loaded = false;

@@ -14,12 +14,13 @@ protected:
     DeathSpawnTest() {
         RegisterProbes();
         ProbeLog().clear();
-        // The duck's body measures 2 x 4 x 2: death objects rise by an eighth of 4.
-        RendererBounds::SetProvider([](const fen::GameObject& g) -> std::optional<glm::vec3> {
-            if (g.name() == "Duck")
-                return glm::vec3(2.0f, 4.0f, 2.0f);
-            return std::nullopt;
-        });
+    }
+    // A 2 x 4 x 2 cube model below the body: death objects rise by an eighth of 4.
+    void AddModel(fen::GameObject* body) {
+        fen::GameObject* model = Create("Model", &body->transform());
+        model->transform().localScale({2.0f, 4.0f, 2.0f});
+        model->AddComponent<fen::MeshFilter>()->sharedMesh(fen::MeshFactory::Cube());
+        model->AddComponent<fen::MeshRenderer>();
     }
     static fen::TemplateRef Tpl(const std::string& objectName) {
         fen::TemplateRef ref;
@@ -30,6 +31,7 @@ protected:
     Health* Duck(glm::vec3 at = {3.0f, 0.0f, 0.0f}) {
         fen::GameObject* go = Create("Duck");
         go->transform().position(at);
+        AddModel(go);
         auto* h = go->AddComponent<Health>();
         h->currentHealth = 10;
         return h;
@@ -157,7 +159,6 @@ TEST_F(DeathSpawnTest, BodyHandOver) {
 }
 
 TEST_F(DeathSpawnTest, BodySizeComesFromTheFirstActiveMeshRenderer) {
-    RendererBounds::SetProvider({});
     struct Case {
         const char* what;
         bool deactivateFirst;
@@ -170,10 +171,7 @@ TEST_F(DeathSpawnTest, BodySizeComesFromTheFirstActiveMeshRenderer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fen::GameObject* body = Create("Boulder");
-        fen::GameObject* model = Create("Model", &body->transform());
-        model->transform().localScale({2.0f, 4.0f, 2.0f});
-        model->AddComponent<fen::MeshFilter>()->sharedMesh(fen::MeshFactory::Cube());
-        model->AddComponent<fen::MeshRenderer>();
+        AddModel(body);
         auto* h = body->AddComponent<Health>();
         h->currentHealth = 1;
         h->destroyBodyDelay = 10.0f;

@@ -5,7 +5,6 @@
 
 #include "kit/damage/DamageHandler.h"
 #include "kit/damage/KitDamageTypes.h"
-#include "kit/damage/RendererBounds.h"
 #include "kit/utils/GameSettings.h"
 #include "kit/utils/KitUtilsTypes.h"
 #include "kit/utils/LevelCache.h"
@@ -31,7 +30,6 @@ public:
     }
     ~KitFixture() override {
         GameSettings::Unload();
-        RendererBounds::SetProvider({});
         DamageHandler::SetHitIndicator({});
     }
 
