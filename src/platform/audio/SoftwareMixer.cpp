@@ -49,19 +49,9 @@ EmitterId SoftwareMixer::CreateEmitter(bool autoRelease) {
 
 void SoftwareMixer::ReleaseEmitter(EmitterId id) {
     std::lock_guard lock(m_Mutex);
-    Emitter* e = FindEmitter(id);
-    if (!e) return;
-    for (Voice& v : m_Voices) {
-        if (v.state != EVoiceState::Free && v.emitter == id.index) {
-            v.clip.reset();
-            v.state = EVoiceState::Free;
-            v.generation = NextGeneration(v.generation);
-        }
-    }
-    e->used = false;
-    e->params = EmitterParams{};
-    e->generation = NextGeneration(e->generation);
-    m_FreeEmitters.push_back(id.index);
+    if (!FindEmitter(id)) return;
+    FreeVoicesOf(id.index);
+    FreeEmitter(id.index);
 }
 
 bool SoftwareMixer::IsAlive(EmitterId id) const {
@@ -109,23 +99,12 @@ VoiceId SoftwareMixer::Play(EmitterId emitter, AudioClipPtr clip, bool loop, flo
 
 void SoftwareMixer::Stop(VoiceId id) {
     std::lock_guard lock(m_Mutex);
-    if (Voice* v = FindVoice(id)) {
-        v->clip.reset();
-        v->state = EVoiceState::Free;
-        v->generation = NextGeneration(v->generation);
-    }
+    if (Voice* v = FindVoice(id)) FreeVoice(*v);
 }
 
 void SoftwareMixer::StopAll(EmitterId emitter) {
     std::lock_guard lock(m_Mutex);
-    if (!FindEmitter(emitter)) return;
-    for (Voice& v : m_Voices) {
-        if (v.state != EVoiceState::Free && v.emitter == emitter.index) {
-            v.clip.reset();
-            v.state = EVoiceState::Free;
-            v.generation = NextGeneration(v.generation);
-        }
-    }
+    if (FindEmitter(emitter)) FreeVoicesOf(emitter.index);
 }
 
 void SoftwareMixer::SetPaused(VoiceId id, bool paused) {
@@ -294,25 +273,35 @@ void SoftwareMixer::Gains(const EmitterParams& p, float& left, float& right) con
 
 void SoftwareMixer::Collect() {
     std::lock_guard lock(m_Mutex);
-    for (Voice& v : m_Voices) {
-        if (v.state == EVoiceState::Finished) {
-            v.clip.reset();
-            v.state = EVoiceState::Free;
-            v.generation = NextGeneration(v.generation);
-        }
-    }
+    for (Voice& v : m_Voices)
+        if (v.state == EVoiceState::Finished) FreeVoice(v);
     for (std::uint32_t i = 0; i < m_Emitters.size(); ++i) {
-        Emitter& e = m_Emitters[i];
+        const Emitter& e = m_Emitters[i];
         if (!e.used || !e.autoRelease || !e.played) continue;
         const bool busy = std::any_of(m_Voices.begin(), m_Voices.end(), [&](const Voice& v) {
             return v.state == EVoiceState::Playing && v.emitter == i;
         });
-        if (busy) continue;
-        e.used = false;
-        e.params = EmitterParams{};
-        e.generation = NextGeneration(e.generation);
-        m_FreeEmitters.push_back(i);
+        if (!busy) FreeEmitter(i);
     }
+}
+
+void SoftwareMixer::FreeVoice(Voice& voice) {
+    voice.clip.reset();
+    voice.state = EVoiceState::Free;
+    voice.generation = NextGeneration(voice.generation);
+}
+
+void SoftwareMixer::FreeVoicesOf(std::uint32_t emitter) {
+    for (Voice& v : m_Voices)
+        if (v.state != EVoiceState::Free && v.emitter == emitter) FreeVoice(v);
+}
+
+void SoftwareMixer::FreeEmitter(std::uint32_t index) {
+    Emitter& e = m_Emitters[index];
+    e.used = false;
+    e.params = EmitterParams{};
+    e.generation = NextGeneration(e.generation);
+    m_FreeEmitters.push_back(index);
 }
 
 void SoftwareMixer::EmitterGains(EmitterId id, float& left, float& right) const {

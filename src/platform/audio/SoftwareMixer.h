@@ -112,6 +112,10 @@ private:
     const Emitter* FindEmitter(EmitterId id) const;
     Voice* FindVoice(VoiceId id);
     const Voice* FindVoice(VoiceId id) const;
+    // Each bumps the generation, so ids handed out before read as stale.
+    static void FreeVoice(Voice& voice);
+    void FreeVoicesOf(std::uint32_t emitter);
+    void FreeEmitter(std::uint32_t index);
     void Gains(const EmitterParams& p, float& left, float& right) const;
     void MixVoice(Voice& voice, const Emitter& emitter, float* out, int frames);
 

@@ -23,8 +23,11 @@ void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
         .Field("minMoveDistance", &CharacterController::m_MinMoveDistance);
 }
 
+// Setting the value it already has rebuilds nothing (code may set a size every frame).
 #define FEN_SETTER(Name, Field, Type)                 \
     void CharacterController::Name(Type value) {      \
+        if (Field == value)                           \
+            return;                                   \
         Field = value;                                \
         SettingsChanged();                            \
     }

@@ -7,6 +7,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,6 @@ namespace {
 // Gap kept along the motion at every stop, so the next sweep never starts in contact.
 constexpr float kContactOffset = 0.001f;
 constexpr int kSlideIterations = 4;
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -221,7 +221,7 @@ bool CharacterMotor::OnWalkableEdge(const Sweep& s, float cosLimit, float maxEdg
 bool CharacterMotor::SlideDown(glm::vec3& center, float distance, float maxEdgeHeight, int& flags,
                                std::vector<ControllerContact>& contacts) const {
     bool steep = false;
-    const float cosLimit = std::cos(std::clamp(m_Settings.slopeLimit, 0.0f, 180.0f) * kDegToRad);
+    const float cosLimit = std::cos(glm::radians(std::clamp(m_Settings.slopeLimit, 0.0f, 180.0f)));
     glm::vec3 remaining(0.0f, -distance, 0.0f);
     for (int i = 0; i < kSlideIterations; ++i) {
         const float len = glm::length(remaining);

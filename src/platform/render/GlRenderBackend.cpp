@@ -278,13 +278,13 @@ void GlRenderBackend::ApplyBlend(const Material& m) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlRenderBackend::DrawItemRange(const GlMesh& mesh, int subMesh, int instances) {
+void GlRenderBackend::DrawItemRange(const GlMesh& mesh, int subMesh, int instances, bool instanced) {
     if (subMesh < 0 || subMesh >= static_cast<int>(mesh.subMeshes.size()))
         return;
     const GlMesh::Range& r = mesh.subMeshes[static_cast<size_t>(subMesh)];
     if (r.count == 0)
         return;
-    if (instances > 1 || batching)
+    if (instanced)
         glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(r.offset), instances);
     else
         glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(r.offset));
@@ -316,10 +316,10 @@ void GlRenderBackend::DrawOpaque(const RenderFrame&, const CameraPass& pass) {
                 std::memcpy(&m_InstanceData[i * 16], glm::value_ptr(b.items[i]->model), 16 * sizeof(float));
             glBindBuffer(GL_ARRAY_BUFFER, m_Resources.instanceBuffer());
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_InstanceData.size() * sizeof(float)), m_InstanceData.data(), GL_STREAM_DRAW);
-            DrawItemRange(*mesh, b.first->subMesh, static_cast<int>(b.items.size()));
+            DrawItemRange(*mesh, b.first->subMesh, static_cast<int>(b.items.size()), true);
         } else {
             glUniformMatrix4fv(program->Loc(EUniform::Model), 1, GL_FALSE, glm::value_ptr(b.first->model));
-            DrawItemRange(*mesh, b.first->subMesh, 1);
+            DrawItemRange(*mesh, b.first->subMesh, 1, false);
         }
     }
 }
@@ -330,8 +330,6 @@ void GlRenderBackend::DrawTransparent(const RenderFrame&, const CameraPass& pass
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     m_MeshSingle.Use();
-    bool saved = batching;
-    batching = false;
     for (const DrawItem* item : pass.transparent) {
         const GlMesh* mesh = m_Resources.GetMesh(item->mesh);
         if (!mesh)
@@ -340,9 +338,8 @@ void GlRenderBackend::DrawTransparent(const RenderFrame&, const CameraPass& pass
         ApplyBlend(*item->material);
         glBindVertexArray(mesh->vao);
         glUniformMatrix4fv(m_MeshSingle.Loc(EUniform::Model), 1, GL_FALSE, glm::value_ptr(item->model));
-        DrawItemRange(*mesh, item->subMesh, 1);
+        DrawItemRange(*mesh, item->subMesh, 1, false);
     }
-    batching = saved;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
 }

@@ -50,7 +50,8 @@ private:
     void DrawTerrains(const RenderFrame& frame, const CameraPass& pass);
     void DrawWaters(const RenderFrame& frame, const CameraPass& pass);
     void DrawParticles(const RenderFrame& frame, const CameraPass& pass);
-    void DrawItemRange(const GlMesh& mesh, int subMesh, int instances);
+    // Instanced: the instanced mesh program is bound (its matrices come from the instance buffer).
+    void DrawItemRange(const GlMesh& mesh, int subMesh, int instances, bool instanced);
 
     GlResources m_Resources;
     GlUiRenderer m_Ui;

@@ -79,62 +79,79 @@ int GlUiRenderer::Draw(const UiDrawList& list, int width, int height, GlResource
     for (const UiCommand& c : list.commands) {
         if (c.color.a <= 0.0f)
             continue;
-        glm::vec2 p0(c.rect.x, c.rect.y), p1(c.rect.x + c.rect.z, c.rect.y + c.rect.w);
+        const FontAtlas* font = nullptr;
         if (c.kind == EUiCommand::Text) {
-            const FontAtlas* font = fonts.Get(c.font, c.fontSize);
+            font = fonts.Get(c.font, c.fontSize);
             if (!font || c.text.empty())
                 continue;
             SetTexture(resources.TextureId(font->texture));
-            m_Glyphs.clear();
-            font->Layout(c.text, c.rect, c.align, c.valign, c.wrap, c.fontSize / font->pixelSize, m_Glyphs);
-            for (const GlyphQuad& g : m_Glyphs)
-                Quad(g.p0, g.p1, g.uv0, g.uv1, c.color);
-            continue;
-        }
-        SetTexture(c.kind == EUiCommand::Image ? resources.TextureId(c.texture) : resources.white());
-        glm::vec2 uv0(c.uv.x, c.uv.y), uv1(c.uv.z, c.uv.w);
-        float f = std::clamp(c.fillAmount, 0.0f, 1.0f);
-        if (c.fill == EUiFill::Horizontal || c.fill == EUiFill::Vertical) {
-            int axis = c.fill == EUiFill::Horizontal ? 0 : 1;
-            // Horizontal fills grow from the left, vertical ones from the bottom, unless reversed.
-            bool fromLow = axis == 0 ? !c.fillReverse : c.fillReverse;
-            if (fromLow) {
-                p1[axis] = p0[axis] + (p1[axis] - p0[axis]) * f;
-                uv1[axis] = uv0[axis] + (uv1[axis] - uv0[axis]) * f;
-            } else {
-                p0[axis] = p1[axis] - (p1[axis] - p0[axis]) * f;
-                uv0[axis] = uv1[axis] - (uv1[axis] - uv0[axis]) * f;
-            }
-            Quad(p0, p1, uv0, uv1, c.color);
-        } else if (c.fill == EUiFill::Radial && f < 1.0f) {
-            // Clockwise from the top, as a fan of thin triangles.
-            glm::vec2 centre = (p0 + p1) * 0.5f, half = (p1 - p0) * 0.5f;
-            glm::vec2 uvc = (uv0 + uv1) * 0.5f, uvh = (uv1 - uv0) * 0.5f;
-            int steps = std::max(1, static_cast<int>(std::ceil(64.0f * f)));
-            for (int i = 0; i < steps; ++i) {
-                float a0 = glm::two_pi<float>() * f * static_cast<float>(i) / static_cast<float>(steps);
-                float a1 = glm::two_pi<float>() * f * static_cast<float>(i + 1) / static_cast<float>(steps);
-                auto at = [&](float a, glm::vec2& p, glm::vec2& uv) {
-                    glm::vec2 d(std::sin(a), -std::cos(a));
-                    float s = 1.0f / std::max(std::abs(d.x), std::abs(d.y));
-                    p = centre + d * s * half;
-                    uv = uvc + d * s * uvh;
-                };
-                glm::vec2 pa, pb, ua, ub;
-                at(a0, pa, ua);
-                at(a1, pb, ub);
-                Vertex vc{centre.x, centre.y, uvc.x, 1.0f - uvc.y, c.color.r, c.color.g, c.color.b, c.color.a};
-                Vertex va{pa.x, pa.y, ua.x, 1.0f - ua.y, c.color.r, c.color.g, c.color.b, c.color.a};
-                Vertex vb{pb.x, pb.y, ub.x, 1.0f - ub.y, c.color.r, c.color.g, c.color.b, c.color.a};
-                m_Vertices.insert(m_Vertices.end(), {vc, va, vb});
-            }
         } else {
-            Quad(p0, p1, uv0, uv1, c.color);
+            SetTexture(c.kind == EUiCommand::Image ? resources.TextureId(c.texture) : resources.white());
         }
+        // The command's vertices start here: the texture is bound, so nothing flushes them early.
+        const size_t first = m_Vertices.size();
+        Emit(c, font);
+        if (c.turned)
+            for (size_t i = first; i < m_Vertices.size(); ++i) {
+                Vertex& v = m_Vertices[i];
+                const glm::vec2 p = c.origin + v.x * c.axisX + v.y * c.axisY;
+                v.x = p.x;
+                v.y = p.y;
+            }
     }
     Flush();
     glBindVertexArray(0);
     return m_Calls;
+}
+
+void GlUiRenderer::Emit(const UiCommand& c, const FontAtlas* font) {
+    glm::vec2 p0(c.rect.x, c.rect.y), p1(c.rect.x + c.rect.z, c.rect.y + c.rect.w);
+    if (c.kind == EUiCommand::Text) {
+        m_Glyphs.clear();
+        font->Layout(c.text, c.rect, c.align, c.valign, c.wrap, c.fontSize / font->pixelSize, m_Glyphs);
+        for (const GlyphQuad& g : m_Glyphs)
+            Quad(g.p0, g.p1, g.uv0, g.uv1, c.color);
+        return;
+    }
+    glm::vec2 uv0(c.uv.x, c.uv.y), uv1(c.uv.z, c.uv.w);
+    float f = std::clamp(c.fillAmount, 0.0f, 1.0f);
+    if (c.fill == EUiFill::Horizontal || c.fill == EUiFill::Vertical) {
+        int axis = c.fill == EUiFill::Horizontal ? 0 : 1;
+        // Horizontal fills grow from the left, vertical ones from the bottom, unless reversed.
+        bool fromLow = axis == 0 ? !c.fillReverse : c.fillReverse;
+        if (fromLow) {
+            p1[axis] = p0[axis] + (p1[axis] - p0[axis]) * f;
+            uv1[axis] = uv0[axis] + (uv1[axis] - uv0[axis]) * f;
+        } else {
+            p0[axis] = p1[axis] - (p1[axis] - p0[axis]) * f;
+            uv0[axis] = uv1[axis] - (uv1[axis] - uv0[axis]) * f;
+        }
+        Quad(p0, p1, uv0, uv1, c.color);
+    } else if (c.fill == EUiFill::Radial && f < 1.0f) {
+        // Clockwise from the top, as a fan of thin triangles.
+        glm::vec2 centre = (p0 + p1) * 0.5f, half = (p1 - p0) * 0.5f;
+        glm::vec2 uvc = (uv0 + uv1) * 0.5f, uvh = (uv1 - uv0) * 0.5f;
+        int steps = std::max(1, static_cast<int>(std::ceil(64.0f * f)));
+        for (int i = 0; i < steps; ++i) {
+            float a0 = glm::two_pi<float>() * f * static_cast<float>(i) / static_cast<float>(steps);
+            float a1 = glm::two_pi<float>() * f * static_cast<float>(i + 1) / static_cast<float>(steps);
+            auto at = [&](float a, glm::vec2& p, glm::vec2& uv) {
+                glm::vec2 d(std::sin(a), -std::cos(a));
+                float s = 1.0f / std::max(std::abs(d.x), std::abs(d.y));
+                p = centre + d * s * half;
+                uv = uvc + d * s * uvh;
+            };
+            glm::vec2 pa, pb, ua, ub;
+            at(a0, pa, ua);
+            at(a1, pb, ub);
+            Vertex vc{centre.x, centre.y, uvc.x, 1.0f - uvc.y, c.color.r, c.color.g, c.color.b, c.color.a};
+            Vertex va{pa.x, pa.y, ua.x, 1.0f - ua.y, c.color.r, c.color.g, c.color.b, c.color.a};
+            Vertex vb{pb.x, pb.y, ub.x, 1.0f - ub.y, c.color.r, c.color.g, c.color.b, c.color.a};
+            m_Vertices.insert(m_Vertices.end(), {vc, va, vb});
+        }
+    } else {
+        Quad(p0, p1, uv0, uv1, c.color);
+    }
 }
 
 } // namespace fen

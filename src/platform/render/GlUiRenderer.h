@@ -8,6 +8,7 @@
 
 namespace fen {
 
+class FontAtlas;
 class FontLibrary;
 
 class GlUiRenderer {
@@ -25,6 +26,8 @@ private:
     struct Vertex {
         float x, y, u, v, r, g, b, a;
     };
+    // The vertices of one command in its rectangle (a text's font found, the texture bound).
+    void Emit(const UiCommand& c, const FontAtlas* font);
     void Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color);
     void Flush();
     void SetTexture(GLuint id);

@@ -21,6 +21,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSystem.h"
 
+#include <glm/geometric.hpp>
+
 namespace fen {
 
 namespace {
@@ -145,7 +147,23 @@ void RenderSystem::GatherUi(RenderFrame& out, const std::vector<Camera*>& camera
         }
         UiCommand c;
         // UI layout counts pixels from the bottom-left; the draw list from the top-left.
-        c.rect = {v.screenRect.min.x * sx, (screen.y - v.screenRect.max.y) * sy, v.screenRect.width() * sx, v.screenRect.height() * sy};
+        const auto toTarget = [&](glm::vec2 p) { return glm::vec2(p.x * sx, (screen.y - p.y) * sy); };
+        const glm::vec2 bottomLeft = v.corners[0], topLeft = v.corners[1], bottomRight = v.corners[3];
+        if (topLeft.x == bottomLeft.x && bottomRight.y == bottomLeft.y && bottomRight.x >= bottomLeft.x && topLeft.y >= bottomLeft.y) {
+            c.rect = {v.screenRect.min.x * sx, (screen.y - v.screenRect.max.y) * sy, v.screenRect.width() * sx, v.screenRect.height() * sy};
+        } else {
+            // Turned or mirrored: drawn in its own rectangle, then carried onto its corners.
+            const glm::vec2 origin = toTarget(topLeft);
+            const glm::vec2 across = toTarget(v.corners[2]) - origin, down = toTarget(bottomLeft) - origin;
+            const float w = glm::length(across), h = glm::length(down);
+            if (w <= 0.0f || h <= 0.0f)
+                continue;
+            c.rect = {0.0f, 0.0f, w, h};
+            c.turned = true;
+            c.origin = origin;
+            c.axisX = across / w;
+            c.axisY = down / h;
+        }
         c.color = v.color.ToVec4();
         if (v.kind == EUiVisualKind::Text) {
             c.kind = EUiCommand::Text;

@@ -17,6 +17,10 @@ enum class EUiFill { None, Horizontal, Vertical, Radial };
 struct UiCommand {
     EUiCommand kind = EUiCommand::Rect;
     glm::vec4 rect{0.0f}; // x, y, width, height
+    // A turned (or mirrored) element: rect is its own size at (0, 0), and every point p of
+    // it lands at origin + p.x * axisX + p.y * axisY in target pixels.
+    bool turned = false;
+    glm::vec2 origin{0.0f}, axisX{1.0f, 0.0f}, axisY{0.0f, 1.0f};
     glm::vec4 color{1.0f};
     // Image: texture (null draws a flat rectangle) and its sub-rectangle (u0, v0, u1, v1), v from the top.
     TexturePtr texture;

@@ -59,7 +59,7 @@ void EventSystem::Release(UiSystem& ui, int id, glm::vec2 at, bool canClick)
         return;
     if (Selectable* s = p->pressed.Get()) {
         const UiElement* hit = canClick ? ui.HitTest(at) : nullptr;
-        s->PointerUp(at, hit && hit->handler == s);
+        s->PointerUp(hit && hit->handler == s);
     }
     *p = Pointer{};
 }

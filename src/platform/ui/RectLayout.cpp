@@ -14,8 +14,12 @@ glm::vec2 Apply(const glm::mat3& m, glm::vec2 p)
     return {r.x, r.y};
 }
 
+std::uint64_t s_LastVersion = 0;
+
+// Corners, bounds and a fresh version: the end of every placing.
 void FillCorners(RectPlacement& out)
 {
+    out.version = ++s_LastVersion;
     const UiRect& r = out.rect;
     out.corners = {Apply(out.toScreen, r.min), Apply(out.toScreen, {r.min.x, r.max.y}),
                    Apply(out.toScreen, r.max), Apply(out.toScreen, {r.max.x, r.min.y})};

@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <cstdint>
 
 namespace fen {
 
@@ -58,6 +59,9 @@ struct RectPlacement {
     std::array<glm::vec2, 4> corners{};
     // The screen box around the corners.
     UiRect screenBounds;
+    // A fresh stamp from each placing: a child placed against an older one (its parent
+    // changed, perhaps while the child was hidden) is placed again.
+    std::uint64_t version = 0;
 
     glm::vec2 ScreenToLocal(glm::vec2 screenPoint) const;
     // Whether a screen point falls inside the (possibly turned) rectangle.

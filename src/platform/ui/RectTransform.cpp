@@ -34,16 +34,17 @@ void RectTransform::anchoredPosition3D(const glm::vec3& p)
     transform().localPosition(local);
 }
 
-bool RectTransform::UpdatePlacement(const RectPlacement& parent, bool force)
+bool RectTransform::UpdatePlacement(const RectPlacement& parent)
 {
     const Transform& t = transform();
     const RectGeometry g = geometry();
     const glm::vec3 position = t.localPosition();
     const glm::quat rotation = t.localRotation();
     const glm::vec3 scale = t.localScale();
-    if (!force && m_Valid && g == m_LastGeometry && position == m_LastPosition && rotation == m_LastRotation &&
-        scale == m_LastScale)
+    if (m_Valid && parent.version == m_ParentVersion && g == m_LastGeometry && position == m_LastPosition &&
+        rotation == m_LastRotation && scale == m_LastScale)
         return false;
+    m_ParentVersion = parent.version;
     m_LastGeometry = g;
     m_LastPosition = position;
     m_LastRotation = rotation;

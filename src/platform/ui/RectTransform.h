@@ -31,8 +31,9 @@ public:
     const UiRect& rect() const { return m_Placement.rect; }
     bool laidOut() const { return m_Valid; }
 
-    // Layout step; true when the placement changed (children must follow).
-    bool UpdatePlacement(const RectPlacement& parent, bool force);
+    // Layout step: places it again when it, its transform or its parent's placement
+    // changed since the last step. True when it did.
+    bool UpdatePlacement(const RectPlacement& parent);
 
     // The UI parts on the same object, looked up again only when its components change.
     struct Parts {
@@ -48,6 +49,7 @@ private:
     glm::vec3 m_LastPosition{0.0f};
     glm::quat m_LastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_LastScale{1.0f};
+    std::uint64_t m_ParentVersion = 0;
     bool m_Valid = false;
     size_t m_PartsCount = static_cast<size_t>(-1);
     Handle<Image> m_Image;

@@ -23,13 +23,6 @@ Color Selectable::currentTint() const
     return pressed() ? pressedColor : normalColor;
 }
 
-Image* Selectable::graphic() const
-{
-    if (Image* img = targetGraphic.Get())
-        return img;
-    return GetComponent<Image>();
-}
-
 RectTransform* Selectable::rectTransform() const { return GetComponent<RectTransform>(); }
 
 void Selectable::PointerDown(glm::vec2 screen)
@@ -46,9 +39,8 @@ void Selectable::PointerDrag(glm::vec2 screen)
         OnDragged(screen);
 }
 
-void Selectable::PointerUp(glm::vec2 screen, bool releasedOver)
+void Selectable::PointerUp(bool releasedOver)
 {
-    (void)screen;
     if (m_Presses == 0)
         return;
     --m_Presses;

@@ -28,13 +28,12 @@ public:
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
     bool pressed() const { return m_Presses > 0; }
     Color currentTint() const;
-    Image* graphic() const;
     RectTransform* rectTransform() const;
 
     // From the event dispatcher (screen pixels, y up).
     void PointerDown(glm::vec2 screen);
     void PointerDrag(glm::vec2 screen);
-    void PointerUp(glm::vec2 screen, bool releasedOver);
+    void PointerUp(bool releasedOver);
 
     void OnDisable() override { m_Presses = 0; }
 

@@ -36,7 +36,7 @@ CommandResult UiSystem::Click(std::string_view path)
         return CommandResult::Fail(name + " is covered by " + over);
     }
     control->PointerDown(at);
-    control->PointerUp(at, true);
+    control->PointerUp(true);
     return CommandResult::Ok("clicked " + name);
 }
 

@@ -150,18 +150,17 @@ void UiSystem::Refresh()
     const float dpi = m_Input ? m_Input->state().screenDpi() : 96.0f;
     for (Canvas* c : m_Sorted) {
         const float scale = ComputeScaleFactor(c->scaling(), screen, dpi);
-        const bool changed = m_FullRelayout || scale != c->m_PixelScale || screen != c->m_RootScreen;
-        if (changed) {
+        // A root placed again carries a new version, so everything below follows.
+        if (m_FullRelayout || scale != c->m_PixelScale || screen != c->m_RootScreen) {
             c->m_PixelScale = scale;
             c->m_RootScreen = screen;
             c->m_Root = PlaceCanvasRoot(screen, scale);
         }
-        Walk(c->transform(), c->m_Root, changed, c, nullptr);
+        Walk(c->transform(), c->m_Root, c, nullptr);
     }
 }
 
-void UiSystem::Walk(const Transform& parent, const RectPlacement& parentPlacement, bool parentChanged, Canvas* canvas,
-                    Selectable* handler)
+void UiSystem::Walk(const Transform& parent, const RectPlacement& parentPlacement, Canvas* canvas, Selectable* handler)
 {
     for (Transform* child : parent.children()) {
         GameObject& go = child->gameObject();
@@ -172,12 +171,9 @@ void UiSystem::Walk(const Transform& parent, const RectPlacement& parentPlacemen
         e.canvas = canvas;
         e.rect = go.GetComponent<RectTransform>();
         e.placement = &parentPlacement;
-        bool changed = parentChanged;
         if (e.rect) {
-            if (e.rect->UpdatePlacement(parentPlacement, parentChanged || m_FullRelayout)) {
-                changed = true;
+            if (e.rect->UpdatePlacement(parentPlacement))
                 ++m_Relaid;
-            }
             e.placement = &e.rect->placement();
         }
         Selectable* own = nullptr;
@@ -202,7 +198,7 @@ void UiSystem::Walk(const Transform& parent, const RectPlacement& parentPlacemen
         e.raycastTarget = (own && own->enabled()) || (e.image && e.image->enabled() && e.image->raycastTarget) ||
                           (e.text && e.text->enabled() && e.text->raycastTarget);
         m_Elements.push_back(e);
-        Walk(*child, *e.placement, changed, canvas, e.handler);
+        Walk(*child, *e.placement, canvas, e.handler);
     }
 }
 

@@ -107,8 +107,7 @@ public:
 
 private:
     void InputPhase();
-    void Walk(const Transform& parent, const RectPlacement& parentPlacement, bool parentChanged, Canvas* canvas,
-              Selectable* handler);
+    void Walk(const Transform& parent, const RectPlacement& parentPlacement, Canvas* canvas, Selectable* handler);
 
     InputSystem* m_Input = nullptr;
     int m_HookId = 0;

@@ -156,5 +156,33 @@ TEST(OffscreenFrame, HudCameraPaintsOverTheMainCamera) {
     EXPECT_EQ(test::Offscreen::Get().backend->stats().itemsCulled, 2);
 }
 
+// A see-through pane in front of the box tints it, whether opaque items are batched
+// (instanced drawing) or drawn one by one; the box stays batched in both.
+TEST(OffscreenFrame, TransparentPaneTintsTheBoxWithAndWithoutBatching) {
+    FEN_REQUIRE_GL();
+    GlRenderBackend& backend = *test::Offscreen::Get().backend;
+    for (bool batched : {true, false}) {
+        SCOPED_TRACE(batched ? "batched" : "one by one");
+        BoxScene s;
+        DrawItem pane = s.frame.items[0];
+        pane.material = Material::Transparent("Glass", glm::vec4(0, 1, 0, 0.5f));
+        pane.material->lit = false;
+        pane.model = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 1.0f, -2.0f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.25f));
+        s.frame.items.push_back(pane);
+        backend.batching = batched;
+        Image img = RenderToImage(s.frame, kW, kH);
+        backend.batching = true;
+        glm::ivec4 centre = img.At(kW / 2, kH / 2);
+        EXPECT_GT(centre.r, 40) << centre.r << "," << centre.g << "," << centre.b;
+        EXPECT_GT(centre.g, 100) << centre.r << "," << centre.g << "," << centre.b;
+        EXPECT_LT(centre.b, 60);
+        // Left of the pane the box's sunlit face keeps its own red.
+        glm::ivec4 edge = img.At(kW / 2 - 14, kH / 2);
+        EXPECT_GT(edge.r, 100);
+        EXPECT_LT(edge.g, 60);
+        EXPECT_EQ(backend.stats().itemsDrawn, 2);
+    }
+}
+
 } // namespace
 } // namespace fen

@@ -98,5 +98,32 @@ TEST_F(SceneFrameTest, CullingMaskAndBoundsFollowTheObjects) {
     EXPECT_EQ(box->GetComponent<MeshRenderer>()->bounds().size(), glm::vec3(0.0f));
 }
 
+// A turned UI image is drawn turned, not as the upright box around it.
+TEST_F(SceneFrameTest, TurnedImageIsDrawnAlongItsCorners) {
+    std::string error;
+    if (!render->EnableOffscreen(error))
+        GTEST_SKIP() << "no offscreen OpenGL: " << error;
+    // A 200x20 red bar at the centre of a 640x480 screen, turned 45 degrees counter-clockwise.
+    ASSERT_TRUE(LoadScene(R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+       "children": [{"name": "Bar", "rotation": [0, 0, 45], "components": [
+         {"type": "RectTransform", "sizeDelta": [200, 20]}, {"type": "Image", "color": [1, 0, 0, 1]}]}]}
+    ]})"));
+    Step();
+    Image img;
+    ASSERT_TRUE(render->backend().ReadPixels(img.rgba, img.width, img.height));
+    const auto red = [&](int x, int y) {
+        const glm::ivec4 p = img.At(x, y);
+        return p.r > 200 && p.g < 50;
+    };
+    EXPECT_TRUE(red(320, 240));
+    // Along the bar, up and to the right on the screen (rows count down).
+    EXPECT_TRUE(red(320 + 50, 240 - 50));
+    EXPECT_TRUE(red(320 - 50, 240 + 50));
+    // Across it, still inside the upright box around the bar.
+    EXPECT_FALSE(red(320 + 50, 240 + 50));
+    EXPECT_FALSE(red(320 - 50, 240 - 50));
+}
+
 } // namespace
 } // namespace fen::test

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace fen::test {
 namespace {
@@ -122,6 +123,44 @@ TEST_F(UiDispatch, EventSystemIsMadeOnceWhenMissing)
     EXPECT_EQ(engine->FindObjectsOfType<EventSystem>().size(), 1u);
     Step(3);
     EXPECT_EQ(engine->FindObjectsOfType<EventSystem>().size(), 1u);
+}
+
+// Hidden rectangles are not laid out; once shown again they follow what changed above
+// them in the meantime, not the layout they had when they were hidden.
+TEST_F(UiDispatch, ARectangleShownAgainFollowsChangesMadeWhileItWasHidden)
+{
+    struct Case {
+        const char* what;
+        void (*change)(UiDispatch&);
+        glm::vec2 min, max;
+    };
+    const Case cases[] = {
+        {"the screen grew", [](UiDispatch& f) { f.in().SetScreenSize({1600.0f, 1200.0f}); }, {700, 350}, {900, 450}},
+        {"its parent moved",
+         [](UiDispatch& f) { f.Find("/Canvas/Panel")->GetComponent<RectTransform>()->anchoredPosition = {50.0f, 0.0f}; },
+         {350, 50},
+         {550, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        in().SetScreenSize({800.0f, 600.0f});
+        Find("/Canvas/Panel")->GetComponent<RectTransform>()->anchoredPosition = {0.0f, 0.0f};
+        Find("/Canvas/Panel")->SetActive(true);
+        Step();
+        GameObject* hidden = Find("/Canvas/Panel/Hidden");
+        hidden->SetActive(false);
+        Step();
+        c.change(*this);
+        Step();
+        hidden->SetActive(true);
+        Step();
+        const UiElement* e = ui->FindElement(*hidden);
+        ASSERT_NE(e, nullptr);
+        EXPECT_NEAR(e->placement->screenBounds.min.x, c.min.x, 1e-3f);
+        EXPECT_NEAR(e->placement->screenBounds.min.y, c.min.y, 1e-3f);
+        EXPECT_NEAR(e->placement->screenBounds.max.x, c.max.x, 1e-3f);
+        EXPECT_NEAR(e->placement->screenBounds.max.y, c.max.y, 1e-3f);
+    }
 }
 
 TEST_F(UiDispatch, DisabledControlsTakeTheirDisabledTint)
