@@ -53,7 +53,8 @@ const glm::mat4& Transform::localToWorldMatrix() const {
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+// A root's world position is its local one: no matrix to rebuild after each move.
+glm::vec3 Transform::position() const { return m_Parent ? glm::vec3(localToWorldMatrix()[3]) : m_LocalPosition; }
 
 void Transform::position(const glm::vec3& v) {
     m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(v) : v;
@@ -83,6 +84,10 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat&
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    if (!m_Parent) {
+        SetLocalPositionAndRotation(p, q);
+        return;
+    }
     rotation(q);
     position(p);
 }
