@@ -46,6 +46,13 @@ public:
         Instance::instance.Reset();
     }
 
+    // A new engine with the game's systems, for the next case of a table.
+    void Fresh() {
+        engine.reset();
+        engine = std::make_unique<fen::Engine>();
+        fen::game::InstallSystems(*engine, true);
+    }
+
     // Runs a console line as the script would; fails the test when the command fails.
     void Do(const std::string& line) {
         fen::CommandResult r = fen::Console::Run(line);

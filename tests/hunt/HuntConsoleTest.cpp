@@ -177,8 +177,7 @@ TEST_F(HuntConsoleTest, EveryAreaAndLevelOfTheMarshIsPlayable) {
     for (int area = 0; area < 3; ++area)
         for (int level = 0; level < 10; ++level) {
             SCOPED_TRACE("area " + std::to_string(area) + " level " + std::to_string(level));
-            engine.reset();
-            engine = std::make_unique<fen::Engine>();
+            Fresh();
             fen::LogCapture cap;
             StartHunt(area, level);
             nlohmann::json g = Game();

@@ -77,10 +77,7 @@ TEST_F(MenuContentTest, EveryPanelOpensAndClosesFromItsButtons) {
         for (const auto& p : c.clicks)
             trace += p + " ";
         SCOPED_TRACE(trace);
-        engine.reset();
-        engine = std::make_unique<fen::Engine>();
-        engine->AddSystem<fen::InputSystem>();
-        fen::UiSystem::Ensure();
+        Fresh();
         ASSERT_TRUE(engine->scenes().LoadNow("MainManue"));
         Step(2);
         for (const auto& p : c.clicks)
