@@ -53,16 +53,9 @@ const glm::mat4& Transform::localToWorldMatrix() const {
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-// A root's world position is its local one: no matrix to rebuild after each move.
-glm::vec3 Transform::position() const { return m_Parent ? glm::vec3(localToWorldMatrix()[3]) : m_LocalPosition; }
-
 void Transform::position(const glm::vec3& v) {
     m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(v) : v;
     MarkDirty();
-}
-
-glm::quat Transform::rotation() const {
-    return m_Parent ? glm::normalize(m_Parent->rotation() * m_LocalRotation) : m_LocalRotation;
 }
 
 void Transform::rotation(const glm::quat& q) {
