@@ -3,6 +3,7 @@
 #include "hunt/HuntGuideOverlay.h"
 #include "hunt/HuntGuides.h"
 #include "hunt/HuntPlayerStandIn.h"
+#include "hunt/HuntTypes.h"
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/editFollowPath.h"
 #include "kit/damage/Health.h"

@@ -2,6 +2,7 @@
 
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/editFollowPath.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Transform.h"
 
