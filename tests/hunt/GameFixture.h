@@ -9,6 +9,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
+#include "platform/math/Random.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/FullScreenAd.h"
 #include "support/SceneFixture.h"
@@ -19,6 +20,8 @@ class GameFixture : public fen::test::SceneFixture {
 public:
     GameFixture() {
         fen::game::RegisterAllTypes();
+        // Whole-game runs repeat exactly: the ducks' templates, places and paths come from one seeded generator.
+        fen::Random::Seed(1234);
         ResetStatics();
         fen::game::InstallSystems(*engine, true);
         fen::FullScreenAd::SetSelfClosing(true);
