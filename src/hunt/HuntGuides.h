@@ -24,10 +24,4 @@ struct HuntGuides {
     std::vector<Line> lines;
     std::vector<Sphere> spheres;
     std::vector<Box> boxes;
-
-    void Clear() {
-        lines.clear();
-        spheres.clear();
-        boxes.clear();
-    }
 };

@@ -33,9 +33,6 @@ public:
     // hit something that can be hurt.
     bool ShootAt(glm::vec2 screen, glm::vec2 screenSize);
 
-    float yaw() const { return m_Yaw; }
-    float pitch() const { return m_Pitch; }
-
     static void Reflect(fen::TypeBuilder<HuntPlayerStandIn>& t);
 
 private:

@@ -37,21 +37,13 @@ void MoveOnPointScript::OnFrame() {
 
     const float dt = fen::Time::deltaTime();
     fen::Transform& t = transform();
-    // Spawned ducks are root objects: their local pose is their world pose, which spares
-    // rebuilding the world matrix every frame.
-    const bool root = t.parent() == nullptr;
-    const glm::vec3 p = root ? t.localPosition() : t.position();
+    const glm::vec3 p = t.position();
     const glm::vec3 w = waypoint->position();
     // The reach test uses the distance from before this frame's move.
     const float d = fen::Vec::Distance(w, p);
     const glm::vec3 moved = fen::Vec::MoveTowards(p, w, speed * dt);
     const glm::quat target = fen::Rot::LookRotation(w - moved);
-    const glm::quat turned = fen::Rot::Slerp(root ? t.localRotation() : t.rotation(), target, dt * rotationSpeed);
-    if (root) {
-        t.SetLocalPositionAndRotation(moved, turned);
-    } else {
-        t.SetPositionAndRotation(moved, turned);
-    }
+    t.SetPositionAndRotation(moved, fen::Rot::Slerp(t.rotation(), target, dt * rotationSpeed));
 
     if (d <= reachDistance)
         ++currentWayPointID;

@@ -21,10 +21,6 @@ namespace {
 // The file is rewritten with its keys in their original order.
 using OrderedJson = nlohmann::ordered_json;
 
-std::string UniqueKey(const std::unordered_map<std::string, OrderedJson*>& taken, const std::string& base) {
-    return fen::UniqueReferenceKey(taken, base);
-}
-
 void IndexEntries(OrderedJson& list, const std::string& parentKey, std::unordered_map<std::string, OrderedJson*>& out) {
     if (!list.is_array())
         return;
@@ -32,7 +28,7 @@ void IndexEntries(OrderedJson& list, const std::string& parentKey, std::unordere
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string())
             continue;
         std::string name = entry["name"].get<std::string>();
-        std::string key = UniqueKey(out, parentKey.empty() ? name : parentKey + "/" + name);
+        std::string key = fen::UniqueReferenceKey(out, parentKey.empty() ? name : parentKey + "/" + name);
         out[key] = &entry;
         if (entry.contains("children"))
             IndexEntries(entry["children"], key, out);
@@ -45,16 +41,12 @@ int BakePaths(const std::string& scene) {
     auto file = fen::Resources::PathOf("scenes", scene, ".json");
     if (!file)
         return 1;
-    std::string error;
-    auto loaded = fen::Resources::LoadJsonFile(*file, error);
-    if (!loaded || !loaded->contains("objects")) {
-        fen::Log::Error("Cannot bake paths of " + file->string() + ": " + (error.empty() ? "no object list" : error));
-        return 1;
-    }
     std::ifstream in(*file);
-    OrderedJson doc = OrderedJson::parse(in, nullptr, false);
+    const bool readable = static_cast<bool>(in);
+    OrderedJson doc = readable ? OrderedJson::parse(in, nullptr, false) : OrderedJson(OrderedJson::value_t::discarded);
     if (doc.is_discarded() || !doc.contains("objects")) {
-        fen::Log::Error("Cannot bake paths of " + file->string() + ": unreadable");
+        fen::Log::Error("Cannot bake paths of " + file->string() + ": " +
+                        (!readable ? "cannot be read" : doc.is_discarded() ? "malformed JSON" : "no object list"));
         return 1;
     }
 
@@ -64,7 +56,9 @@ int BakePaths(const std::string& scene) {
     fen::LoadContext ctx;
     ctx.file = file->string();
     fen::StagedTree tree;
-    if (!fen::SceneBuilder::Stage((*loaded)["objects"], ctx, tree)) {
+    // The loader reads plain JSON; the ordered document is only for writing back.
+    const nlohmann::json objects(doc["objects"]);
+    if (!fen::SceneBuilder::Stage(objects, ctx, tree)) {
         fen::Log::Error(ctx.error);
         return 1;
     }

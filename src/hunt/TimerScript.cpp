@@ -8,13 +8,9 @@
 #include <cmath>
 #include <cstdio>
 
-void TimerScript::OnEnable() { remainingTime = static_cast<float>(startTime); }
+void TimerScript::OnEnable() { ResetTimer(); }
 
 void TimerScript::ResetTimer() { remainingTime = static_cast<float>(startTime); }
-
-void TimerScript::FormatTime(int minutes, int secs, char (&out)[32]) {
-    std::snprintf(out, sizeof out, "%02d:%02d", minutes, secs);
-}
 
 void TimerScript::OnFrame() {
     GamePlay* game = GamePlay::instance.Get();
@@ -25,8 +21,9 @@ void TimerScript::OnFrame() {
     seconds = static_cast<int>(std::floor(std::fmod(remainingTime, 60.0f)));
     fen::Text* text = displayText.Get();
     if (text) {
+        // "{0:00}:{1:00}": each number at least two digits.
         char buffer[32];
-        FormatTime(mints, seconds, buffer);
+        std::snprintf(buffer, sizeof buffer, "%02d:%02d", mints, seconds);
         // Assigning the short text reuses the string's own storage: no allocation per frame.
         text->text.assign(buffer);
     }

@@ -20,8 +20,5 @@ public:
     void OnFrame() override;
     void ResetTimer();
 
-    // "{0:00}:{1:00}": each number at least two digits.
-    static void FormatTime(int minutes, int secs, char (&out)[32]);
-
     static void Reflect(fen::TypeBuilder<TimerScript>& t);
 };

@@ -3,24 +3,15 @@
 // systems, the real content, driven through console commands as a script drives it.
 #include "ads/AdsManager.h"
 #include "game/GameSetup.h"
-#include "hunt/GamePlay.h"
 #include "hunt/HuntConsole.h"
-#include "hunt/HuntTypes.h"
-#include "hunt/MainController.h"
-#include "hunt/gameplayUiManager.h"
 #include "menus/Instance.h"
 #include "menus/gameUiManager.h"
-#include "platform/anim/AnimationSystem.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Console.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
-#include "platform/input/InputSystem.h"
-#include "platform/render/RenderSystem.h"
+#include "platform/math/Random.h"
 #include "platform/services/AdsSdk.h"
-#include "platform/services/AdsSdkSystem.h"
 #include "platform/services/FullScreenAd.h"
-#include "platform/ui/UiSystem.h"
 #include "support/SceneFixture.h"
 
 namespace hunt::test {
@@ -29,6 +20,8 @@ class GameFixture : public fen::test::SceneFixture {
 public:
     GameFixture() {
         fen::game::RegisterAllTypes();
+        // Whole-game runs repeat exactly: the ducks' templates, places and paths come from one seeded generator.
+        fen::Random::Seed(1234);
         ResetStatics();
         fen::game::InstallSystems(*engine, true);
         fen::FullScreenAd::SetSelfClosing(true);
@@ -44,6 +37,13 @@ public:
         gameUiManager::currentSelectGun = 0;
         AdsManager::instance.Reset();
         Instance::instance.Reset();
+    }
+
+    // A new engine with the game's systems, for the next case of a table.
+    void Fresh() {
+        engine.reset();
+        engine = std::make_unique<fen::Engine>();
+        fen::game::InstallSystems(*engine, true);
     }
 
     // Runs a console line as the script would; fails the test when the command fails.

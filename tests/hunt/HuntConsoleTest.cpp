@@ -3,6 +3,7 @@
 #include "hunt/HuntGuideOverlay.h"
 #include "hunt/HuntGuides.h"
 #include "hunt/HuntPlayerStandIn.h"
+#include "hunt/HuntTypes.h"
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/editFollowPath.h"
 #include "kit/damage/Health.h"
@@ -177,8 +178,7 @@ TEST_F(HuntConsoleTest, EveryAreaAndLevelOfTheMarshIsPlayable) {
     for (int area = 0; area < 3; ++area)
         for (int level = 0; level < 10; ++level) {
             SCOPED_TRACE("area " + std::to_string(area) + " level " + std::to_string(level));
-            engine.reset();
-            engine = std::make_unique<fen::Engine>();
+            Fresh();
             fen::LogCapture cap;
             StartHunt(area, level);
             nlohmann::json g = Game();

@@ -2,6 +2,7 @@
 
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/editFollowPath.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Transform.h"
 
@@ -32,6 +33,11 @@ TEST_F(HuntFlowTest, SplashMenuHuntWinAndBackToTheMenu) {
     Step();
     Do("click /Canvas/gunSelection/Gun2");
     Step();
+    // The gun is readied behind a short bar before the levels show.
+    EXPECT_EQ(Game()["panels"]["LevelSelection"], false);
+    Seconds(1.2f);
+    EXPECT_EQ(Game()["panels"]["LevelSelection"], true);
+    EXPECT_EQ(Game()["panels"]["gunSelection"], false);
     // A locked level does not start.
     EXPECT_FALSE(fen::Console::Run("click /Canvas/LevelSelection/Grid/Level2").ok);
     Do("click /Canvas/LevelSelection/Grid/Level1");

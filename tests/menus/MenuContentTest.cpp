@@ -25,7 +25,12 @@ protected:
                 out.push_back(name);
         return out;
     }
+    // "wait" lets the gun page's loading bar run out instead of clicking.
     void Click(const std::string& path) {
+        if (path == "wait") {
+            Seconds(1.2f);
+            return;
+        }
         Do("click " + path);
         Step();
     }
@@ -61,8 +66,10 @@ TEST_F(MenuContentTest, EveryPanelOpensAndClosesFromItsButtons) {
         {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Back"}, start},
         {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area3"}, {"gunSelection"}},
         {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area3", "/Canvas/gunSelection/Back"}, start},
-        {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area3", "/Canvas/gunSelection/Gun3"}, {"LevelSelection"}},
-        {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area3", "/Canvas/gunSelection/Gun3",
+        // The gun page stays under its loading bar until the bar has run out.
+        {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area3", "/Canvas/gunSelection/Gun3"}, {"gunSelection"}},
+        {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area3", "/Canvas/gunSelection/Gun3", "wait"}, {"LevelSelection"}},
+        {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area3", "/Canvas/gunSelection/Gun3", "wait",
           "/Canvas/LevelSelection/Back"}, {"gunSelection"}},
     };
     for (const ClickCase& c : cases) {
@@ -70,10 +77,7 @@ TEST_F(MenuContentTest, EveryPanelOpensAndClosesFromItsButtons) {
         for (const auto& p : c.clicks)
             trace += p + " ";
         SCOPED_TRACE(trace);
-        engine.reset();
-        engine = std::make_unique<fen::Engine>();
-        engine->AddSystem<fen::InputSystem>();
-        fen::UiSystem::Ensure();
+        Fresh();
         ASSERT_TRUE(engine->scenes().LoadNow("MainManue"));
         Step(2);
         for (const auto& p : c.clicks)
@@ -105,7 +109,7 @@ TEST_F(MenuContentTest, ChoosingALevelShowsItsNumberAndDescription) {
     fen::Prefs::SetInt("Level3", 1);
     engine->scenes().LoadNow("MainManue");
     Step(2);
-    for (const char* p : {"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area2", "/Canvas/gunSelection/Gun1",
+    for (const char* p : {"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area2", "/Canvas/gunSelection/Gun1", "wait",
                           "/Canvas/LevelSelection/Grid/Level4"})
         Click(p);
     EXPECT_EQ(gameUiManager::currentSelectedLevel, 3);

@@ -583,7 +583,7 @@ def make_menu():
 
     guns = panel("gunSelection", (900, 440), "#22333BEE", [
         button("Gun%d" % (i + 1), "", (260, 220), (-290 + 290 * i, 0), ["#6C584C", "#7F5539", "#9C6644"][i],
-               [gm("OnGunSelectionChangeTo", i), sw("gunSelection", "Hide"), sw("LevelSelection", "Show")], children=[
+               [gm("OnGunSelectionChangeTo", i), sw("GunLoading", "Show")], children=[
                    label("Name", n, (240, 50), (0, 50), 30), label("Info", d, (240, 60), (0, -30), 18, "#E0E0E0")])
         for i, (n, d) in enumerate(GUNS)
     ] + [button("Back", "Back", (160, 52), (0, -180), BROWN, [gm("gunSelection_panel_Off")])], title="Choose your gun")
@@ -617,6 +617,18 @@ def make_menu():
                                {"type": "Slider", "interactable": False, "fillRect": "@Canvas/LoadingPanel/Bar/Fill"}],
             children=[obj("Fill", components=[fill(), {"type": "Image", "color": GOLD}])]),
         label("Tip", "Tip: lead flying ducks a little.", (800, 40), (0, -110), 22, "#CCCCCC"),
+    ])
+
+    # The chosen gun is readied behind a short bar, which then swaps the gun page for the levels.
+    gun_loading = obj("GunLoading", active=False, components=[
+        fill(), {"type": "Image", "color": "#1B2A22EE"}, {"type": "ActiveSwitch"},
+        {"type": "loadingManager", "LoadingTime": 1.0, "CurrentTime": 0, "loadingSlider": "@Canvas/GunLoading/Bar",
+         "NextScen": 1, "IsNextPanel": True, "NextPanal": "@Canvas/LevelSelection", "PreviousPanal": "@Canvas/gunSelection",
+         "showAd_int": False, "isLoading": False}], children=[
+        label("Title", "Loading your gun...", (800, 80), (0, 60), 40, "#F2E8CF"),
+        obj("Bar", components=[rect((560, 28), (0, -30)), {"type": "Image", "color": "#00000088"},
+                               {"type": "Slider", "interactable": False, "fillRect": "@Canvas/GunLoading/Bar/Fill"}],
+            children=[obj("Fill", components=[fill(), {"type": "Image", "color": GOLD}])]),
     ])
 
     settings = panel("settingpanel", (560, 360), "#22333BF2", [
@@ -688,7 +700,7 @@ def make_menu():
     canvas = obj("Canvas", components=[{"type": "Canvas", "scaleMode": 1, "referenceResolution": [1280, 720],
                                         "matchWidthOrHeight": 0.5}],
                  children=[background, coinbar, offer_button, main, areas, guns, levels, start, settings, rate, privacy,
-                           shop, coins, offers, exitp, loading])
+                           shop, coins, offers, exitp, gun_loading, loading])
     c = "@Canvas/"
     menu = obj("Menu", components=[{"type": "AdsLoader"}, {"type": "gameUiManager",
         "arrayOfLevelButton": [c + "LevelSelection/Grid/Level%d" % (i + 1) for i in range(10)],

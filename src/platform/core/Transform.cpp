@@ -53,15 +53,9 @@ const glm::mat4& Transform::localToWorldMatrix() const {
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
-
 void Transform::position(const glm::vec3& v) {
     m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(v) : v;
     MarkDirty();
-}
-
-glm::quat Transform::rotation() const {
-    return m_Parent ? glm::normalize(m_Parent->rotation() * m_LocalRotation) : m_LocalRotation;
 }
 
 void Transform::rotation(const glm::quat& q) {
@@ -83,6 +77,10 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat&
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    if (!m_Parent) {
+        SetLocalPositionAndRotation(p, q);
+        return;
+    }
     rotation(q);
     position(p);
 }
