@@ -57,7 +57,6 @@ void Engine::Step(float realDeltaTime) {
     float real = std::max(realDeltaTime, 0.0f);
     t.unscaledDeltaTime = real;
     t.unscaledTime += real;
-    t.realTime += real;
     float capped = std::min(real, t.maximumDeltaTime);
     t.deltaTime = capped * t.timeScale;
     // Smoothed frame time: the mean of the last few frames, so it equals the frame time

@@ -25,7 +25,7 @@ nlohmann::json Build(const Engine& engine) {
     r["scene"] = e.scenes().activeScene();
     r["frames"] = e.time().frameCount;
     r["time"] = e.time().time;
-    r["realTime"] = e.time().realTime;
+    r["realTime"] = e.time().unscaledTime;
     r["timeScale"] = e.time().timeScale;
     nlohmann::json settings = nlohmann::json::object();
     for (const SettingEntry& s : e.settings().All()) {
