@@ -226,6 +226,28 @@ TEST_F(SceneFileTest, AsyncLoadCompletesInALaterFrame) {
     Resources::SetContentRoot(saved);
 }
 
+TEST_F(SceneFileTest, TemplateLinkedOutsideItsFolderIsRefused) {
+    auto root = std::filesystem::temp_directory_path() / "fenlow-template-link-test";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "templates");
+    std::ofstream(root / "secret.json") << R"({"name": "Secret"})";
+    std::ofstream(root / "templates" / "inside.json") << R"({"name": "Inside"})";
+    std::filesystem::create_symlink(root / "secret.json", root / "templates" / "leak.json");
+    auto saved = Resources::ContentRoot();
+    Resources::SetContentRoot(root);
+    {
+        LogCapture cap;
+        EXPECT_FALSE(LoadScene(R"({"objects": [{"template": "leak"}]})", "bad"));
+        EXPECT_EQ(cap.Count(ELogLevel::Error), 1);
+        EXPECT_TRUE(cap.Contains(ELogLevel::Error, "outside the templates folder"));
+        EXPECT_EQ(Find("Secret"), nullptr);
+    }
+    EXPECT_TRUE(LoadScene(R"({"objects": [{"template": "inside"}]})", "good"));
+    EXPECT_NE(Find("Inside"), nullptr);
+    Resources::SetContentRoot(saved);
+    std::filesystem::remove_all(root);
+}
+
 TEST(ResourceNames, NamesAreNeverPaths) {
     struct Case {
         const char* name;
