@@ -189,6 +189,23 @@ TEST_F(SceneFileTest, BadInputFailsCleanlyAndKeepsThePreviousScene) {
     }
 }
 
+TEST_F(SceneFileTest, SceneNamesThatCannotLoadLogOneErrorAndKeepTheScene) {
+    struct Case {
+        const char* name;
+        const char* error;
+    } cases[] = {{"../secret", "a name is not a path"}, {"NoSuchScene", "Scene \"NoSuchScene\" not loaded"}};
+    ASSERT_TRUE(LoadScene(kScene, "good"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture cap;
+        EXPECT_FALSE(engine->scenes().LoadNow(c.name));
+        ASSERT_EQ(cap.Count(ELogLevel::Error), 1);
+        EXPECT_TRUE(cap.Contains(ELogLevel::Error, c.error)) << cap.Texts(ELogLevel::Error).front();
+        EXPECT_EQ(engine->scenes().activeScene(), "good");
+        EXPECT_NE(Find("Gun"), nullptr);
+    }
+}
+
 TEST_F(SceneFileTest, MessagesReachOwnClassMethodsOnly) {
     GameObject* go = Create("H");
     auto* base = go->AddComponent<BaseHandler>();
