@@ -19,6 +19,18 @@ std::map<std::string, std::function<nlohmann::json()>>& Sections() {
 void SetSection(const std::string& key, std::function<nlohmann::json()> provider) { Sections()[key] = std::move(provider); }
 void RemoveSection(const std::string& key) { Sections().erase(key); }
 
+nlohmann::json SettingsJson(const Settings& settings) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const SettingEntry& s : settings.All()) {
+        switch (s.kind) {
+        case ESettingKind::Int: out[s.key] = s.intValue; break;
+        case ESettingKind::Float: out[s.key] = s.floatValue; break;
+        case ESettingKind::Text: out[s.key] = s.textValue; break;
+        }
+    }
+    return out;
+}
+
 nlohmann::json Build(const Engine& engine) {
     Engine& e = const_cast<Engine&>(engine);
     nlohmann::json r;
@@ -27,15 +39,7 @@ nlohmann::json Build(const Engine& engine) {
     r["time"] = e.time().time;
     r["realTime"] = e.time().unscaledTime;
     r["timeScale"] = e.time().timeScale;
-    nlohmann::json settings = nlohmann::json::object();
-    for (const SettingEntry& s : e.settings().All()) {
-        switch (s.kind) {
-        case ESettingKind::Int: settings[s.key] = s.intValue; break;
-        case ESettingKind::Float: settings[s.key] = s.floatValue; break;
-        case ESettingKind::Text: settings[s.key] = s.textValue; break;
-        }
-    }
-    r["settings"] = settings;
+    r["settings"] = SettingsJson(e.settings());
     nlohmann::json log = nlohmann::json::array();
     for (const LogEntry& l : Log::ReportEntries())
         log.push_back({{"level", ToString(l.level)}, {"text", l.text}});
