@@ -7,7 +7,6 @@
 #include "platform/core/Scenes.h"
 #include "platform/storage/Settings.h"
 
-#include <cstdio>
 #include <iostream>
 
 namespace fen {

@@ -9,7 +9,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>

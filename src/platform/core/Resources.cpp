@@ -5,7 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <set>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 namespace fen::Resources {
