@@ -3,6 +3,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scenes.h"
+#include "platform/math/Random.h"
 #include "platform/storage/Settings.h"
 
 #include <map>
@@ -39,6 +40,8 @@ nlohmann::json Build(const Engine& engine) {
     r["time"] = e.time().time;
     r["realTime"] = e.time().unscaledTime;
     r["timeScale"] = e.time().timeScale;
+    // The seed in use, given or picked at start-up, so any run can be replayed with --seed.
+    r["seed"] = Random::GetSeed();
     r["settings"] = SettingsJson(e.settings());
     nlohmann::json log = nlohmann::json::array();
     for (const LogEntry& l : Log::ReportEntries())

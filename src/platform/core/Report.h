@@ -1,5 +1,5 @@
 #pragma once
-// The run report: scene, frames, times, stored settings, warnings and errors, and
+// The run report: scene, frames, times, random seed, stored settings, warnings and errors, and
 // sections other layers add (the hunt adds its state under "game").
 #include <nlohmann/json.hpp>
 
