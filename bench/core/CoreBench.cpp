@@ -8,16 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <map>
 #include <memory>
-#include <new>
 #include <vector>
-
 
 namespace {
 

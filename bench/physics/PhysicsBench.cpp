@@ -19,7 +19,6 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>

@@ -10,7 +10,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 

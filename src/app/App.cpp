@@ -43,9 +43,14 @@ bool WriteReport(const Engine& engine, const std::string& target) {
     return true;
 }
 
-// Opens the stored settings in the data folder (or the --data-dir one).
+// The player's data folder: the --data-dir one, or the default.
+std::filesystem::path DataFolder(const AppOptions& o) {
+    return o.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(o.dataDir);
+}
+
+// Opens the stored settings in the data folder.
 void OpenSettings(Engine& engine, const AppOptions& o) {
-    std::filesystem::path dir = o.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(o.dataDir);
+    std::filesystem::path dir = DataFolder(o);
     std::string error;
     if (!EnsureFolder(dir, error)) {
         Log::Error("Data folder unusable, progress will not be kept: " + error);
@@ -101,7 +106,7 @@ int Main(int argc, char** argv) {
         w.height = o.height > 0 ? o.height : stored.GetInt("WindowHeight", w.height);
         w.fullscreen = o.fullscreen || stored.GetInt("Fullscreen", 0) != 0;
         w.vsync = o.vsync ? *o.vsync : stored.GetInt("VSync", 1) != 0;
-        w.dataFolder = o.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(o.dataDir);
+        w.dataFolder = DataFolder(o);
         w.screenshot = o.screenshot;
         w.screenshotFrame = o.atFrame;
         if (o.frames)

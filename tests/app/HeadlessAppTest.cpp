@@ -52,13 +52,14 @@ TEST_F(HeadlessAppTest, DemoSceneRunsAndReports) {
     std::string script = Write("s.jsonl", "{\"frame\": 1, \"do\": \"prefs set Greeting hello\"}\n"
                                           "{\"at\": 1.0, \"do\": \"timescale 0.5\"}\n");
     int code = Run({"--headless", "--scene", "Demo", "--frames", "120", "--data-dir", dir.string(), "--script", script,
-                    "--report", (dir / "report.json").string()});
+                    "--seed", "42", "--report", (dir / "report.json").string()});
     EXPECT_EQ(code, 0);
     nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
     EXPECT_EQ(r["scene"], "Demo");
     EXPECT_EQ(r["frames"], 120);
     EXPECT_FLOAT_EQ(r["timeScale"].get<float>(), 0.5f);
+    EXPECT_EQ(r["seed"], 42);
     // One second at full speed, one at half: 1.5 s of game time.
     EXPECT_NEAR(r["time"].get<double>(), 1.5, 0.02);
     EXPECT_NEAR(r["realTime"].get<double>(), 2.0, 1e-6);

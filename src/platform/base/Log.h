@@ -42,7 +42,7 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<LogEntry> Entries() const;
-    // Lines of the given level, or every line.
+    // Texts of the lines of that level.
     std::vector<std::string> Texts(ELogLevel level) const;
     bool Contains(std::string_view fragment) const;
     bool Contains(ELogLevel level, std::string_view fragment) const;

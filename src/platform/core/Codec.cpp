@@ -34,7 +34,8 @@ bool ReadColor(Color& out, const nlohmann::json& in, LoadContext& ctx) {
             if (s[0] != '#')
                 return ctx.Fail("expected a colour \"#RRGGBB\" or [r, g, b, a]");
             unsigned v[4] = {0, 0, 0, 255};
-            for (size_t i = 0; i + 1 < s.size() / 2 + 1 && 1 + i * 2 + 1 < s.size(); ++i) {
+            const size_t bytes = (s.size() - 1) / 2; // RGB or RGBA
+            for (size_t i = 0; i < bytes; ++i) {
                 char* end = nullptr;
                 std::string byte = s.substr(1 + i * 2, 2);
                 v[i] = static_cast<unsigned>(std::strtoul(byte.c_str(), &end, 16));

@@ -90,7 +90,6 @@ private:
     int m_Scheduled = 0; // routines and delayed calls the scheduler holds for this component
     unsigned m_PhaseMask = 0;
     int m_PhaseSlot[PhaseCount] = {-1, -1, -1};
-    int m_StartSlot = -1;
     bool m_Created = false;
     bool m_Started = false;
     bool m_Live = false;       // enable hooks ran and frame hooks are registered

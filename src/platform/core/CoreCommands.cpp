@@ -7,7 +7,6 @@
 #include "platform/core/Scenes.h"
 #include "platform/storage/Settings.h"
 
-#include <cstdio>
 #include <iostream>
 
 namespace fen {
@@ -41,13 +40,8 @@ CommandResult Prefs(const std::vector<std::string>& a) {
     Settings& s = e->settings();
     if (a.empty())
         return CommandResult::Fail("usage: prefs get KEY | set KEY VALUE [int|float|text] | list | reset");
-    if (a[0] == "list") {
-        nlohmann::json j = nlohmann::json::object();
-        for (const SettingEntry& x : s.All())
-            j[x.key] = x.kind == ESettingKind::Int ? nlohmann::json(x.intValue)
-                       : x.kind == ESettingKind::Float ? nlohmann::json(x.floatValue) : nlohmann::json(x.textValue);
-        return CommandResult::Ok(j.dump());
-    }
+    if (a[0] == "list")
+        return CommandResult::Ok(Report::SettingsJson(s).dump());
     if (a[0] == "reset") {
         s.DeleteAll();
         return CommandResult::Ok("settings cleared");

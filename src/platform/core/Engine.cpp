@@ -236,13 +236,18 @@ void Engine::DestroySceneObjects() {
 }
 
 void Engine::FlushDestroy() {
-    if (m_Destroy.empty())
-        return;
+    // Delayed destructions wait here for many frames: keep them in place and copy out
+    // only what is due, in call order (the hooks may queue more while it is torn down).
+    const double now = m_Time.time + 1e-9;
     std::vector<PendingDestroy> due;
-    std::vector<PendingDestroy> later;
-    for (const PendingDestroy& d : m_Destroy)
-        (d.at <= m_Time.time + 1e-9 ? due : later).push_back(d);
-    m_Destroy = std::move(later);
+    size_t kept = 0;
+    for (const PendingDestroy& d : m_Destroy) {
+        if (d.at <= now)
+            due.push_back(d);
+        else
+            m_Destroy[kept++] = d;
+    }
+    m_Destroy.resize(kept);
     for (const PendingDestroy& d : due) {
         Object* o = Object::Find(d.target);
         if (auto* go = dynamic_cast<GameObject*>(o))

@@ -9,7 +9,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +67,7 @@ public:
 
     // --- systems
     template <class T, class... Args> T* AddSystem(Args&&... args);
+    // By the exact type it was added as (a miss is one map lookup, not a scan).
     template <class T> T* GetSystem() const;
 
     // The run ends after the current frame (the window closes, a headless run stops).
@@ -137,12 +137,7 @@ T* Engine::AddSystem(Args&&... args) {
 template <class T>
 T* Engine::GetSystem() const {
     auto it = m_SystemByType.find(std::type_index(typeid(T)));
-    if (it != m_SystemByType.end())
-        return static_cast<T*>(it->second);
-    for (const auto& s : m_Systems)
-        if (auto* t = dynamic_cast<T*>(s.get()))
-            return t;
-    return nullptr;
+    return it != m_SystemByType.end() ? static_cast<T*>(it->second) : nullptr;
 }
 
 template <class T>

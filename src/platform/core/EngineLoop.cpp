@@ -7,20 +7,19 @@
 namespace fen {
 
 void Engine::RunPendingStarts() {
-    while (!m_PendingStart.empty()) {
-        std::vector<Handle<Component>> pending;
-        pending.swap(m_PendingStart);
-        for (const Handle<Component>& h : pending) {
-            Component* c = h.Get();
-            if (!c || c->m_Started || !c->m_Live)
-                continue;
-            c->m_Started = true;
-            c->OnStart();
-            if (c->m_Live && !c->m_Destroying)
-                Register(*c);
-        }
-        // Components enabled by a start step start in the next frame, like any other.
-        break;
+    if (m_PendingStart.empty())
+        return;
+    // Components enabled by a start step start in the next frame, like any other.
+    std::vector<Handle<Component>> pending;
+    pending.swap(m_PendingStart);
+    for (const Handle<Component>& h : pending) {
+        Component* c = h.Get();
+        if (!c || c->m_Started || !c->m_Live)
+            continue;
+        c->m_Started = true;
+        c->OnStart();
+        if (c->m_Live && !c->m_Destroying)
+            Register(*c);
     }
 }
 
@@ -57,7 +56,6 @@ void Engine::Step(float realDeltaTime) {
     float real = std::max(realDeltaTime, 0.0f);
     t.unscaledDeltaTime = real;
     t.unscaledTime += real;
-    t.realTime += real;
     float capped = std::min(real, t.maximumDeltaTime);
     t.deltaTime = capped * t.timeScale;
     // Smoothed frame time: the mean of the last few frames, so it equals the frame time

@@ -109,17 +109,12 @@ bool GameObject::destroyPending() const {
     return false;
 }
 
+size_t GameObject::ChildCount() const { return m_Transform->children().size(); }
+GameObject* GameObject::ChildAt(size_t index) const { return &m_Transform->children()[index]->gameObject(); }
+
 GameObject* GameObject::parentObject() const {
     Transform* p = m_Transform->parent();
     return p ? &p->gameObject() : nullptr;
-}
-
-std::vector<GameObject*> GameObject::Children() const {
-    std::vector<GameObject*> out;
-    out.reserve(m_Transform->children().size());
-    for (Transform* t : m_Transform->children())
-        out.push_back(&t->gameObject());
-    return out;
 }
 
 } // namespace fen

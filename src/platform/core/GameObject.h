@@ -59,7 +59,6 @@ public:
     template <class T> T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
-    std::vector<GameObject*> Children() const;
     GameObject* parentObject() const;
 
 private:
@@ -70,6 +69,9 @@ private:
     Component* Attach(std::unique_ptr<Component> component, unsigned phases);
     void RefreshActive(bool parentActive);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    // The children by index, for the searches above (Transform is incomplete here).
+    size_t ChildCount() const;
+    GameObject* ChildAt(size_t index) const;
 
     std::string m_Name;
     std::string m_Tag = "Untagged";
@@ -122,8 +124,8 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
             if (firstOnly)
                 return;
         }
-    for (GameObject* child : Children()) {
-        child->CollectInChildren(out, includeInactive, firstOnly);
+    for (size_t i = 0, n = ChildCount(); i < n; ++i) {
+        ChildAt(i)->CollectInChildren(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty())
             return;
     }

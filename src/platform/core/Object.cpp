@@ -1,5 +1,7 @@
 #include "platform/core/Object.h"
 
+#include <vector>
+
 namespace fen {
 
 namespace detail {

@@ -4,7 +4,6 @@
 #include "platform/core/Pool.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace fen {
 

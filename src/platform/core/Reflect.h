@@ -28,14 +28,7 @@ public:
         f.write = [member](const void* obj, SaveContext& ctx) {
             return Codec<M>::Write(Cast(const_cast<void*>(obj))->*member, ctx);
         };
-        // A base's field re-registered by a derived class replaces the entry.
-        for (FieldInfo& existing : m_Info.fields)
-            if (existing.name == name) {
-                existing = std::move(f);
-                return *this;
-            }
-        m_Info.fields.push_back(std::move(f));
-        return *this;
+        return AddField(std::move(f));
     }
 
     // A field reached through a getter and setter pair (properties).
@@ -53,8 +46,7 @@ public:
             return true;
         };
         f.write = [getter](const void* obj, SaveContext& ctx) { return Codec<D>::Write((Cast(const_cast<void*>(obj))->*getter)(), ctx); };
-        m_Info.fields.push_back(std::move(f));
-        return *this;
+        return AddField(std::move(f));
     }
 
     // A method callable by name with 0 or 1 argument (int, float, bool, string, object);
@@ -108,6 +100,16 @@ public:
     }
 
 private:
+    // A base's field re-registered by a derived class replaces the entry.
+    TypeBuilder& AddField(FieldInfo f) {
+        for (FieldInfo& existing : m_Info.fields)
+            if (existing.name == f.name) {
+                existing = std::move(f);
+                return *this;
+            }
+        m_Info.fields.push_back(std::move(f));
+        return *this;
+    }
     template <class V>
     static constexpr EValueKind KindOf() {
         if constexpr (std::is_same_v<V, bool>)

@@ -3,6 +3,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scenes.h"
+#include "platform/math/Random.h"
 #include "platform/storage/Settings.h"
 
 #include <map>
@@ -19,23 +20,29 @@ std::map<std::string, std::function<nlohmann::json()>>& Sections() {
 void SetSection(const std::string& key, std::function<nlohmann::json()> provider) { Sections()[key] = std::move(provider); }
 void RemoveSection(const std::string& key) { Sections().erase(key); }
 
+nlohmann::json SettingsJson(const Settings& settings) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const SettingEntry& s : settings.All()) {
+        switch (s.kind) {
+        case ESettingKind::Int: out[s.key] = s.intValue; break;
+        case ESettingKind::Float: out[s.key] = s.floatValue; break;
+        case ESettingKind::Text: out[s.key] = s.textValue; break;
+        }
+    }
+    return out;
+}
+
 nlohmann::json Build(const Engine& engine) {
     Engine& e = const_cast<Engine&>(engine);
     nlohmann::json r;
     r["scene"] = e.scenes().activeScene();
     r["frames"] = e.time().frameCount;
     r["time"] = e.time().time;
-    r["realTime"] = e.time().realTime;
+    r["realTime"] = e.time().unscaledTime;
     r["timeScale"] = e.time().timeScale;
-    nlohmann::json settings = nlohmann::json::object();
-    for (const SettingEntry& s : e.settings().All()) {
-        switch (s.kind) {
-        case ESettingKind::Int: settings[s.key] = s.intValue; break;
-        case ESettingKind::Float: settings[s.key] = s.floatValue; break;
-        case ESettingKind::Text: settings[s.key] = s.textValue; break;
-        }
-    }
-    r["settings"] = settings;
+    // The seed in use, given or picked at start-up, so any run can be replayed with --seed.
+    r["seed"] = Random::GetSeed();
+    r["settings"] = SettingsJson(e.settings());
     nlohmann::json log = nlohmann::json::array();
     for (const LogEntry& l : Log::ReportEntries())
         log.push_back({{"level", ToString(l.level)}, {"text", l.text}});

@@ -5,7 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <set>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 namespace fen::Resources {
@@ -50,11 +51,18 @@ bool IsSafeName(std::string_view name) {
     return true;
 }
 
-std::optional<std::filesystem::path> PathOf(std::string_view folder, std::string_view name, std::string_view extension) {
-    if (!IsSafeName(name)) {
-        Log::Error("Refused asset name \"" + std::string(name) + "\": a name is not a path");
+std::optional<std::filesystem::path> PathOf(std::string_view folder, std::string_view name, std::string_view extension,
+                                            std::string* error) {
+    auto refuse = [&](const std::string& why) -> std::optional<std::filesystem::path> {
+        std::string text = "Refused asset name \"" + std::string(name) + "\": " + why;
+        if (error)
+            *error = std::move(text);
+        else
+            Log::Error(text);
         return std::nullopt;
-    }
+    };
+    if (!IsSafeName(name))
+        return refuse("a name is not a path");
     std::filesystem::path base = ContentRoot() / folder;
     std::filesystem::path p = base / (std::string(name) + std::string(extension));
     // Symbolic links must not lead outside the folder either.
@@ -63,10 +71,8 @@ std::optional<std::filesystem::path> PathOf(std::string_view folder, std::string
     auto canonical = std::filesystem::weakly_canonical(p, ec);
     if (!ec) {
         auto rel = canonical.lexically_relative(canonicalBase);
-        if (rel.empty() || *rel.begin() == "..") {
-            Log::Error("Refused asset name \"" + std::string(name) + "\": outside the " + std::string(folder) + " folder");
-            return std::nullopt;
-        }
+        if (rel.empty() || *rel.begin() == "..")
+            return refuse("outside the " + std::string(folder) + " folder");
     }
     return p;
 }

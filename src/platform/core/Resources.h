@@ -6,9 +6,7 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +20,10 @@ const std::filesystem::path& ContentRoot();
 void SetContentRoot(std::filesystem::path root);
 // True when the name is a plain relative name inside a folder ("GameSettings", "ducks/mallard").
 bool IsSafeName(std::string_view name);
-// content/<folder>/<name><extension>, or nothing (with an error log) for an unsafe name.
-std::optional<std::filesystem::path> PathOf(std::string_view folder, std::string_view name, std::string_view extension);
+// content/<folder>/<name><extension>, or nothing for an unsafe name or one whose file
+// leads outside the folder: logged, or only put in *error when error is given.
+std::optional<std::filesystem::path> PathOf(std::string_view folder, std::string_view name, std::string_view extension,
+                                            std::string* error = nullptr);
 // Reads and parses a JSON data asset from content/resources; logs and returns nothing on failure.
 std::optional<nlohmann::json> LoadData(std::string_view name);
 std::optional<nlohmann::json> LoadJsonFile(const std::filesystem::path& file, std::string& error);

@@ -17,11 +17,6 @@ namespace {
 
 constexpr int kMaxTemplateDepth = 16;
 
-template <class Map>
-std::string UniqueKey(const Map& taken, const std::string& base) {
-    return UniqueReferenceKey(taken, base);
-}
-
 } // namespace
 
 bool SceneBuilder::ReadTransform(const nlohmann::json& entry, GameObject& go, LoadContext& ctx) {
@@ -152,7 +147,6 @@ GameObject* SceneBuilder::StageEntry(const nlohmann::json& entry, LoadContext& c
         // The template's own references resolve inside its own file.
         LoadContext inner;
         inner.file = tpl->file;
-        size_t first = out.objects.size();
         go = StageEntry(tpl->data, inner, out, parent, std::string(), depth + 1);
         if (!go || !inner.ResolveAll()) {
             ctx.error = inner.error.empty() ? ctx.error : inner.error;
@@ -162,7 +156,7 @@ GameObject* SceneBuilder::StageEntry(const nlohmann::json& entry, LoadContext& c
         }
         if (!name.empty())
             go->name(name);
-        key = UniqueKey(ctx.objects, parentKey.empty() ? go->name() : parentKey + "/" + go->name());
+        key = UniqueReferenceKey(ctx.objects, parentKey.empty() ? go->name() : parentKey + "/" + go->name());
         // Expose the instance's objects to the outer file under the instance's path.
         std::string innerRoot;
         for (auto& [k, obj] : inner.objects)
@@ -174,7 +168,6 @@ GameObject* SceneBuilder::StageEntry(const nlohmann::json& entry, LoadContext& c
             else if (k.rfind(innerRoot + "/", 0) == 0)
                 ctx.objects[key + k.substr(innerRoot.size())] = obj;
         }
-        (void)first;
     } else {
         if (name.empty()) {
             ctx.field = "name";
@@ -188,7 +181,7 @@ GameObject* SceneBuilder::StageEntry(const nlohmann::json& entry, LoadContext& c
             go->transform().m_Parent = &parent->transform();
             parent->transform().m_Children.push_back(&go->transform());
         }
-        key = UniqueKey(ctx.objects, parentKey.empty() ? name : parentKey + "/" + name);
+        key = UniqueReferenceKey(ctx.objects, parentKey.empty() ? name : parentKey + "/" + name);
         ctx.objects[key] = go;
     }
     if (!parent)
@@ -270,7 +263,7 @@ GameObject* SceneBuilder::FromTemplate(Engine& engine, const Template& source, T
 
 namespace {
 void CollectPaths(const GameObject& go, const std::string& parentKey, SaveContext& ctx, std::unordered_map<std::string, GameObject*>& taken) {
-    std::string key = UniqueKey(taken, parentKey.empty() ? go.name() : parentKey + "/" + go.name());
+    std::string key = UniqueReferenceKey(taken, parentKey.empty() ? go.name() : parentKey + "/" + go.name());
     taken[key] = const_cast<GameObject*>(&go);
     ctx.paths[&go] = key;
     for (Transform* c : go.transform().children())
@@ -339,7 +332,7 @@ GameObject* SceneBuilder::Copy(Engine& engine, const GameObject& original, Trans
     }
     GameObject* root = tree.roots.front();
     root->name(original.name() + "(Clone)");
-    Commit(engine, tree, parent, position ? position : nullptr, rotation);
+    Commit(engine, tree, parent, position, rotation);
     if (!position && !parent)
         root->transform().SetPositionAndRotation(original.transform().position(), original.transform().rotation());
     return root;

@@ -6,20 +6,13 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneBuilder.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace fen {
 
 Scenes::Scenes(Engine& engine) : m_Engine(engine) {}
 Scenes::~Scenes() = default;
 
-bool Scenes::StageJson(const std::string& file, const std::string& text, StagedTree& out, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = file + ": malformed JSON";
-        return false;
-    }
+bool Scenes::StageJson(const std::string& file, const nlohmann::json& j, StagedTree& out, std::string& error) {
     LoadContext ctx;
     ctx.file = file;
     if (!j.is_object() || !j.contains("objects")) {
@@ -36,19 +29,15 @@ bool Scenes::StageJson(const std::string& file, const std::string& text, StagedT
 }
 
 bool Scenes::StageFile(const std::string& name, StagedTree& out, std::string& error) {
-    auto path = Resources::PathOf("scenes", name, ".json");
-    if (!path) {
-        error = "refused scene name \"" + name + "\"";
+    auto path = Resources::PathOf("scenes", name, ".json", &error);
+    if (!path)
+        return false;
+    auto j = Resources::LoadJsonFile(*path, error);
+    if (!j) {
+        error = "Scene \"" + name + "\" not loaded: " + error;
         return false;
     }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        error = "Scene \"" + name + "\" not found: " + path->string();
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return StageJson(path->string(), buffer.str(), out, error);
+    return StageJson(path->string(), *j, out, error);
 }
 
 void Scenes::Switch(const std::string& name, StagedTree& staged) {
@@ -85,8 +74,14 @@ bool Scenes::LoadNow(const std::string& name) {
 
 bool Scenes::LoadFromJson(const std::string& name, const std::string& json) {
     StagedTree staged;
+    std::string file = "<" + name + ">";
     std::string error;
-    if (!StageJson("<" + name + ">", json, staged, error)) {
+    nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+    if (j.is_discarded())
+        error = file + ": malformed JSON";
+    else
+        StageJson(file, j, staged, error);
+    if (!error.empty()) {
         Log::Error(error);
         return false;
     }

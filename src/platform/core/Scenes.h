@@ -1,6 +1,8 @@
 #pragma once
 // Scene loading by name from content/scenes: synchronous (takes effect at the end of
 // the frame) and asynchronous (completes in a later frame, with progress).
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +51,7 @@ public:
 
 private:
     bool StageFile(const std::string& name, StagedTree& out, std::string& error);
-    bool StageJson(const std::string& file, const std::string& text, StagedTree& out, std::string& error);
+    bool StageJson(const std::string& file, const nlohmann::json& j, StagedTree& out, std::string& error);
     void Switch(const std::string& name, StagedTree& staged);
 
     Engine& m_Engine;

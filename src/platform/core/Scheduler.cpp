@@ -177,19 +177,13 @@ InvokeHandle Scheduler::InvokeByName(Component& owner, std::string_view method, 
         return {};
     }
     Handle<Component> target(&owner);
-    std::string name(method);
-    Call c;
-    c.id = m_NextId++;
-    c.owner = owner.id();
-    c.method = name;
-    c.at = m_Time.time + std::max(0.0f, delay);
-    ++owner.m_Scheduled;
-    c.call = [target, m]() {
+    InvokeHandle h = InvokeCallable(owner, delay, [target, m]() {
         if (Component* t = target.Get())
             m->call(t, Value{});
-    };
-    m_Calls.push_back(std::move(c));
-    return {m_Calls.back().id};
+    });
+    // The name lets CancelInvoke(method) and IsInvoking(method) find it.
+    m_Calls.back().method = std::string(method);
+    return h;
 }
 
 InvokeHandle Scheduler::InvokeCallable(Component& owner, float delay, std::function<void()> call) {

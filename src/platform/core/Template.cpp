@@ -12,18 +12,19 @@ std::shared_ptr<Template> Template::Load(const std::string& name, std::string* e
             Log::Error("Template \"" + name + "\" not loaded: " + reason);
         return nullptr;
     };
-    if (!Resources::IsSafeName(name))
-        return fail("a name is not a path");
-    auto path = Resources::ContentRoot() / "templates" / (name + ".json");
     std::string reason;
-    auto j = Resources::LoadJsonFile(path, reason);
+    // Refuses paths, and symbolic links that lead out of the templates folder.
+    auto path = Resources::PathOf("templates", name, ".json", &reason);
+    if (!path)
+        return fail(reason);
+    auto j = Resources::LoadJsonFile(*path, reason);
     if (!j)
         return fail(reason);
     if (!j->is_object())
-        return fail(path.string() + ": the file must hold one object");
+        return fail(path->string() + ": the file must hold one object");
     auto t = std::make_shared<Template>();
     t->name = name;
-    t->file = path.string();
+    t->file = path->string();
     t->data = std::move(*j);
     return t;
 }

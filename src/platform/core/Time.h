@@ -13,8 +13,7 @@ struct TimeState {
     int maxPhysicsStepsPerFrame = 16;
     float timeScale = 1.0f;
     double time = 0.0;               // scaled game time since start
-    double unscaledTime = 0.0;
-    double realTime = 0.0;           // wall-clock seconds the loop has been fed
+    double unscaledTime = 0.0;       // wall-clock seconds the loop has been fed
     double timeAtLevelLoad = 0.0;
     double fixedTime = 0.0;
     std::uint64_t frameCount = 0;

@@ -138,7 +138,6 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
         m_LocalScale = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                                  ps.z != 0 ? scale.z / ps.z : scale.z);
-        MarkDirty();
         m_LocalPosition = parent ? parent->InverseTransformPoint(pos) : pos;
     }
     MarkDirty();

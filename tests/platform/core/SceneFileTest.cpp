@@ -189,6 +189,23 @@ TEST_F(SceneFileTest, BadInputFailsCleanlyAndKeepsThePreviousScene) {
     }
 }
 
+TEST_F(SceneFileTest, SceneNamesThatCannotLoadLogOneErrorAndKeepTheScene) {
+    struct Case {
+        const char* name;
+        const char* error;
+    } cases[] = {{"../secret", "a name is not a path"}, {"NoSuchScene", "Scene \"NoSuchScene\" not loaded"}};
+    ASSERT_TRUE(LoadScene(kScene, "good"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture cap;
+        EXPECT_FALSE(engine->scenes().LoadNow(c.name));
+        ASSERT_EQ(cap.Count(ELogLevel::Error), 1);
+        EXPECT_TRUE(cap.Contains(ELogLevel::Error, c.error)) << cap.Texts(ELogLevel::Error).front();
+        EXPECT_EQ(engine->scenes().activeScene(), "good");
+        EXPECT_NE(Find("Gun"), nullptr);
+    }
+}
+
 TEST_F(SceneFileTest, MessagesReachOwnClassMethodsOnly) {
     GameObject* go = Create("H");
     auto* base = go->AddComponent<BaseHandler>();
@@ -224,6 +241,28 @@ TEST_F(SceneFileTest, AsyncLoadCompletesInALaterFrame) {
     EXPECT_TRUE(op->isDone());
     EXPECT_NE(Find("Next"), nullptr);
     Resources::SetContentRoot(saved);
+}
+
+TEST_F(SceneFileTest, TemplateLinkedOutsideItsFolderIsRefused) {
+    auto root = std::filesystem::temp_directory_path() / "fenlow-template-link-test";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "templates");
+    std::ofstream(root / "secret.json") << R"({"name": "Secret"})";
+    std::ofstream(root / "templates" / "inside.json") << R"({"name": "Inside"})";
+    std::filesystem::create_symlink(root / "secret.json", root / "templates" / "leak.json");
+    auto saved = Resources::ContentRoot();
+    Resources::SetContentRoot(root);
+    {
+        LogCapture cap;
+        EXPECT_FALSE(LoadScene(R"({"objects": [{"template": "leak"}]})", "bad"));
+        EXPECT_EQ(cap.Count(ELogLevel::Error), 1);
+        EXPECT_TRUE(cap.Contains(ELogLevel::Error, "outside the templates folder"));
+        EXPECT_EQ(Find("Secret"), nullptr);
+    }
+    EXPECT_TRUE(LoadScene(R"({"objects": [{"template": "inside"}]})", "good"));
+    EXPECT_NE(Find("Inside"), nullptr);
+    Resources::SetContentRoot(saved);
+    std::filesystem::remove_all(root);
 }
 
 TEST(ResourceNames, NamesAreNeverPaths) {

@@ -2,18 +2,17 @@
 
 #include "platform/math/Vector.h"
 
+#include "support/MathExpect.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace fen;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear;
+// Rotations go through several float products: a looser tolerance.
+constexpr float kTolerance = 1e-4f;
 
 void ExpectSameRotation(const glm::quat& actual, const glm::quat& expected, float degrees = 1e-2f)
 {
@@ -36,7 +35,7 @@ TEST(RotationTest, PositiveAnglesFollowTheAxesConvention)
         {{90, 90, 90}, {0, 1, 0}, {0, 0, 1}},
     };
     for (const auto& c : cases)
-        ExpectNear(Rot::Euler(c.euler) * c.in, c.out);
+        ExpectNear(Rot::Euler(c.euler) * c.in, c.out, kTolerance);
 }
 
 TEST(RotationTest, EulerComposesZThenXThenY)
@@ -45,7 +44,7 @@ TEST(RotationTest, EulerComposesZThenXThenY)
     const glm::vec3 angles[] = {{30, 45, 60}, {-40, 37, 64}, {100, 0, 0}, {10, 200, -30}};
     for (const auto& a : angles) {
         glm::vec3 expected = Rot::AngleAxis(a.y, Vec::Up) * (Rot::AngleAxis(a.x, Vec::Right) * (Rot::AngleAxis(a.z, Vec::Forward) * v));
-        ExpectNear(Rot::Euler(a) * v, expected);
+        ExpectNear(Rot::Euler(a) * v, expected, kTolerance);
     }
 }
 
@@ -91,12 +90,12 @@ TEST(RotationTest, LookRotation)
     // Straight up or down: forward still lands on the direction.
     for (glm::vec3 f : {glm::vec3(0, 1, 0), glm::vec3(0, -3, 0)}) {
         glm::quat q = Rot::LookRotation(f);
-        ExpectNear(q * Vec::Forward, Vec::Normalize(f));
+        ExpectNear(q * Vec::Forward, Vec::Normalize(f), kTolerance);
         EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
     }
     // With a custom up the result's up stays in the plane of forward and up.
     glm::quat rolled = Rot::LookRotation(glm::vec3(0, 0, 1), glm::vec3(1, 0, 0));
-    ExpectNear(rolled * Vec::Up, Vec::Right);
+    ExpectNear(rolled * Vec::Up, Vec::Right, kTolerance);
 }
 
 TEST(RotationTest, FromToRotation)
@@ -104,7 +103,7 @@ TEST(RotationTest, FromToRotation)
     ExpectSameRotation(Rot::FromToRotation(Vec::Forward, Vec::Right), Rot::Euler(0, 90, 0));
     ExpectSameRotation(Rot::FromToRotation(Vec::Up, Vec::Up * 2.0f), Rot::Identity());
     glm::quat flip = Rot::FromToRotation(Vec::Forward, Vec::Back);
-    ExpectNear(flip * Vec::Forward, Vec::Back);
+    ExpectNear(flip * Vec::Forward, Vec::Back, kTolerance);
     EXPECT_NEAR(Rot::Angle(flip, Rot::Identity()), 180.0f, 1e-3f);
 }
 
@@ -141,7 +140,7 @@ TEST(RotationTest, AnglesAndRotateTowards)
     glm::vec3 axis(0);
     Rot::ToAngleAxis(Rot::AngleAxis(70.0f, glm::vec3(0, 2, 0)), degrees, axis);
     EXPECT_NEAR(degrees, 70.0f, 1e-3f);
-    ExpectNear(axis, Vec::Up);
+    ExpectNear(axis, Vec::Up, kTolerance);
     Rot::ToAngleAxis(Rot::Identity(), degrees, axis);
     EXPECT_EQ(degrees, 0.0f);
 

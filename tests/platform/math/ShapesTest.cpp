@@ -4,18 +4,15 @@
 #include "platform/math/Ray.h"
 #include "platform/math/Rotation.h"
 
+#include "support/MathExpect.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace fen;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear;
 
 TEST(BoundsTest, MinMaxEncapsulateAndQueries)
 {
