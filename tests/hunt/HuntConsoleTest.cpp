@@ -120,6 +120,31 @@ TEST_F(HuntConsoleTest, AShotAtADuckInFlightHitsIt) {
     EXPECT_EQ(Game()["kills"], 1);
 }
 
+// The decoys before the blind are practice targets: shot, they go and come back whole,
+// and no duck is counted for them.
+TEST_F(HuntConsoleTest, AShotDecoyFloatsBackWholeWithoutCountingAsADuck) {
+    StartHunt();
+    fen::GameObject* decoy = Find("HomeLakeDecoy0");
+    ASSERT_NE(decoy, nullptr);
+    auto* health = decoy->GetComponent<Korvane::Health>();
+    ASSERT_NE(health, nullptr);
+    const glm::vec3 at = decoy->transform().position();
+    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+    fen::Transform& eye = *hunter->cameraPivot.Get();
+    eye.rotation(fen::Rot::LookRotation(at - eye.position()));
+
+    EXPECT_TRUE(hunter->ShootAt({640, 360}, {1280, 720}));
+    EXPECT_EQ(Game()["kills"], 0);
+    Seconds(0.5f);
+    EXPECT_FALSE(decoy->activeSelf()) << "splintered";
+    Seconds(11.0f);
+    ASSERT_TRUE(decoy->activeSelf()) << "back after its away time";
+    EXPECT_EQ(health->CurrentHealth(), health->MaxHealth());
+    EXPECT_EQ(decoy->transform().position(), at);
+    EXPECT_EQ(decoy->transform().localScale(), glm::vec3(1.0f)) << "grown back to full size";
+    EXPECT_EQ(Game()["kills"], 0);
+}
+
 TEST_F(HuntConsoleTest, TheHudPausesResumesAndReplaysFromItsButtons) {
     StartHunt(1, 0);
     Do("click /HUD/TopBar/PauseButton");

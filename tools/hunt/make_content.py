@@ -261,7 +261,29 @@ def duck_template(name, kind, speed, health, size, neck=0.0):
     ], children=[model])
 
 
+def decoy_template():
+    # A wooden decoy afloat before the blind: a shot splinters it and it bobs back a little
+    # later, so a hunter can try the gun between flights without it counting as a duck.
+    model = obj("Body", children=[
+        shape("Hull", "Sphere", "hunt_wood", (0, 0, 0), (0.5, 0.3, 0.9)),
+        shape("Head", "Sphere", "hunt_wood", (0, 0.28, 0.34), (0.26, 0.26, 0.28), children=[
+            shape("Bill", "Cube", "hunt_beak", (0, -0.1, 0.6), (0.4, 0.18, 0.5))]),
+    ])
+    return obj("Decoy", components=[
+        {"type": "SphereCollider", "radius": 0.5},
+        {"type": "Health", "maxHealth": 50, "currentHealth": 50, "destroyBodyDelay": 0.2, "deathObjects": ["DecoySplinters"]},
+        {"type": "Respawner", "spawnMode": 0, "minRespawnTime": 6.0, "maxRespawnTime": 10.0, "smoothScale": True,
+         "scaleSpeed": 2.5, "spawnSFX": "duck_quack"},
+    ], children=[model])
+
+
 def make_templates():
+    write_json("templates/Decoy.json", decoy_template())
+    write_json("templates/DecoySplinters.json", obj("DecoySplinters", components=[
+        {"type": "ParticleSystem", "duration": 0.5, "loop": False, "playOnAwake": True, "startLifetime": 0.8,
+         "startSpeed": 4.0, "startSize": 0.12, "startColor": [0.55, 0.40, 0.25, 1], "gravityModifier": 0.8,
+         "emissionRate": 0, "bursts": [{"time": 0, "count": 20}], "coneAngle": 120, "maxParticles": 32,
+         "endSizeFactor": 0.6}]))
     write_json("templates/DuckFlying.json", duck_template("DuckFlying", "mallard", 7.0, 100, 1.0))
     write_json("templates/DuckSwimming.json", duck_template("DuckSwimming", "teal", 5.0, 100, 0.85))
     write_json("templates/DuckWalking.json", duck_template("DuckWalking", "goose", 4.5, 150, 1.15, 0.35))
@@ -516,6 +538,10 @@ def make_fenlow():
             obj("Paths", active=False, children=area_paths(root, cx, cz, r)),
         ]))
         objects.append(blind(root + "Blind", sx, sz))
+        # Two decoys on the near water, left and right of the line of sight.
+        dz = cz - r * 0.62
+        objects += [{"template": "Decoy", "name": "%sDecoy%d" % (root, i), "position": [cx + dx, WATER_LEVEL + 0.1, dz + k]}
+                    for i, (dx, k) in enumerate([(-5.0, 0.0), (6.0, 2.0)])]
         length, hgt, width = a["box"]
         area_data.append({"characterPosition": "@%s/ShootingPosition" % root, "pathsCollection": "@%s/Paths" % root,
                           "arrayOfLevels": levels_for(a["levels_from"]), "areaPosition": "@%s/SpawnBox" % root,
