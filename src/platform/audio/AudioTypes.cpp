@@ -5,20 +5,15 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/base/Parse.h"
 #include "platform/core/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 
-#include <charconv>
 
 namespace fen {
 
 namespace {
-
-bool ParseFloat(const std::string& text, float& out) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
 
 CommandResult AudioCommand(const std::vector<std::string>& args) {
     if (args.size() == 2 && args[0] == "volume") {

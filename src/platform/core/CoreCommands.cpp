@@ -1,5 +1,6 @@
 #include "platform/core/CoreTypes.h"
 
+#include "platform/base/Parse.h"
 #include "platform/core/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Report.h"
@@ -12,26 +13,6 @@
 namespace fen {
 
 namespace {
-
-bool ParseFloat(const std::string& s, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-
-bool ParseInt(const std::string& s, int& out) {
-    try {
-        size_t used = 0;
-        out = std::stoi(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
 
 CommandResult Prefs(const std::vector<std::string>& a) {
     Engine* e = Engine::Current();

@@ -1,35 +1,14 @@
 // Console commands that drive the input layer exactly as a person would: keys, mouse,
 // named axes and buttons, touches. Scripts and tests play through them.
+#include "platform/base/Parse.h"
 #include "platform/core/Console.h"
 #include "platform/input/InputSystem.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
 namespace fen {
 namespace {
-
-// Finite numbers only: a "nan" axis would spread into every position it moves.
-std::optional<float> ParseFloat(const std::string& text)
-{
-    float v = 0.0f;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || ptr != end || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
-std::optional<int> ParseInt(const std::string& text)
-{
-    int v = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || ptr != end)
-        return std::nullopt;
-    return v;
-}
 
 std::string Join(const std::vector<std::string>& args, size_t from, size_t to)
 {

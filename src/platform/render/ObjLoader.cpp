@@ -1,8 +1,8 @@
 #include "platform/render/ObjLoader.h"
 
+#include "platform/base/Parse.h"
 #include "platform/render/MeshFactory.h"
 
-#include <charconv>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -34,18 +34,6 @@ std::vector<std::string_view> Split(std::string_view s) {
         i = j;
     }
     return out;
-}
-
-bool ParseFloat(std::string_view s, float& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-bool ParseInt(std::string_view s, int& out) {
-    if (s.empty())
-        return false;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
 // Resolves a 1-based (or negative, from the end) OBJ index.
