@@ -13,6 +13,7 @@
 
 namespace fen {
 
+class Engine;
 class GameObject;
 class Transform;
 class Collider;
@@ -27,6 +28,9 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *m_GameObject; }
+    // The engine running this component. Every hook runs on a live object, so a hook may use it
+    // directly; only code reached from outside the loop on a staged prototype must not.
+    Engine& engine() const;
     Transform& transform() const;
     const std::string& name() const;
     // True for plain components; Behaviour adds the switch.
@@ -123,6 +127,7 @@ constexpr unsigned PhasesOf() {
 #include "platform/core/GameObject.h"
 
 namespace fen {
+inline Engine& Component::engine() const { return *m_GameObject->engine(); }
 template <class T> T* Component::GetComponent() const { return m_GameObject->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_GameObject->GetComponentInChildren<T>(includeInactive);

@@ -46,6 +46,7 @@ void Engine::SetSettings(std::unique_ptr<Settings> settings) {
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(std::move(name));
     GameObject* go = owned.get();
+    go->m_Engine = this;
     go->m_Live = true;
     m_Objects.push_back(std::move(owned));
     m_Roots.push_back(go);
@@ -56,6 +57,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::AdoptStaged(std::unique_ptr<GameObject> object) {
+    object->m_Engine = this;
     if (!object->transform().parent())
         m_Roots.push_back(object.get());
     m_Objects.push_back(std::move(object));

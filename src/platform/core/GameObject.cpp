@@ -81,7 +81,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, unsigned pha
     c->m_PhaseMask = phases;
     m_Components.push_back(std::move(component));
     if (m_ActiveInHierarchy) {
-        if (Engine* engine = Engine::Current()) {
+        if (Engine* engine = m_Engine) {
             engine->CreateComponent(*c);
             if (m_ActiveInHierarchy && c->enabled() && !c->m_Live && !c->m_Destroying)
                 engine->EnableComponent(*c);
@@ -102,7 +102,7 @@ Component* GameObject::AddComponent(std::string_view typeName) {
 bool GameObject::destroyPending() const {
     if (m_Destroying)
         return true;
-    Engine* engine = Engine::Current();
+    Engine* engine = m_Engine;
     for (const GameObject* g = this; g; g = g->parentObject())
         if (engine && engine->IsDestroyPending(g->id()))
             return true;

@@ -38,6 +38,9 @@ public:
     void SetActive(bool active);
 
     Transform& transform() const { return *m_Transform; }
+    // The engine that runs this object; null only for a staged tree or a template's prototype,
+    // whose components never run their hooks.
+    Engine* engine() const { return m_Engine; }
     // "/Root/Child/Grandchild"
     std::string path() const;
     bool persistent() const { return m_Persistent; }
@@ -82,6 +85,7 @@ private:
     bool m_Persistent = false;
     bool m_Destroying = false;
     Transform* m_Transform = nullptr;
+    Engine* m_Engine = nullptr;
     std::vector<std::unique_ptr<Component>> m_Components;
 };
 
