@@ -53,7 +53,8 @@ Player MakePlayer() {
         for (EActionEvent e : {EActionEvent::Down, EActionEvent::Press, EActionEvent::Up})
             InputSettings::BindAction(a.name, e, Events::ActionHandler(p.manager, ++key, noop));
     for (AxisData& a : InputSettings::AxesDB())
-        InputSettings::BindAxis(a.name, Events::AxisHandler(p.manager, ++key, [](float v) { benchmark::DoNotOptimize(v); }));
+        InputSettings::BindAxis(a.name,
+                                Events::AxisHandler(p.manager, ++key, [](float v) { benchmark::DoNotOptimize(v); }));
     fen::InputState& in = p.input->state();
     for (const char* k : {"W", "D", "Left Shift", "Mouse0", "Mouse1", "Gamepad A"})
         in.SetKey(fen::KeyFromName(k), true);

@@ -94,11 +94,11 @@ public:
                 m_Items.erase(m_Items.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             }
-            // Held here: the callback may change the list under it.
+            // Held here: the callback may change the list under it. When it took out
+            // itself or one before it, the next callback is now at i.
             const auto fn = m_Items[i].function();
-            const size_t before = m_Items.size();
             (*fn)(args...);
-            if (m_Items.size() >= before)
+            if (i < m_Items.size() && m_Items[i].function() == fn)
                 ++i;
         }
     }

@@ -314,3 +314,43 @@ TEST_F(InputSettingsTest, AMissingAssetIsReportedOnceAndEverythingReadsZero) {
 
 } // namespace
 } // namespace Korvane::test
+
+namespace Korvane::test {
+namespace {
+
+// A callback may unbind itself or others while its list runs: each remaining one still
+// runs once, none twice.
+TEST_F(InputSettingsTest, CallbacksMayUnbindWhileTheirListRuns) {
+    auto* a = Create("A")->AddComponent<CallCounter>();
+    auto* b = Create("B")->AddComponent<CallCounter>();
+    auto* c = Create("C")->AddComponent<CallCounter>();
+    struct Case {
+        const char* what;
+        CallCounter* unbinds;
+        std::vector<int> calls;
+    };
+    const Case cases[] = {{"the first takes out itself", a, {1, 1, 1}}, {"the first takes out the last", c, {1, 1, 0}}};
+    for (const Case& k : cases) {
+        for (CallCounter* x : {a, b, c})
+            x->calls = 0;
+        InputSettings::BindAction("Jump", EActionEvent::Down, Events::ActionHandler(a, 1, [&, k] {
+            ++a->calls;
+            const Events::ActionHandler target = k.unbinds == a ? Events::ActionHandler(a, 1, {}) : c->Handler();
+            InputSettings::UnbindAction("Jump", EActionEvent::Down, target);
+        }));
+        InputSettings::BindAction("Jump", EActionEvent::Down, b->Handler());
+        InputSettings::BindAction("Jump", EActionEvent::Down, c->Handler());
+        Hold("A", true);
+        Step();
+        InputSettings::RunActions();
+        EXPECT_EQ((std::vector<int>{a->calls, b->calls, c->calls}), k.calls) << k.what;
+        Hold("A", false);
+        Step();
+        InputSettings::UnbindOwner(a->id());
+        InputSettings::UnbindOwner(b->id());
+        InputSettings::UnbindOwner(c->id());
+    }
+}
+
+} // namespace
+} // namespace Korvane::test
