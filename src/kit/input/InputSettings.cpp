@@ -118,14 +118,14 @@ AxisData* AxisOrReport(std::string_view name) {
 
 // Runs one event's list when a key or an action axis passes its test; a Mixed action
 // whose key and axis both pass runs it twice.
-void RunEvent(ActionData& action, bool flag, HandlerList<ActionHandler>& list, bool& flagOut, EActionEvent e) {
+void RunEvent(ActionData& action, bool& flag, HandlerList<ActionHandler>& list, EActionEvent e) {
     if (!flag)
         return;
     if (UsesKeys(action.type) && AnyKeyPasses(action, e))
         list.Invoke();
     if (UsesAxes(action.type) && AnyAxisIn(action, e))
         list.Invoke();
-    flagOut = !list.empty();
+    flag = !list.empty();
 }
 
 } // namespace
@@ -260,9 +260,9 @@ void InputSettings::RunActions() {
         return;
     for (ActionData& a : s->actionDatabase) {
         ActionEvents& e = a.actionEvents;
-        RunEvent(a, e.useDown, e.downHandler, e.useDown, EActionEvent::Down);
-        RunEvent(a, e.usePress, e.pressHandler, e.usePress, EActionEvent::Press);
-        RunEvent(a, e.useUp, e.upHandler, e.useUp, EActionEvent::Up);
+        RunEvent(a, e.useDown, e.downHandler, EActionEvent::Down);
+        RunEvent(a, e.usePress, e.pressHandler, EActionEvent::Press);
+        RunEvent(a, e.useUp, e.upHandler, EActionEvent::Up);
     }
 }
 
