@@ -3,6 +3,7 @@
 #include "ads/AdsTypes.h"
 #include "hunt/HuntTypes.h"
 #include "kit/damage/KitDamageTypes.h"
+#include "kit/input/KitInputTypes.h"
 #include "kit/utils/KitUtilsTypes.h"
 #include "menus/MenuTypes.h"
 #include "platform/anim/AnimTypes.h"
@@ -35,6 +36,7 @@ void RegisterAllTypes() {
     RegisterRenderTypes();
     Korvane::RegisterKitUtilsTypes();
     Korvane::RegisterKitDamageTypes();
+    Korvane::RegisterKitInputTypes();
     RegisterAdsTypes();
     RegisterHuntTypes();
     RegisterMenuTypes();

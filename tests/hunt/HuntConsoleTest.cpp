@@ -194,8 +194,9 @@ TEST_F(HuntConsoleTest, TheReportHoldsExactlyTheGameKeys) {
     const nlohmann::json game = Game();
     for (auto& [k, v] : game.items())
         keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"area", "coinsShown", "coinsStored", "gun", "killText", "kills", "level",
-                                              "liveDucks", "panels", "remainingTime", "state", "target", "timerText"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"area", "coinsShown", "coinsStored", "gun", "hunter", "killText", "kills",
+                                              "level", "liveDucks", "panels", "remainingTime", "state", "target",
+                                              "timerText"}));
     EXPECT_EQ(Game()["panels"], (nlohmann::json{{"PausePanel", false}, {"gameLoos", false}, {"gameWin", false}}));
 }
 
