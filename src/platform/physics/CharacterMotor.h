@@ -66,7 +66,7 @@ private:
         float distance = 0.0f;
         glm::vec3 point{0.0f};
         glm::vec3 normal{0.0f};
-        ColliderId collider = 0;
+        ColliderId collider;
     };
 
     Sweep Cast(const glm::vec3& from, const glm::vec3& delta) const;
@@ -82,7 +82,7 @@ private:
 
     PhysicsScene& m_Scene;
     CharacterMotorSettings m_Settings;
-    ColliderId m_Collider = 0;
+    ColliderId m_Collider;
     std::unique_ptr<btCapsuleShape> m_SweepShape;
     glm::vec3 m_Position{0.0f};
     glm::vec3 m_Velocity{0.0f};

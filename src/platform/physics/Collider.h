@@ -56,7 +56,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    ColliderId m_Id = 0;
+    ColliderId m_Id;
     PhysicsWorld* m_World = nullptr;
     Rigidbody* m_Body = nullptr;
     std::uint64_t m_SyncedVersion = 0;

@@ -48,7 +48,7 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     hitInfo = RaycastHit{};
     PhysicsWorld* w = Synced();
     QueryHit q;
-    if (!w || !PhysicsQuery::Raycast(w->scene(), origin, direction, maxDistance, q, {layerMask, triggers, 0}))
+    if (!w || !PhysicsQuery::Raycast(w->scene(), origin, direction, maxDistance, q, {layerMask, triggers, {}}))
         return false;
     hitInfo = ToHit(*w, q);
     return true;
@@ -65,7 +65,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
     PhysicsWorld* w = Synced();
     if (!w)
         return out;
-    for (const QueryHit& q : PhysicsQuery::RaycastAll(w->scene(), origin, direction, maxDistance, {layerMask, triggers, 0}))
+    for (const QueryHit& q : PhysicsQuery::RaycastAll(w->scene(), origin, direction, maxDistance, {layerMask, triggers, {}}))
         out.push_back(ToHit(*w, q));
     return out;
 }
@@ -75,7 +75,7 @@ bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3&
     hitInfo = RaycastHit{};
     PhysicsWorld* w = Synced();
     QueryHit q;
-    if (!w || !PhysicsQuery::SphereCast(w->scene(), origin, radius, direction, maxDistance, q, {layerMask, triggers, 0}))
+    if (!w || !PhysicsQuery::SphereCast(w->scene(), origin, radius, direction, maxDistance, q, {layerMask, triggers, {}}))
         return false;
     hitInfo = ToHit(*w, q);
     return true;
@@ -86,20 +86,20 @@ std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::v
     PhysicsWorld* w = Synced();
     if (!w)
         return {};
-    return ToColliders(*w, PhysicsQuery::OverlapBox(w->scene(), center, halfExtents, orientation, {layerMask, triggers, 0}));
+    return ToColliders(*w, PhysicsQuery::OverlapBox(w->scene(), center, halfExtents, orientation, {layerMask, triggers, {}}));
 }
 
 bool Physics::CheckBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation, std::uint32_t layerMask,
                        EQTI triggers) {
     PhysicsWorld* w = Synced();
-    return w && PhysicsQuery::CheckBox(w->scene(), center, halfExtents, orientation, {layerMask, triggers, 0});
+    return w && PhysicsQuery::CheckBox(w->scene(), center, halfExtents, orientation, {layerMask, triggers, {}});
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& position, float radius, std::uint32_t layerMask, EQTI triggers) {
     PhysicsWorld* w = Synced();
     if (!w)
         return {};
-    return ToColliders(*w, PhysicsQuery::OverlapSphere(w->scene(), position, radius, {layerMask, triggers, 0}));
+    return ToColliders(*w, PhysicsQuery::OverlapSphere(w->scene(), position, radius, {layerMask, triggers, {}}));
 }
 
 glm::vec3 Physics::gravity() {

@@ -41,7 +41,7 @@ struct Filter {
         if ((bits & PhysicsScene::kTriggerBit) && !hitTriggers)
             return false;
         const auto id = static_cast<ColliderId>(o->getUserIndex2());
-        if (id == ignore && ignore != 0)
+        if (ignore && id == ignore)
             return false;
         return !skip || std::find(skip->begin(), skip->end(), id) == skip->end();
     }

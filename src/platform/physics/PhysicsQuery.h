@@ -17,8 +17,8 @@ class PhysicsScene;
 struct QueryFilter {
     std::uint32_t layerMask = kDefaultQueryMask;
     EQueryTriggerInteraction triggers = EQueryTriggerInteraction::UseGlobal;
-    // Skipped collider (a caster's own capsule, say); 0 for none.
-    ColliderId ignore = 0;
+    // Skipped collider (a caster's own capsule, say); none by default.
+    ColliderId ignore;
 };
 
 class PhysicsQuery {

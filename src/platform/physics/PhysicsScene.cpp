@@ -55,8 +55,8 @@ bool PhysicsScene::IsValidBody(BodyId id) const { return FindBody(id) != nullptr
 
 ColliderId PhysicsScene::ColliderOf(const btCollisionObject* object) const {
     if (!object || (object->getUserIndex() & kBodyObjectBit))
-        return 0;
-    return static_cast<ColliderId>(object->getUserIndex2());
+        return {};
+    return ColliderId(static_cast<std::uint32_t>(object->getUserIndex2()));
 }
 
 btCollisionObject* PhysicsScene::ColliderObject(ColliderId id) const {
@@ -104,7 +104,7 @@ bool PhysicsScene::PairAllowed(const btCollisionObject* a, const btCollisionObje
 // ---------------------------------------------------------------- colliders
 
 ColliderId PhysicsScene::CreateCollider(const ColliderDesc& desc) {
-    ColliderId id = Allocate(m_Colliders, m_FreeColliders);
+    ColliderId id = Allocate<ColliderId>(m_Colliders, m_FreeColliders);
     ColliderRecord& c = *Find(id);
     c.desc = desc;
     c.desc.position = SafePoint(desc.position);
@@ -116,7 +116,7 @@ ColliderId PhysicsScene::CreateCollider(const ColliderDesc& desc) {
     c.built = ShapeFactory::Build(c.desc.shape, c.desc.scale, error);
     c.UpdateShapeLocal();
     c.object = std::make_unique<btCollisionObject>();
-    c.object->setUserIndex2(static_cast<int>(id));
+    c.object->setUserIndex2(static_cast<int>(id.raw()));
     RefreshColliderObject(c);
     return id;
 }
@@ -162,7 +162,7 @@ void PhysicsScene::RefreshColliderObject(ColliderRecord& c) {
     if (c.body)
         bits |= kAttachedBit;
     o.setUserIndex(bits);
-    o.setUserIndex3(static_cast<int>(c.body));
+    o.setUserIndex3(static_cast<int>(c.body.raw()));
     // Triggers and controllers look for overlaps every step; plain colliders sleep.
     o.forceActivationState((c.desc.isTrigger || c.desc.controller) ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     UpdateColliderTransform(c);
@@ -289,7 +289,7 @@ void* PhysicsScene::ColliderUser(ColliderId id) const {
 }
 BodyId PhysicsScene::ColliderBody(ColliderId id) const {
     const ColliderRecord* c = Find(id);
-    return c ? c->body : 0;
+    return c ? c->body : BodyId{};
 }
 
 void PhysicsScene::ColliderBounds(ColliderId id, glm::vec3& outMin, glm::vec3& outMax) const {
@@ -343,16 +343,16 @@ void PhysicsScene::CollectEvents(StepEvents& out) {
     // Collider hit on a body object: the compound child that carries the contact.
     const auto colliderAt = [this](const btCollisionObject* o, int child) -> ColliderId {
         if (!(o->getUserIndex() & kBodyObjectBit))
-            return static_cast<ColliderId>(o->getUserIndex2());
-        const BodyRecord* b = FindBody(static_cast<BodyId>(o->getUserIndex2()));
+            return ColliderId(static_cast<std::uint32_t>(o->getUserIndex2()));
+        const BodyRecord* b = FindBody(BodyId(static_cast<std::uint32_t>(o->getUserIndex2())));
         if (!b || b->children.empty())
-            return 0;
+            return {};
         return b->children[child >= 0 && static_cast<size_t>(child) < b->children.size() ? static_cast<size_t>(child) : 0];
     };
     const auto velocityAt = [this](const btCollisionObject* o, const glm::vec3& p) {
         if (!(o->getUserIndex() & kBodyObjectBit))
             return glm::vec3(0.0f);
-        const BodyRecord* b = FindBody(static_cast<BodyId>(o->getUserIndex2()));
+        const BodyRecord* b = FindBody(BodyId(static_cast<std::uint32_t>(o->getUserIndex2())));
         return b ? b->preVelocity + glm::cross(b->preAngular, p - b->preCom) : glm::vec3(0.0f);
     };
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {

@@ -9,7 +9,7 @@ using namespace scene_detail;
 // ---------------------------------------------------------------- bodies
 
 BodyId PhysicsScene::CreateBody(const BodyDesc& desc) {
-    BodyId id = Allocate(m_Bodies, m_FreeBodies);
+    BodyId id = Allocate<BodyId>(m_Bodies, m_FreeBodies);
     BodyRecord& b = *FindBody(id);
     b.desc = desc;
     b.desc.position = SafePoint(desc.position);
@@ -22,7 +22,7 @@ BodyId PhysicsScene::CreateBody(const BodyDesc& desc) {
     b.placeholder = std::make_unique<btSphereShape>(0.5f);
     btRigidBody::btRigidBodyConstructionInfo info(b.desc.mass, nullptr, b.placeholder.get());
     b.body = std::make_unique<btRigidBody>(info);
-    b.body->setUserIndex2(static_cast<int>(id));
+    b.body->setUserIndex2(static_cast<int>(id.raw()));
     b.body->setCenterOfMassTransform(ToBt(b.desc.position, b.desc.rotation));
     RebuildBody(b);
     return id;
@@ -72,7 +72,7 @@ void PhysicsScene::DetachCollider(ColliderId collider) {
         c->desc.rotation = ToGlm(owner.getRotation());
         b->colliders.erase(std::remove(b->colliders.begin(), b->colliders.end(), collider), b->colliders.end());
     }
-    c->body = 0;
+    c->body = {};
     RefreshColliderObject(*c);
     if (b)
         RebuildBody(*b);

@@ -75,7 +75,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     m_Colliders.pop_back();
     c.m_World = nullptr;
     c.m_Body = nullptr;
-    c.m_Id = 0;
+    c.m_Id = {};
     c.m_Slot = -1;
 }
 
@@ -135,7 +135,7 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
     m_Scene.DestroyBody(b.m_Id);
     m_Bodies.erase(std::remove(m_Bodies.begin(), m_Bodies.end(), &b), m_Bodies.end());
     b.m_World = nullptr;
-    b.m_Id = 0;
+    b.m_Id = {};
 }
 
 void PhysicsWorld::Refresh(Collider& c) {

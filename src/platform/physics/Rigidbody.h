@@ -76,7 +76,7 @@ private:
     glm::vec3 m_PendingVelocity{0.0f};
     glm::vec3 m_PendingAngular{0.0f};
 
-    BodyId m_Id = 0;
+    BodyId m_Id;
     PhysicsWorld* m_World = nullptr;
     std::uint64_t m_SyncedVersion = 0;
     int m_SyncedLayer = 0;

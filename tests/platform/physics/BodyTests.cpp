@@ -79,7 +79,7 @@ TEST(PhysicsBody, ExplosionImpulseFallsOffWithDistanceAndLiftsByTheModifier) {
 TEST(PhysicsEvents, CollisionEnterIsReportedOnceWithTheImpactSpeed) {
     PhysicsScene scene;
     const ColliderId floor = AddBox(scene, {0, -0.5f, 0}, {10, 0.5f, 10});
-    ColliderId crate = 0;
+    ColliderId crate;
     const BodyId body = AddBoxBody(scene, {0, 1.25f, 0}, glm::vec3(0.25f), 2.0f, true, &crate);
     std::vector<ContactEvent> contacts;
     float lastSpeed = 0.0f;

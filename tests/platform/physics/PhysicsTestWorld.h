@@ -3,6 +3,7 @@
 #include "platform/physics/PhysicsScene.h"
 
 #include <memory>
+#include <ostream>
 
 namespace fen::test {
 
@@ -68,3 +69,11 @@ inline MeshPtr CubeMesh(float half) {
 }
 
 } // namespace fen::test
+
+namespace fen {
+// Ids print as their number in failure messages.
+template <class Kind>
+void PrintTo(const PhysicsId<Kind>& id, std::ostream* out) {
+    *out << id.raw();
+}
+} // namespace fen

@@ -122,19 +122,19 @@ TEST(PhysicsQueryRules, LayerMasksAndTriggerHandlingChooseTheHit) {
         {"ignoring triggers reaches the wall", kDefaultQueryMask, EQueryTriggerInteraction::Ignore, true, wall},
         {"global setting off skips triggers", kDefaultQueryMask, Q, false, wall},
         {"collide overrides the global setting", kDefaultQueryMask, EQueryTriggerInteraction::Collide, false, trigger},
-        {"layer 0 only never sees layer 3", 1u, EQueryTriggerInteraction::Ignore, true, 0},
+        {"layer 0 only never sees layer 3", 1u, EQueryTriggerInteraction::Ignore, true, {}},
         {"layer 3 only", 1u << 3, Q, true, wall},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scene.queriesHitTriggers = c.globalHitsTriggers;
-        QueryFilter filter{c.mask, c.triggers, 0};
+        QueryFilter filter{c.mask, c.triggers};
         QueryHit hit;
         const bool found = PhysicsQuery::Raycast(scene, glm::vec3(0.0f), kForward, kUnlimited, hit, filter);
-        EXPECT_EQ(found ? hit.collider : 0u, c.expected);
+        EXPECT_EQ(found ? hit.collider : ColliderId{}, c.expected);
         QueryHit swept;
         const bool sweptFound = PhysicsQuery::SphereCast(scene, glm::vec3(0.0f), 0.2f, kForward, kUnlimited, swept, filter);
-        EXPECT_EQ(sweptFound ? swept.collider : 0u, c.expected);
+        EXPECT_EQ(sweptFound ? swept.collider : ColliderId{}, c.expected);
     }
 }
 
@@ -155,16 +155,16 @@ TEST(PhysicsQueryCasts, SphereCastAndBoxOverlapHitsAndMisses) {
     const Cast casts[] = {
         {"hits the wall (the post it starts in is skipped)", {0, 0, 0}, 0.5f, kForward, kUnlimited, wall, 4.0f},
         {"grazes the wall's edge", {1.4f, 0, -2}, 0.5f, kForward, kUnlimited, wall, -1.0f},
-        {"passes beside the wall", {1.6f, 0, -2}, 0.5f, kForward, kUnlimited, 0, 0.0f},
-        {"stops short of the wall", {0, 0, 1}, 0.5f, kForward, 2.0f, 0, 0.0f},
+        {"passes beside the wall", {1.6f, 0, -2}, 0.5f, kForward, kUnlimited, {}, 0.0f},
+        {"stops short of the wall", {0, 0, 1}, 0.5f, kForward, 2.0f, {}, 0.0f},
         {"meets the post from outside", {0, 0, -3}, 0.25f, kForward, 10.0f, post, 2.8f},
-        {"zero direction finds nothing", {0, 0, -3}, 0.25f, glm::vec3(0.0f), 10.0f, 0, 0.0f},
+        {"zero direction finds nothing", {0, 0, -3}, 0.25f, glm::vec3(0.0f), 10.0f, {}, 0.0f},
     };
     for (const Cast& c : casts) {
         SCOPED_TRACE(c.name);
         QueryHit hit;
         const bool found = PhysicsQuery::SphereCast(scene, c.origin, c.radius, c.dir, c.maxDistance, hit);
-        ASSERT_EQ(found ? hit.collider : 0u, c.expected);
+        ASSERT_EQ(found ? hit.collider : ColliderId{}, c.expected);
         if (found && c.distance >= 0.0f) {
             EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
         }
@@ -194,7 +194,7 @@ TEST(PhysicsQueryCasts, SphereCastAndBoxOverlapHitsAndMisses) {
     };
     for (const Overlap& o : overlaps) {
         SCOPED_TRACE(o.name);
-        QueryFilter filter{kDefaultQueryMask, o.triggers, 0};
+        QueryFilter filter{kDefaultQueryMask, o.triggers};
         EXPECT_EQ(PhysicsQuery::CheckBox(scene, o.center, o.half, o.rotation, filter), o.expected);
     }
     const std::vector<ColliderId> inTrigger = PhysicsQuery::OverlapBox(scene, {5, 0, 0}, glm::vec3(0.2f), none);
@@ -306,7 +306,7 @@ TEST(PhysicsQueryBadInput, DegenerateDirectionsLengthsAndDataFindNothingAndDoNot
     EXPECT_FALSE(PhysicsQuery::Raycast(scene, glm::vec3(nan), kForward, kUnlimited, hit));
     EXPECT_TRUE(PhysicsQuery::RaycastAll(scene, o, glm::vec3(0.0f), kUnlimited).empty());
     EXPECT_FALSE(PhysicsQuery::SphereCast(scene, o, 0.5f, glm::vec3(0.0f), kUnlimited, hit));
-    EXPECT_EQ(hit.collider, 0u);
+    EXPECT_FALSE(hit.collider);
     // A zero-radius sphere cast still works, as a thin one.
     EXPECT_TRUE(PhysicsQuery::SphereCast(scene, o, 0.0f, kForward, kUnlimited, hit));
     EXPECT_FALSE(PhysicsQuery::CheckBox(scene, glm::vec3(nan), glm::vec3(1.0f), glm::quat(1, 0, 0, 0)));
