@@ -6,7 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsEventsDelivery.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace fen {
@@ -67,27 +67,27 @@ bool CharacterController::Describe(ShapeDesc& outShape, glm::vec3& outCenter, gl
     return true;
 }
 
-ColliderId CharacterController::CreateBackend(PhysicsScene& scene) {
-    m_Motor = std::make_unique<CharacterMotor>(scene, transform().position(), Settings(), gameObject().name(), this);
+ColliderId CharacterController::CreateBackend(BulletWorld& world) {
+    m_Motor = std::make_unique<CharacterMotor>(world, transform().position(), Settings(), gameObject().name(), this);
     return m_Motor->collider();
 }
 
-void CharacterController::DestroyBackend(PhysicsScene&) {
+void CharacterController::DestroyBackend(BulletWorld&) {
     // Switched off from one of its own hit callbacks: the motor finishes the move first.
     if (m_Moving)
         m_Retired = std::move(m_Motor);
     m_Motor.reset();
 }
 
-void CharacterController::PlaceBackend(PhysicsScene&, const glm::vec3& position, const glm::quat&) {
+void CharacterController::PlaceBackend(BulletWorld&, const glm::vec3& position, const glm::quat&) {
     if (m_Motor)
         m_Motor->SetPosition(position);
 }
 
-void CharacterController::RefreshBackend(PhysicsScene&) { SettingsChanged(); }
+void CharacterController::RefreshBackend(BulletWorld&) { SettingsChanged(); }
 
 int CharacterController::Move(const glm::vec3& motion) {
-    PhysicsWorld* w = world();
+    PhysicsSystem* w = physics();
     if (!m_Motor || !w || m_Moving)
         return CollisionNone;
     w->SyncTransforms();
@@ -113,7 +113,7 @@ int CharacterController::Move(const glm::vec3& motion) {
     m_Velocity = motor->velocity();
     transform().position(motor->position());
     m_Retired.reset();
-    if (world() == w)
+    if (physics() == w)
         w->MarkSynced(*this);
     return flags;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Value types shared by the physics scene, its queries, the character motor and the
+// Value types shared by the Bullet world, its queries, the character motor and the
 // components: ids, layers, flags, shape descriptions, hit and event records.
 #include "platform/assets/Mesh.h"
 #include "platform/assets/TerrainData.h"
@@ -14,7 +14,7 @@
 
 namespace fen {
 
-// A generation-checked id into the physics scene; the default (raw 0) is "none". Each kind
+// A generation-checked id into the Bullet world; the default (raw 0) is "none". Each kind
 // of id is its own type, so a body id cannot be handed over where a collider id is meant,
 // and a plain number becomes an id only when written out.
 template <class Kind>

@@ -4,7 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsSystem.h"
 
 #include <cmath>
 #include <sstream>
@@ -12,8 +12,8 @@
 namespace fen {
 
 Rigidbody::~Rigidbody() {
-    if (m_World)
-        m_World->Unregister(*this);
+    if (m_Physics)
+        m_Physics->Unregister(*this);
 }
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
@@ -39,16 +39,16 @@ float Rigidbody::CheckedMass() {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Get())
+    if (PhysicsSystem* world = PhysicsSystem::Get())
         world->Register(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (m_World)
-        m_World->Unregister(*this);
+    if (m_Physics)
+        m_Physics->Unregister(*this);
 }
 
-#define FEN_SCENE (m_World ? &m_World->scene() : nullptr)
+#define FEN_SCENE (m_Physics ? &m_Physics->bullet() : nullptr)
 
 void Rigidbody::mass(float value) {
     m_Mass = value;
@@ -92,7 +92,7 @@ void Rigidbody::maxAngularVelocity(float value) {
         s->SetBodyMaxAngularVelocity(m_Id, value);
 }
 
-glm::vec3 Rigidbody::velocity() const { return m_World ? m_World->scene().BodyVelocity(m_Id) : m_PendingVelocity; }
+glm::vec3 Rigidbody::velocity() const { return m_Physics ? m_Physics->bullet().BodyVelocity(m_Id) : m_PendingVelocity; }
 
 void Rigidbody::velocity(const glm::vec3& value) {
     if (auto* s = FEN_SCENE)
@@ -101,7 +101,7 @@ void Rigidbody::velocity(const glm::vec3& value) {
         m_PendingVelocity = value;
 }
 
-glm::vec3 Rigidbody::angularVelocity() const { return m_World ? m_World->scene().BodyAngularVelocity(m_Id) : m_PendingAngular; }
+glm::vec3 Rigidbody::angularVelocity() const { return m_Physics ? m_Physics->bullet().BodyAngularVelocity(m_Id) : m_PendingAngular; }
 
 void Rigidbody::angularVelocity(const glm::vec3& value) {
     if (auto* s = FEN_SCENE)
@@ -111,7 +111,7 @@ void Rigidbody::angularVelocity(const glm::vec3& value) {
 }
 
 glm::quat Rigidbody::inertiaTensorRotation() const {
-    return m_World ? m_World->scene().BodyInertiaRotation(m_Id) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return m_Physics ? m_Physics->bullet().BodyInertiaRotation(m_Id) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void Rigidbody::inertiaTensorRotation(const glm::quat& value) {
@@ -120,10 +120,10 @@ void Rigidbody::inertiaTensorRotation(const glm::quat& value) {
 }
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {
-    if (!m_World)
+    if (!m_Physics)
         return transform().position();
-    m_World->SyncTransforms();
-    return m_World->scene().BodyCenterOfMass(m_Id);
+    m_Physics->SyncTransforms();
+    return m_Physics->bullet().BodyCenterOfMass(m_Id);
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, EForceMode mode) {
@@ -134,10 +134,10 @@ void Rigidbody::AddForce(const glm::vec3& force, EForceMode mode) {
 void Rigidbody::AddRelativeForce(const glm::vec3& force, EForceMode mode) { AddForce(transform().TransformDirection(force), mode); }
 
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, EForceMode mode) {
-    if (!m_World)
+    if (!m_Physics)
         return;
-    m_World->SyncTransforms();
-    m_World->scene().AddForceAtPosition(m_Id, force, position, mode);
+    m_Physics->SyncTransforms();
+    m_Physics->bullet().AddForceAtPosition(m_Id, force, position, mode);
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, EForceMode mode) {
@@ -149,10 +149,10 @@ void Rigidbody::AddRelativeTorque(const glm::vec3& torque, EForceMode mode) { Ad
 
 void Rigidbody::AddExplosionForce(float explosionForce, const glm::vec3& explosionPosition, float explosionRadius,
                                   float upwardsModifier, EForceMode mode) {
-    if (!m_World)
+    if (!m_Physics)
         return;
-    m_World->SyncTransforms();
-    m_World->scene().AddExplosionForce(m_Id, explosionForce, explosionPosition, explosionRadius, upwardsModifier, mode);
+    m_Physics->SyncTransforms();
+    m_Physics->bullet().AddExplosionForce(m_Id, explosionForce, explosionPosition, explosionRadius, upwardsModifier, mode);
 }
 
 #undef FEN_SCENE

@@ -10,7 +10,7 @@
 namespace fen {
 
 template <class T> class TypeBuilder;
-class PhysicsWorld;
+class PhysicsSystem;
 
 class Rigidbody : public Component {
 public:
@@ -62,7 +62,7 @@ public:
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
+    friend class PhysicsSystem;
     float CheckedMass();
 
     float m_Mass = 1.0f;
@@ -77,7 +77,7 @@ private:
     glm::vec3 m_PendingAngular{0.0f};
 
     BodyId m_Id;
-    PhysicsWorld* m_World = nullptr;
+    PhysicsSystem* m_Physics = nullptr;
     std::uint64_t m_SyncedVersion = 0;
     int m_SyncedLayer = 0;
     bool m_Reported = false;

@@ -32,7 +32,7 @@ TEST(PhysicsBody, ForceModesChangeTheVelocityAtTheNextStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
-        PhysicsScene scene;
+        BulletWorld scene;
         const BodyId body = AddBoxBody(scene, glm::vec3(0.0f), glm::vec3(0.1f), c.mass);
         scene.SetBodyMaxAngularVelocity(body, 100.0f);
         scene.AddForce(body, {c.amount, 0, 0}, c.mode);
@@ -41,7 +41,7 @@ TEST(PhysicsBody, ForceModesChangeTheVelocityAtTheNextStep) {
         EXPECT_NEAR(scene.BodyVelocity(body).x, c.speed, 1e-4f * c.speed);
     }
     // A velocity written after an impulse is added still gets the impulse on top.
-    PhysicsScene scene;
+    BulletWorld scene;
     const BodyId shell = AddBoxBody(scene, glm::vec3(0.0f), glm::vec3(0.1f), 0.5f);
     scene.AddForce(shell, {0, 1, 0}, EForceMode::Impulse);
     scene.SetBodyVelocity(shell, {0, 2.5f, 0});
@@ -65,7 +65,7 @@ TEST(PhysicsBody, ExplosionImpulseFallsOffWithDistanceAndLiftsByTheModifier) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at.x + c.radius + c.upwards);
-        PhysicsScene scene;
+        BulletWorld scene;
         const BodyId body = AddBoxBody(scene, c.at, glm::vec3(0.1f), 1.0f);
         scene.AddExplosionForce(body, 3.5f, glm::vec3(0.0f), c.radius, c.upwards, EForceMode::Impulse);
         scene.Step(kDt);
@@ -77,7 +77,7 @@ TEST(PhysicsBody, ExplosionImpulseFallsOffWithDistanceAndLiftsByTheModifier) {
 }
 
 TEST(PhysicsEvents, CollisionEnterIsReportedOnceWithTheImpactSpeed) {
-    PhysicsScene scene;
+    BulletWorld scene;
     const ColliderId floor = AddBox(scene, {0, -0.5f, 0}, {10, 0.5f, 10});
     ColliderId crate;
     const BodyId body = AddBoxBody(scene, {0, 1.25f, 0}, glm::vec3(0.25f), 2.0f, true, &crate);
@@ -107,7 +107,7 @@ TEST(PhysicsEvents, CollisionEnterIsReportedOnceWithTheImpactSpeed) {
 }
 
 TEST(PhysicsEvents, TriggerExitsComeBeforeEntersAndEachPairOnce) {
-    PhysicsScene scene;
+    BulletWorld scene;
     AddBox(scene, {0, -0.5f, 0}, {20, 0.5f, 20});
     const ColliderId first = AddBox(scene, {2, 1, 0}, {1, 1, 1}, 0, true);   // x 1..3
     const ColliderId second = AddBox(scene, {4, 1, 0}, {1, 1, 1}, 0, true);  // x 3..5

@@ -19,7 +19,7 @@ const glm::vec3 kForward(0.0f, 0.0f, 1.0f);
 
 // Three unit boxes on the +Z axis at z = 5, 10 and 15.
 struct ThreeBoxes : ::testing::Test {
-    PhysicsScene scene;
+    BulletWorld scene;
     ColliderId boxes[3] = {AddBox(scene, {0, 0, 5}, glm::vec3(0.5f)), AddBox(scene, {0, 0, 10}, glm::vec3(0.5f)),
                            AddBox(scene, {0, 0, 15}, glm::vec3(0.5f))};
 };
@@ -66,7 +66,7 @@ TEST(PhysicsQueryInside, ARayStartingInsideAColliderMissesItAndFindsWhatLiesBeyo
     mesh.mesh = test::CubeMesh(1.0f);
     for (const ShapeDesc* shape : {&box, &sphere, &capsule, &hull, &mesh}) {
         SCOPED_TRACE(static_cast<int>(shape->type));
-        PhysicsScene scene;
+        BulletWorld scene;
         const ColliderId around = AddShape(scene, *shape, glm::vec3(0.0f));
         const ColliderId wall = AddBox(scene, {0, 0, 6}, {2, 2, 0.5f});
         QueryHit hit;
@@ -90,7 +90,7 @@ TEST(PhysicsQueryInside, ABackCastFindsAWallsExitFaceOnlyWhenItStartsOutside) {
     };
     for (const Case& c : {Case{0.5f, true}, Case{1.5f, true}, Case{2.5f, false}}) {
         SCOPED_TRACE(c.thickness);
-        PhysicsScene scene;
+        BulletWorld scene;
         const ColliderId wall = AddBox(scene, {0, 0, c.thickness * 0.5f}, {2, 2, c.thickness * 0.5f});
         const glm::vec3 entry(0.0f), far(0.0f, 0.0f, 2.0f);
         const std::vector<QueryHit> hits = PhysicsQuery::RaycastAll(scene, far, entry - far, kUnlimited);
@@ -104,7 +104,7 @@ TEST(PhysicsQueryInside, ABackCastFindsAWallsExitFaceOnlyWhenItStartsOutside) {
 
 // A trigger in front of a wall, and a box on the "Ignore Raycast" layer before both.
 TEST(PhysicsQueryRules, LayerMasksAndTriggerHandlingChooseTheHit) {
-    PhysicsScene scene;
+    BulletWorld scene;
     const ColliderId ignored = AddBox(scene, {0, 0, 2}, glm::vec3(0.5f), kIgnoreRaycastLayer);
     const ColliderId trigger = AddBox(scene, {0, 0, 5}, glm::vec3(0.5f), 0, true);
     const ColliderId wall = AddBox(scene, {0, 0, 8}, glm::vec3(0.5f), 3);
@@ -139,7 +139,7 @@ TEST(PhysicsQueryRules, LayerMasksAndTriggerHandlingChooseTheHit) {
 }
 
 TEST(PhysicsQueryCasts, SphereCastAndBoxOverlapHitsAndMisses) {
-    PhysicsScene scene;
+    BulletWorld scene;
     const ColliderId wall = AddBox(scene, {0, 0, 5}, {1, 1, 0.5f});
     const ColliderId post = AddSphere(scene, {0, 0, 0.3f}, 0.25f);
     const ColliderId trigger = AddBox(scene, {5, 0, 0}, glm::vec3(0.5f), 0, true);
@@ -221,7 +221,7 @@ MeshPtr StripMesh() {
 }
 
 TEST(PhysicsQueryMesh, TriangleIndexMapsToTheSubMeshAtTheBorder) {
-    PhysicsScene scene;
+    BulletWorld scene;
     ShapeDesc shape;
     shape.type = EShapeType::TriangleMesh;
     shape.mesh = StripMesh();
@@ -257,7 +257,7 @@ TEST(PhysicsQueryTerrain, RaysMeetTheHeightfieldAtTheTerrainHeight) {
     for (int z = 0; z < 5; ++z)
         for (int x = 0; x < 5; ++x)
             data->heights.push_back(0.1f * static_cast<float>(x));
-    PhysicsScene scene;
+    BulletWorld scene;
     ShapeDesc shape;
     shape.type = EShapeType::Terrain;
     shape.terrain = data;
@@ -276,7 +276,7 @@ TEST(PhysicsQueryTerrain, RaysMeetTheHeightfieldAtTheTerrainHeight) {
 }
 
 TEST(PhysicsQueryBadInput, DegenerateDirectionsLengthsAndDataFindNothingAndDoNotCrash) {
-    PhysicsScene scene;
+    BulletWorld scene;
     AddBox(scene, {0, 0, 5}, glm::vec3(0.5f));
     ShapeDesc empty;
     empty.type = EShapeType::TriangleMesh;

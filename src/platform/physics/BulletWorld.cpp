@@ -1,22 +1,22 @@
-#include "platform/physics/PhysicsSceneRecords.h"
+#include "platform/physics/BulletWorldRecords.h"
 
 namespace fen {
 
 using namespace scene_detail;
 
-class PhysicsScene::PairFilter : public btOverlapFilterCallback {
+class BulletWorld::PairFilter : public btOverlapFilterCallback {
 public:
-    explicit PairFilter(const PhysicsScene& scene) : m_Scene(scene) {}
+    explicit PairFilter(const BulletWorld& scene) : m_Scene(scene) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         return m_Scene.PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
                                    static_cast<const btCollisionObject*>(p1->m_clientObject));
     }
 
 private:
-    const PhysicsScene& m_Scene;
+    const BulletWorld& m_Scene;
 };
 
-PhysicsScene::PhysicsScene() : m_Bullet(std::make_unique<BulletParts>()), m_Filter(std::make_unique<PairFilter>(*this)) {
+BulletWorld::BulletWorld() : m_Bullet(std::make_unique<BulletParts>()), m_Filter(std::make_unique<PairFilter>(*this)) {
     m_Bullet->world.getPairCache()->setOverlapFilterCallback(m_Filter.get());
     m_Bullet->world.setGravity(ToBt(m_Gravity));
     // Static colliders sleep; those moved by code refresh their own bounds.
@@ -25,7 +25,7 @@ PhysicsScene::PhysicsScene() : m_Bullet(std::make_unique<BulletParts>()), m_Filt
     m_Bullet->broadphase.m_deferedcollide = true;
 }
 
-PhysicsScene::~PhysicsScene() {
+BulletWorld::~BulletWorld() {
     for (BodyRecord& b : m_Bodies)
         if (b.alive && b.body)
             m_Bullet->world.removeRigidBody(b.body.get());
@@ -34,37 +34,37 @@ PhysicsScene::~PhysicsScene() {
             m_Bullet->world.removeCollisionObject(c.object.get());
 }
 
-void PhysicsScene::gravity(const glm::vec3& g) {
+void BulletWorld::gravity(const glm::vec3& g) {
     m_Gravity = Finite(g) ? g : glm::vec3(0.0f);
     m_Bullet->world.setGravity(ToBt(m_Gravity));
 }
 
-btCollisionWorld* PhysicsScene::collisionWorld() const { return &m_Bullet->world; }
+btCollisionWorld* BulletWorld::collisionWorld() const { return &m_Bullet->world; }
 
-PhysicsScene::ColliderRecord* PhysicsScene::Find(ColliderId id) { return Lookup(m_Colliders, id); }
-const PhysicsScene::ColliderRecord* PhysicsScene::Find(ColliderId id) const {
+BulletWorld::ColliderRecord* BulletWorld::Find(ColliderId id) { return Lookup(m_Colliders, id); }
+const BulletWorld::ColliderRecord* BulletWorld::Find(ColliderId id) const {
     return Lookup(const_cast<std::vector<ColliderRecord>&>(m_Colliders), id);
 }
-PhysicsScene::BodyRecord* PhysicsScene::FindBody(BodyId id) { return Lookup(m_Bodies, id); }
-const PhysicsScene::BodyRecord* PhysicsScene::FindBody(BodyId id) const {
+BulletWorld::BodyRecord* BulletWorld::FindBody(BodyId id) { return Lookup(m_Bodies, id); }
+const BulletWorld::BodyRecord* BulletWorld::FindBody(BodyId id) const {
     return Lookup(const_cast<std::vector<BodyRecord>&>(m_Bodies), id);
 }
 
-bool PhysicsScene::IsValidCollider(ColliderId id) const { return Find(id) != nullptr; }
-bool PhysicsScene::IsValidBody(BodyId id) const { return FindBody(id) != nullptr; }
+bool BulletWorld::IsValidCollider(ColliderId id) const { return Find(id) != nullptr; }
+bool BulletWorld::IsValidBody(BodyId id) const { return FindBody(id) != nullptr; }
 
-ColliderId PhysicsScene::ColliderOf(const btCollisionObject* object) const {
+ColliderId BulletWorld::ColliderOf(const btCollisionObject* object) const {
     if (!object || (object->getUserIndex() & kBodyObjectBit))
         return {};
     return ColliderId(static_cast<std::uint32_t>(object->getUserIndex2()));
 }
 
-btCollisionObject* PhysicsScene::ColliderObject(ColliderId id) const {
+btCollisionObject* BulletWorld::ColliderObject(ColliderId id) const {
     const ColliderRecord* c = Find(id);
     return c ? c->object.get() : nullptr;
 }
 
-float PhysicsScene::ReachFrom(const glm::vec3& origin) const {
+float BulletWorld::ReachFrom(const glm::vec3& origin) const {
     btVector3 lo, hi;
     m_Bullet->broadphase.getBroadphaseAabb(lo, hi);
     glm::vec3 a = glm::abs(origin - ToGlm(lo)), b = glm::abs(origin - ToGlm(hi));
@@ -74,7 +74,7 @@ float PhysicsScene::ReachFrom(const glm::vec3& origin) const {
 
 // ---------------------------------------------------------------- pair rules
 
-bool PhysicsScene::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+bool BulletWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
     const int fa = a->getUserIndex(), fb = b->getUserIndex();
     if (!m_Matrix.Collides(fa & kLayerBits, fb & kLayerBits))
         return false;
@@ -103,7 +103,7 @@ bool PhysicsScene::PairAllowed(const btCollisionObject* a, const btCollisionObje
 
 // ---------------------------------------------------------------- colliders
 
-ColliderId PhysicsScene::CreateCollider(const ColliderDesc& desc) {
+ColliderId BulletWorld::CreateCollider(const ColliderDesc& desc) {
     ColliderId id = Allocate<ColliderId>(m_Colliders, m_FreeColliders);
     ColliderRecord& c = *Find(id);
     c.desc = desc;
@@ -121,7 +121,7 @@ ColliderId PhysicsScene::CreateCollider(const ColliderDesc& desc) {
     return id;
 }
 
-void PhysicsScene::DestroyCollider(ColliderId id) {
+void BulletWorld::DestroyCollider(ColliderId id) {
     ColliderRecord* c = Find(id);
     if (!c)
         return;
@@ -133,20 +133,20 @@ void PhysicsScene::DestroyCollider(ColliderId id) {
     Release(m_Colliders, m_FreeColliders, id);
 }
 
-void PhysicsScene::RemoveColliderFromWorld(ColliderRecord& c) {
+void BulletWorld::RemoveColliderFromWorld(ColliderRecord& c) {
     if (c.inWorld)
         m_Bullet->world.removeCollisionObject(c.object.get());
     c.inWorld = false;
 }
 
-void PhysicsScene::PlaceColliderInWorld(ColliderRecord& c) {
+void BulletWorld::PlaceColliderInWorld(ColliderRecord& c) {
     if (c.inWorld || !c.desc.enabled || !c.built.shape)
         return;
     m_Bullet->world.addCollisionObject(c.object.get(), 1, -1);
     c.inWorld = true;
 }
 
-void PhysicsScene::RefreshColliderObject(ColliderRecord& c) {
+void BulletWorld::RefreshColliderObject(ColliderRecord& c) {
     RemoveColliderFromWorld(c);
     btCollisionObject& o = *c.object;
     o.setCollisionShape(c.built.shape.get());
@@ -169,7 +169,7 @@ void PhysicsScene::RefreshColliderObject(ColliderRecord& c) {
     PlaceColliderInWorld(c);
 }
 
-void PhysicsScene::UpdateColliderTransform(ColliderRecord& c) {
+void BulletWorld::UpdateColliderTransform(ColliderRecord& c) {
     btTransform owner;
     if (const BodyRecord* b = c.body ? FindBody(c.body) : nullptr) {
         btTransform bodyObject;
@@ -183,7 +183,7 @@ void PhysicsScene::UpdateColliderTransform(ColliderRecord& c) {
         m_Bullet->world.updateSingleAabb(c.object.get());
 }
 
-void PhysicsScene::SetColliderPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
+void BulletWorld::SetColliderPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
     ColliderRecord* c = Find(id);
     if (!c)
         return;
@@ -209,7 +209,7 @@ void PhysicsScene::SetColliderPose(ColliderId id, const glm::vec3& position, con
     UpdateColliderTransform(*c);
 }
 
-void PhysicsScene::SetColliderShape(ColliderId id, const ShapeDesc& shape, const glm::vec3& scale,
+void BulletWorld::SetColliderShape(ColliderId id, const ShapeDesc& shape, const glm::vec3& scale,
                                     const glm::vec3& localPosition, const glm::quat& localRotation) {
     ColliderRecord* c = Find(id);
     if (!c)
@@ -229,7 +229,7 @@ void PhysicsScene::SetColliderShape(ColliderId id, const ShapeDesc& shape, const
         RebuildBody(*b);
 }
 
-void PhysicsScene::SetColliderEnabled(ColliderId id, bool enabled) {
+void BulletWorld::SetColliderEnabled(ColliderId id, bool enabled) {
     ColliderRecord* c = Find(id);
     if (!c || c->desc.enabled == enabled)
         return;
@@ -242,7 +242,7 @@ void PhysicsScene::SetColliderEnabled(ColliderId id, bool enabled) {
         RebuildBody(*b);
 }
 
-void PhysicsScene::SetColliderTrigger(ColliderId id, bool isTrigger) {
+void BulletWorld::SetColliderTrigger(ColliderId id, bool isTrigger) {
     ColliderRecord* c = Find(id);
     if (!c || c->desc.isTrigger == isTrigger)
         return;
@@ -252,7 +252,7 @@ void PhysicsScene::SetColliderTrigger(ColliderId id, bool isTrigger) {
         RebuildBody(*b);
 }
 
-void PhysicsScene::SetColliderLayer(ColliderId id, int layer) {
+void BulletWorld::SetColliderLayer(ColliderId id, int layer) {
     ColliderRecord* c = Find(id);
     if (!c)
         return;
@@ -263,36 +263,36 @@ void PhysicsScene::SetColliderLayer(ColliderId id, int layer) {
     RefreshColliderObject(*c);
 }
 
-bool PhysicsScene::ColliderEnabled(ColliderId id) const {
+bool BulletWorld::ColliderEnabled(ColliderId id) const {
     const ColliderRecord* c = Find(id);
     return c && c->desc.enabled;
 }
-bool PhysicsScene::ColliderIsTrigger(ColliderId id) const {
+bool BulletWorld::ColliderIsTrigger(ColliderId id) const {
     const ColliderRecord* c = Find(id);
     return c && c->desc.isTrigger;
 }
-int PhysicsScene::ColliderLayer(ColliderId id) const {
+int BulletWorld::ColliderLayer(ColliderId id) const {
     const ColliderRecord* c = Find(id);
     return c ? c->desc.layer : 0;
 }
-bool PhysicsScene::ColliderHasShape(ColliderId id) const {
+bool BulletWorld::ColliderHasShape(ColliderId id) const {
     const ColliderRecord* c = Find(id);
     return c && c->built.shape;
 }
-EShapeType PhysicsScene::ColliderShapeType(ColliderId id) const {
+EShapeType BulletWorld::ColliderShapeType(ColliderId id) const {
     const ColliderRecord* c = Find(id);
     return c ? c->desc.shape.type : EShapeType::Box;
 }
-void* PhysicsScene::ColliderUser(ColliderId id) const {
+void* BulletWorld::ColliderUser(ColliderId id) const {
     const ColliderRecord* c = Find(id);
     return c ? c->desc.user : nullptr;
 }
-BodyId PhysicsScene::ColliderBody(ColliderId id) const {
+BodyId BulletWorld::ColliderBody(ColliderId id) const {
     const ColliderRecord* c = Find(id);
     return c ? c->body : BodyId{};
 }
 
-void PhysicsScene::ColliderBounds(ColliderId id, glm::vec3& outMin, glm::vec3& outMax) const {
+void BulletWorld::ColliderBounds(ColliderId id, glm::vec3& outMin, glm::vec3& outMax) const {
     outMin = outMax = glm::vec3(0.0f);
     const ColliderRecord* c = Find(id);
     if (!c || !c->built.shape)
@@ -303,7 +303,7 @@ void PhysicsScene::ColliderBounds(ColliderId id, glm::vec3& outMin, glm::vec3& o
     outMax = ToGlm(hi);
 }
 
-StepEvents PhysicsScene::Step(float dt) {
+StepEvents BulletWorld::Step(float dt) {
     StepEvents events;
     if (!std::isfinite(dt) || dt <= 0.0f)
         return events;
@@ -328,11 +328,11 @@ StepEvents PhysicsScene::Step(float dt) {
     return events;
 }
 
-bool PhysicsScene::TriggerPairActive(ColliderId trigger, ColliderId other) const {
+bool BulletWorld::TriggerPairActive(ColliderId trigger, ColliderId other) const {
     return m_TriggerPairs.count({trigger, other}) || m_TriggerPairs.count({other, trigger});
 }
 
-void PhysicsScene::CollectEvents(StepEvents& out) {
+void BulletWorld::CollectEvents(StepEvents& out) {
     std::set<std::pair<ColliderId, ColliderId>> triggersNow;
     std::set<std::pair<std::uint64_t, std::uint64_t>> contactsNow;
     btDispatcher& dispatcher = *m_Bullet->world.getDispatcher();

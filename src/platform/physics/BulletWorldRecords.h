@@ -1,8 +1,8 @@
 #pragma once
-// Records behind PhysicsScene's ids, shared by its two source files (colliders and
-// stepping in PhysicsScene.cpp, bodies in PhysicsSceneBodies.cpp). Not for other users.
+// Records behind BulletWorld's ids, shared by its two source files (colliders and
+// stepping in BulletWorld.cpp, bodies in BulletWorldBodies.cpp). Not for other users.
 #include "platform/physics/BulletConvert.h"
-#include "platform/physics/PhysicsScene.h"
+#include "platform/physics/BulletWorld.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -21,7 +21,7 @@ struct BulletParts {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
-struct PhysicsScene::ColliderRecord {
+struct BulletWorld::ColliderRecord {
     std::uint32_t generation = 1;
     bool alive = false;
     ColliderDesc desc;
@@ -42,7 +42,7 @@ struct PhysicsScene::ColliderRecord {
     }
 };
 
-struct PhysicsScene::BodyRecord {
+struct BulletWorld::BodyRecord {
     std::uint32_t generation = 1;
     bool alive = false;
     BodyDesc desc;

@@ -1,5 +1,5 @@
 #pragma once
-// The Bullet world behind the physics components: colliders, rigid bodies, the layer
+// Wraps the Bullet world for the physics components: colliders, rigid bodies, the layer
 // matrix, stepping and the trigger / contact events of each step. It knows nothing of
 // scene objects; the components hand it poses and read poses back.
 //
@@ -67,12 +67,12 @@ struct StepEvents {
     std::vector<ContactEvent> contacts;
 };
 
-class PhysicsScene {
+class BulletWorld {
 public:
-    PhysicsScene();
-    ~PhysicsScene();
-    PhysicsScene(const PhysicsScene&) = delete;
-    PhysicsScene& operator=(const PhysicsScene&) = delete;
+    BulletWorld();
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
 
     glm::vec3 gravity() const { return m_Gravity; }
     void gravity(const glm::vec3& g);
