@@ -103,15 +103,21 @@ bool BulletWorld::PairAllowed(const btCollisionObject* a, const btCollisionObjec
 
 // ---------------------------------------------------------------- colliders
 
+namespace {
+void MakeSafe(ColliderSettings& s) {
+    s.localPosition = SafePoint(s.localPosition);
+    s.localRotation = SafeRotation(s.localRotation);
+    s.layer = std::clamp(s.layer, 0, kPhysicsLayerCount - 1);
+}
+} // namespace
+
 ColliderId BulletWorld::CreateCollider(const ColliderDesc& desc) {
     ColliderId id = Allocate<ColliderId>(m_Colliders, m_FreeColliders);
     ColliderRecord& c = *Find(id);
     c.desc = desc;
     c.desc.position = SafePoint(desc.position);
     c.desc.rotation = SafeRotation(desc.rotation);
-    c.desc.localPosition = SafePoint(desc.localPosition);
-    c.desc.localRotation = SafeRotation(desc.localRotation);
-    c.desc.layer = std::clamp(desc.layer, 0, kPhysicsLayerCount - 1);
+    MakeSafe(c.desc);
     std::string error;
     c.built = ShapeFactory::Build(c.desc.shape, c.desc.scale, error);
     c.UpdateShapeLocal();
@@ -209,87 +215,50 @@ void BulletWorld::SetColliderPose(ColliderId id, const glm::vec3& position, cons
     UpdateColliderTransform(*c);
 }
 
-void BulletWorld::SetColliderShape(ColliderId id, const ShapeDesc& shape, const glm::vec3& scale,
-                                    const glm::vec3& localPosition, const glm::quat& localRotation) {
+std::optional<ColliderState> BulletWorld::ReadCollider(ColliderId id) const {
+    const ColliderRecord* c = Find(id);
+    if (!c)
+        return std::nullopt;
+    ColliderState state;
+    static_cast<ColliderSettings&>(state) = c->desc;
+    state.hasShape = c->built.shape != nullptr;
+    state.controller = c->desc.controller;
+    state.body = c->body;
+    return state;
+}
+
+bool BulletWorld::ModifyCollider(ColliderId id, const std::function<void(ColliderSettings&)>& edit) {
     ColliderRecord* c = Find(id);
     if (!c)
-        return;
-    RemoveColliderFromWorld(*c);
-    // The body's compound still points at the old shape until it is rebuilt.
-    BuiltShape old = std::move(c->built);
-    c->desc.shape = shape;
-    c->desc.scale = scale;
-    c->desc.localPosition = SafePoint(localPosition);
-    c->desc.localRotation = SafeRotation(localRotation);
-    std::string error;
-    c->built = ShapeFactory::Build(shape, scale, error);
-    c->UpdateShapeLocal();
+        return false;
+    ColliderSettings s = c->desc;
+    edit(s);
+    MakeSafe(s);
+    ColliderSettings& now = c->desc;
+    const bool reshaped = !(s.shape == now.shape) || s.scale != now.scale || s.localPosition != now.localPosition ||
+                          s.localRotation != now.localRotation;
+    // A layer lives on the collider's own object only; the rest changes what its body is made of.
+    const bool bodyChanged = reshaped || s.isTrigger != now.isTrigger || s.enabled != now.enabled;
+    if (!bodyChanged && s.layer == now.layer)
+        return true;
+    now = std::move(s);
+    // The collision object and the body's compound point at the old shape until refreshed.
+    BuiltShape old;
+    if (reshaped) {
+        old = std::move(c->built);
+        std::string error;
+        c->built = ShapeFactory::Build(now.shape, now.scale, error);
+        c->UpdateShapeLocal();
+    }
     RefreshColliderObject(*c);
-    if (BodyRecord* b = c->body ? FindBody(c->body) : nullptr)
+    if (BodyRecord* b = (c->body && bodyChanged) ? FindBody(c->body) : nullptr)
         RebuildBody(*b);
+    return true;
 }
 
-void BulletWorld::SetColliderEnabled(ColliderId id, bool enabled) {
-    ColliderRecord* c = Find(id);
-    if (!c || c->desc.enabled == enabled)
-        return;
-    c->desc.enabled = enabled;
-    if (enabled)
-        RefreshColliderObject(*c);
-    else
-        RemoveColliderFromWorld(*c);
-    if (BodyRecord* b = c->body ? FindBody(c->body) : nullptr)
-        RebuildBody(*b);
-}
-
-void BulletWorld::SetColliderTrigger(ColliderId id, bool isTrigger) {
-    ColliderRecord* c = Find(id);
-    if (!c || c->desc.isTrigger == isTrigger)
-        return;
-    c->desc.isTrigger = isTrigger;
-    RefreshColliderObject(*c);
-    if (BodyRecord* b = c->body ? FindBody(c->body) : nullptr)
-        RebuildBody(*b);
-}
-
-void BulletWorld::SetColliderLayer(ColliderId id, int layer) {
-    ColliderRecord* c = Find(id);
-    if (!c)
-        return;
-    layer = std::clamp(layer, 0, kPhysicsLayerCount - 1);
-    if (c->desc.layer == layer)
-        return;
-    c->desc.layer = layer;
-    RefreshColliderObject(*c);
-}
-
-bool BulletWorld::ColliderEnabled(ColliderId id) const {
-    const ColliderRecord* c = Find(id);
-    return c && c->desc.enabled;
-}
-bool BulletWorld::ColliderIsTrigger(ColliderId id) const {
-    const ColliderRecord* c = Find(id);
-    return c && c->desc.isTrigger;
-}
-int BulletWorld::ColliderLayer(ColliderId id) const {
-    const ColliderRecord* c = Find(id);
-    return c ? c->desc.layer : 0;
-}
-bool BulletWorld::ColliderHasShape(ColliderId id) const {
-    const ColliderRecord* c = Find(id);
-    return c && c->built.shape;
-}
-EShapeType BulletWorld::ColliderShapeType(ColliderId id) const {
-    const ColliderRecord* c = Find(id);
-    return c ? c->desc.shape.type : EShapeType::Box;
-}
-void* BulletWorld::ColliderUser(ColliderId id) const {
+void* BulletWorld::UserOf(ColliderId id) const {
     const ColliderRecord* c = Find(id);
     return c ? c->desc.user : nullptr;
-}
-BodyId BulletWorld::ColliderBody(ColliderId id) const {
-    const ColliderRecord* c = Find(id);
-    return c ? c->body : BodyId{};
 }
 
 void BulletWorld::ColliderBounds(ColliderId id, glm::vec3& outMin, glm::vec3& outMax) const {
@@ -333,6 +302,10 @@ bool BulletWorld::TriggerPairActive(ColliderId trigger, ColliderId other) const 
 }
 
 void BulletWorld::CollectEvents(StepEvents& out) {
+    const auto Enabled = [this](ColliderId id) {
+        const ColliderRecord* c = Find(id);
+        return c && c->desc.enabled;
+    };
     std::set<std::pair<ColliderId, ColliderId>> triggersNow;
     std::set<std::pair<std::uint64_t, std::uint64_t>> contactsNow;
     btDispatcher& dispatcher = *m_Bullet->world.getDispatcher();
@@ -396,7 +369,7 @@ void BulletWorld::CollectEvents(StepEvents& out) {
     m_ContactPairs = std::move(contactsNow);
     // Exits first: leaving one volume and entering the next in one step ends inside the next.
     for (const auto& p : m_TriggerPairs)
-        if (!triggersNow.count(p) && ColliderEnabled(p.first) && ColliderEnabled(p.second))
+        if (!triggersNow.count(p) && Enabled(p.first) && Enabled(p.second))
             out.triggers.push_back({p.first, p.second, false});
     for (const auto& p : triggersNow)
         if (!m_TriggerPairs.count(p))

@@ -8,17 +8,29 @@ using namespace scene_detail;
 
 // ---------------------------------------------------------------- bodies
 
+namespace {
+void MakeSafe(BodySettings& s) {
+    s.mass = SafePositive(s.mass);
+    s.drag = SafeNonNegative(s.drag);
+    s.angularDrag = SafeNonNegative(s.angularDrag);
+    s.maxAngularVelocity = SafeNonNegative(s.maxAngularVelocity);
+    s.layer = std::clamp(s.layer, 0, kPhysicsLayerCount - 1);
+}
+
+// The settings that change what the simulation holds, not only how a step treats the body.
+bool NeedsRebuild(const BodySettings& a, const BodySettings& b) {
+    return a.mass != b.mass || a.isKinematic != b.isKinematic || a.useGravity != b.useGravity ||
+           a.constraints != b.constraints || a.layer != b.layer;
+}
+} // namespace
+
 BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
     BodyId id = Allocate<BodyId>(m_Bodies, m_FreeBodies);
     BodyRecord& b = *FindBody(id);
     b.desc = desc;
     b.desc.position = SafePoint(desc.position);
     b.desc.rotation = SafeRotation(desc.rotation);
-    b.desc.mass = SafePositive(desc.mass);
-    b.desc.drag = SafeNonNegative(desc.drag);
-    b.desc.angularDrag = SafeNonNegative(desc.angularDrag);
-    b.desc.maxAngularVelocity = SafeNonNegative(desc.maxAngularVelocity);
-    b.desc.layer = std::clamp(desc.layer, 0, kPhysicsLayerCount - 1);
+    MakeSafe(b.desc);
     b.placeholder = std::make_unique<btSphereShape>(0.5f);
     btRigidBody::btRigidBodyConstructionInfo info(b.desc.mass, nullptr, b.placeholder.get());
     b.body = std::make_unique<btRigidBody>(info);
@@ -110,8 +122,8 @@ void BulletWorld::RebuildBody(BodyRecord& b) {
         b.principal.setIdentity();
         b.inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
     }
-    if (b.hasInertiaRotation)
-        b.principal.setRotation(ToBt(b.inertiaRotation));
+    if (b.inertiaRotation)
+        b.principal.setRotation(ToBt(*b.inertiaRotation));
     for (int i = 0; i < 3; ++i)
         b.inertia[i] = std::isfinite(b.inertia[i]) && b.inertia[i] > 1e-6f ? b.inertia[i] : 1e-6f;
 
@@ -196,89 +208,51 @@ glm::vec3 BulletWorld::BodyCenterOfMass(BodyId id) const {
     return b ? ToGlm(b->body->getCenterOfMassPosition()) : glm::vec3(0.0f);
 }
 
-#define FEN_BODY_SETTER(Name, Field, Expr, Rebuild)  \
-    void BulletWorld::Name(BodyId id, decltype(BodyDesc::Field) value) { \
-        BodyRecord* b = FindBody(id);                 \
-        if (!b)                                       \
-            return;                                   \
-        b->desc.Field = Expr;                         \
-        if (Rebuild)                                  \
-            RebuildBody(*b);                          \
-    }
+std::optional<BodyState> BulletWorld::ReadBody(BodyId id) const {
+    const BodyRecord* b = FindBody(id);
+    if (!b)
+        return std::nullopt;
+    BodyState state;
+    static_cast<BodySettings&>(state) = b->desc;
+    state.velocity = ToGlm(b->body->getLinearVelocity());
+    state.angularVelocity = ToGlm(b->body->getAngularVelocity());
+    state.inertiaRotation = glm::normalize(ToGlm(b->principal.getRotation()));
+    return state;
+}
 
-FEN_BODY_SETTER(SetBodyMass, mass, SafePositive(value), true)
-FEN_BODY_SETTER(SetBodyKinematic, isKinematic, value, true)
-FEN_BODY_SETTER(SetBodyUseGravity, useGravity, value, true)
-FEN_BODY_SETTER(SetBodyConstraints, constraints, value, true)
-FEN_BODY_SETTER(SetBodyMaxAngularVelocity, maxAngularVelocity, SafeNonNegative(value), false)
-FEN_BODY_SETTER(SetBodyLayer, layer, std::clamp(value, 0, kPhysicsLayerCount - 1), true)
-#undef FEN_BODY_SETTER
-
-float BulletWorld::BodyMass(BodyId id) const {
-    const BodyRecord* b = FindBody(id);
-    return b ? b->desc.mass : 0.0f;
-}
-bool BulletWorld::BodyKinematic(BodyId id) const {
-    const BodyRecord* b = FindBody(id);
-    return b && b->desc.isKinematic;
-}
-bool BulletWorld::BodyUseGravity(BodyId id) const {
-    const BodyRecord* b = FindBody(id);
-    return b && b->desc.useGravity;
-}
-int BulletWorld::BodyConstraints(BodyId id) const {
-    const BodyRecord* b = FindBody(id);
-    return b ? b->desc.constraints : 0;
-}
-float BulletWorld::BodyMaxAngularVelocity(BodyId id) const {
-    const BodyRecord* b = FindBody(id);
-    return b ? b->desc.maxAngularVelocity : 0.0f;
-}
-void BulletWorld::SetBodyDrag(BodyId id, float drag, float angularDrag) {
-    if (BodyRecord* b = FindBody(id)) {
-        b->desc.drag = SafeNonNegative(drag);
-        b->desc.angularDrag = SafeNonNegative(angularDrag);
-    }
-}
-void BulletWorld::BodyDrag(BodyId id, float& outDrag, float& outAngularDrag) const {
-    const BodyRecord* b = FindBody(id);
-    outDrag = b ? b->desc.drag : 0.0f;
-    outAngularDrag = b ? b->desc.angularDrag : 0.0f;
-}
-void BulletWorld::SetBodyInertiaRotation(BodyId id, const glm::quat& rotation) {
-    if (BodyRecord* b = FindBody(id)) {
-        b->hasInertiaRotation = true;
-        b->inertiaRotation = SafeRotation(rotation);
-        RebuildBody(*b);
-    }
-}
-glm::quat BulletWorld::BodyInertiaRotation(BodyId id) const {
-    const BodyRecord* b = FindBody(id);
-    return b ? glm::normalize(ToGlm(b->principal.getRotation())) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-}
-void BulletWorld::SetBodyVelocity(BodyId id, const glm::vec3& velocity) {
-    if (BodyRecord* b = FindBody(id); b && !b->desc.isKinematic)
-        b->body->setLinearVelocity(ToBt(SafePoint(velocity)));
-}
-glm::vec3 BulletWorld::BodyVelocity(BodyId id) const {
-    const BodyRecord* b = FindBody(id);
-    return b ? ToGlm(b->body->getLinearVelocity()) : glm::vec3(0.0f);
-}
-void BulletWorld::SetBodyAngularVelocity(BodyId id, const glm::vec3& angularVelocity) {
+bool BulletWorld::ModifyBody(BodyId id, const std::function<void(BodyState&)>& edit) {
     BodyRecord* b = FindBody(id);
-    if (!b || b->desc.isKinematic)
-        return;
-    glm::vec3 w = SafePoint(angularVelocity);
-    float len = glm::length(w);
-    if (len > b->desc.maxAngularVelocity && len > 0.0f)
-        w *= b->desc.maxAngularVelocity / len;
-    b->body->setAngularVelocity(ToBt(w));
+    if (!b)
+        return false;
+    const BodyState before = *ReadBody(id);
+    BodyState s = before;
+    edit(s);
+    MakeSafe(s);
+    BodySettings& now = b->desc;
+    bool rebuild = NeedsRebuild(s, now);
+    now = s;
+    if (s.inertiaRotation != before.inertiaRotation) {
+        b->inertiaRotation = SafeRotation(s.inertiaRotation);
+        rebuild = true;
+    }
+    if (rebuild)
+        RebuildBody(*b);
+    // Kinematic bodies move by their pose only.
+    if (b->desc.isKinematic)
+        return true;
+    if (s.velocity != before.velocity)
+        b->body->setLinearVelocity(ToBt(SafePoint(s.velocity)));
+    if (s.angularVelocity != before.angularVelocity) {
+        glm::vec3 w = SafePoint(s.angularVelocity);
+        const float len = glm::length(w);
+        if (len > b->desc.maxAngularVelocity && len > 0.0f)
+            w *= b->desc.maxAngularVelocity / len;
+        b->body->setAngularVelocity(ToBt(w));
+    }
+    return true;
 }
-glm::vec3 BulletWorld::BodyAngularVelocity(BodyId id) const {
-    const BodyRecord* b = FindBody(id);
-    return b ? ToGlm(b->body->getAngularVelocity()) : glm::vec3(0.0f);
-}
-void* BulletWorld::BodyUser(BodyId id) const {
+
+void* BulletWorld::UserOf(BodyId id) const {
     const BodyRecord* b = FindBody(id);
     return b ? b->desc.user : nullptr;
 }

@@ -51,8 +51,8 @@ struct BulletWorld::BodyRecord {
     std::unique_ptr<btSphereShape> placeholder;
     btTransform principal = btTransform::getIdentity();
     btVector3 inertia{0.1f, 0.1f, 0.1f};
-    bool hasInertiaRotation = false;
-    glm::quat inertiaRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Given by code; until then the principal axes are found from the colliders.
+    std::optional<glm::quat> inertiaRotation;
     std::vector<ColliderId> colliders;
     std::vector<ColliderId> children; // compound child index -> collider
     // Added forces, waiting for the next step.

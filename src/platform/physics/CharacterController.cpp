@@ -24,21 +24,21 @@ void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
 }
 
 // Setting the value it already has rebuilds nothing (code may set a size every frame).
-#define FEN_SETTER(Name, Field, Type)                 \
-    void CharacterController::Name(Type value) {      \
-        if (Field == value)                           \
-            return;                                   \
-        Field = value;                                \
-        SettingsChanged();                            \
-    }
-FEN_SETTER(height, m_Height, float)
-FEN_SETTER(radius, m_Radius, float)
-FEN_SETTER(center, m_Center, const glm::vec3&)
-FEN_SETTER(stepOffset, m_StepOffset, float)
-FEN_SETTER(slopeLimit, m_SlopeLimit, float)
-FEN_SETTER(skinWidth, m_SkinWidth, float)
-FEN_SETTER(minMoveDistance, m_MinMoveDistance, float)
-#undef FEN_SETTER
+template <class T>
+void CharacterController::Change(T& field, const T& value) {
+    if (field == value)
+        return;
+    field = value;
+    SettingsChanged();
+}
+
+void CharacterController::height(float value) { Change(m_Height, value); }
+void CharacterController::radius(float value) { Change(m_Radius, value); }
+void CharacterController::center(const glm::vec3& value) { Change(m_Center, value); }
+void CharacterController::stepOffset(float value) { Change(m_StepOffset, value); }
+void CharacterController::slopeLimit(float value) { Change(m_SlopeLimit, value); }
+void CharacterController::skinWidth(float value) { Change(m_SkinWidth, value); }
+void CharacterController::minMoveDistance(float value) { Change(m_MinMoveDistance, value); }
 
 void CharacterController::SettingsChanged() {
     if (m_Motor)

@@ -50,6 +50,8 @@ protected:
 
 private:
     CharacterMotorSettings Settings();
+    template <class T>
+    void Change(T& field, const T& value);
     void SettingsChanged();
 
     float m_Height = 2.0f;

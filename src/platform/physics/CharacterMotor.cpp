@@ -112,8 +112,13 @@ void CharacterMotor::RebuildShapes() {
     shape.type = EShapeType::Capsule;
     shape.radius = m_Radius;
     shape.height = m_Height;
-    m_World.SetColliderShape(m_Collider, shape, glm::vec3(1.0f), m_Settings.center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    m_World.SetColliderLayer(m_Collider, m_Settings.layer);
+    m_World.ModifyCollider(m_Collider, [this, &shape](ColliderSettings& s) {
+        s.shape = shape;
+        s.scale = glm::vec3(1.0f);
+        s.localPosition = m_Settings.center;
+        s.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        s.layer = m_Settings.layer;
+    });
     UpdateCollider();
 }
 
@@ -126,7 +131,9 @@ void CharacterMotor::SetPosition(const glm::vec3& position) {
     UpdateCollider();
 }
 
-void CharacterMotor::SetEnabled(bool enabled) { m_World.SetColliderEnabled(m_Collider, enabled); }
+void CharacterMotor::SetEnabled(bool enabled) {
+    m_World.ModifyCollider(m_Collider, [enabled](ColliderSettings& s) { s.enabled = enabled; });
+}
 
 CharacterMotor::Sweep CharacterMotor::Cast(const glm::vec3& from, const glm::vec3& delta) const {
     Sweep s;

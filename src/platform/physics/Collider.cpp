@@ -94,9 +94,14 @@ void Collider::RefreshBackend(BulletWorld& world) {
     glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
     const bool described = Describe(shape, center, rotation);
     ToWorldScale(transform(), described, shape, center, scale);
-    world.SetColliderShape(m_Id, shape, scale, center, rotation);
-    world.SetColliderTrigger(m_Id, m_IsTrigger);
-    world.SetColliderLayer(m_Id, gameObject().layer());
+    world.ModifyCollider(m_Id, [&](ColliderSettings& s) {
+        s.shape = shape;
+        s.scale = scale;
+        s.localPosition = center;
+        s.localRotation = rotation;
+        s.isTrigger = m_IsTrigger;
+        s.layer = gameObject().layer();
+    });
 }
 
 void Collider::ShapeChanged() {

@@ -45,8 +45,8 @@ PhysicsSystem* PhysicsSystem::Get() {
     return engine->AddSystem<PhysicsSystem>();
 }
 
-Collider* PhysicsSystem::ColliderFor(ColliderId id) const { return static_cast<Collider*>(m_Bullet.ColliderUser(id)); }
-Rigidbody* PhysicsSystem::BodyFor(BodyId id) const { return static_cast<Rigidbody*>(m_Bullet.BodyUser(id)); }
+Collider* PhysicsSystem::ColliderFor(ColliderId id) const { return static_cast<Collider*>(m_Bullet.UserOf(id)); }
+Rigidbody* PhysicsSystem::BodyFor(BodyId id) const { return static_cast<Rigidbody*>(m_Bullet.UserOf(id)); }
 
 // ---------------------------------------------------------------- registration
 
@@ -115,8 +115,10 @@ void PhysicsSystem::Register(Rigidbody& b) {
     b.m_SyncedVersion = t.worldVersion();
     b.m_SyncedLayer = d.layer;
     m_Bodies.push_back(&b);
-    m_Bullet.SetBodyVelocity(b.m_Id, b.m_PendingVelocity);
-    m_Bullet.SetBodyAngularVelocity(b.m_Id, b.m_PendingAngular);
+    m_Bullet.ModifyBody(b.m_Id, [&b](BodyState& s) {
+        s.velocity = b.m_PendingVelocity;
+        s.angularVelocity = b.m_PendingAngular;
+    });
     for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>(true))
         if (c->m_Physics == this && !c->m_Body)
             AttachToBody(*c);
@@ -130,8 +132,10 @@ void PhysicsSystem::Unregister(Rigidbody& b) {
             m_Bullet.DetachCollider(c->m_Id);
             c->m_Body = nullptr;
         }
-    b.m_PendingVelocity = m_Bullet.BodyVelocity(b.m_Id);
-    b.m_PendingAngular = m_Bullet.BodyAngularVelocity(b.m_Id);
+    if (const std::optional<BodyState> s = m_Bullet.ReadBody(b.m_Id)) {
+        b.m_PendingVelocity = s->velocity;
+        b.m_PendingAngular = s->angularVelocity;
+    }
     m_Bullet.DestroyBody(b.m_Id);
     m_Bodies.erase(std::remove(m_Bodies.begin(), m_Bodies.end(), &b), m_Bodies.end());
     b.m_Physics = nullptr;
@@ -169,7 +173,7 @@ void PhysicsSystem::SyncTransforms() {
         const Transform& t = b->transform();
         if (b->gameObject().layer() != b->m_SyncedLayer) {
             b->m_SyncedLayer = b->gameObject().layer();
-            m_Bullet.SetBodyLayer(b->m_Id, b->m_SyncedLayer);
+            m_Bullet.ModifyBody(b->m_Id, [b](BodyState& s) { s.layer = b->m_SyncedLayer; });
         }
         if (t.worldVersion() != b->m_SyncedVersion) {
             m_Bullet.SetBodyPose(b->m_Id, t.position(), t.rotation());

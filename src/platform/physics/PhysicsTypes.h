@@ -76,6 +76,9 @@ struct ShapeDesc {
     float height = 2.0f;
     MeshPtr mesh;
     TerrainDataPtr terrain;
+
+    // Mesh and terrain data compare by object: their contents are not looked at.
+    bool operator==(const ShapeDesc&) const = default;
 };
 
 // One query hit. For non-convex mesh colliders triangleIndex counts the mesh's triangles

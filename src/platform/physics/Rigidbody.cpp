@@ -48,75 +48,79 @@ void Rigidbody::OnDisable() {
         m_Physics->Unregister(*this);
 }
 
-#define FEN_SCENE (m_Physics ? &m_Physics->bullet() : nullptr)
+void Rigidbody::ModifyBody(const std::function<void(BodyState&)>& edit) {
+    if (m_Physics)
+        m_Physics->bullet().ModifyBody(m_Id, edit);
+}
 
 void Rigidbody::mass(float value) {
     m_Mass = value;
-    if (auto* s = FEN_SCENE)
-        s->SetBodyMass(m_Id, CheckedMass());
+    ModifyBody([this](BodyState& s) { s.mass = CheckedMass(); });
 }
 
 void Rigidbody::drag(float value) {
     m_Drag = value;
-    if (auto* s = FEN_SCENE)
-        s->SetBodyDrag(m_Id, m_Drag, m_AngularDrag);
+    ModifyBody([value](BodyState& s) { s.drag = value; });
 }
 
 void Rigidbody::angularDrag(float value) {
     m_AngularDrag = value;
-    if (auto* s = FEN_SCENE)
-        s->SetBodyDrag(m_Id, m_Drag, m_AngularDrag);
+    ModifyBody([value](BodyState& s) { s.angularDrag = value; });
 }
 
 void Rigidbody::useGravity(bool value) {
     m_UseGravity = value;
-    if (auto* s = FEN_SCENE)
-        s->SetBodyUseGravity(m_Id, value);
+    ModifyBody([value](BodyState& s) { s.useGravity = value; });
 }
 
 void Rigidbody::isKinematic(bool value) {
     m_IsKinematic = value;
-    if (auto* s = FEN_SCENE)
-        s->SetBodyKinematic(m_Id, value);
+    ModifyBody([value](BodyState& s) { s.isKinematic = value; });
 }
 
 void Rigidbody::constraints(int value) {
     m_Constraints = value;
-    if (auto* s = FEN_SCENE)
-        s->SetBodyConstraints(m_Id, value);
+    ModifyBody([value](BodyState& s) { s.constraints = value; });
 }
 
 void Rigidbody::maxAngularVelocity(float value) {
     m_MaxAngularVelocity = value;
-    if (auto* s = FEN_SCENE)
-        s->SetBodyMaxAngularVelocity(m_Id, value);
+    ModifyBody([value](BodyState& s) { s.maxAngularVelocity = value; });
 }
 
-glm::vec3 Rigidbody::velocity() const { return m_Physics ? m_Physics->bullet().BodyVelocity(m_Id) : m_PendingVelocity; }
+std::optional<BodyState> Rigidbody::Read() const { return m_Physics ? m_Physics->bullet().ReadBody(m_Id) : std::nullopt; }
+
+glm::vec3 Rigidbody::velocity() const {
+    const std::optional<BodyState> s = Read();
+    return s ? s->velocity : m_PendingVelocity;
+}
 
 void Rigidbody::velocity(const glm::vec3& value) {
-    if (auto* s = FEN_SCENE)
-        s->SetBodyVelocity(m_Id, value);
+    if (m_Physics)
+        ModifyBody([&value](BodyState& s) { s.velocity = value; });
     else
         m_PendingVelocity = value;
 }
 
-glm::vec3 Rigidbody::angularVelocity() const { return m_Physics ? m_Physics->bullet().BodyAngularVelocity(m_Id) : m_PendingAngular; }
+glm::vec3 Rigidbody::angularVelocity() const {
+    const std::optional<BodyState> s = Read();
+    return s ? s->angularVelocity : m_PendingAngular;
+}
 
 void Rigidbody::angularVelocity(const glm::vec3& value) {
-    if (auto* s = FEN_SCENE)
-        s->SetBodyAngularVelocity(m_Id, value);
+    if (m_Physics)
+        ModifyBody([&value](BodyState& s) { s.angularVelocity = value; });
     else
         m_PendingAngular = value;
 }
 
 glm::quat Rigidbody::inertiaTensorRotation() const {
-    return m_Physics ? m_Physics->bullet().BodyInertiaRotation(m_Id) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const std::optional<BodyState> s = Read();
+    return s ? s->inertiaRotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void Rigidbody::inertiaTensorRotation(const glm::quat& value) {
-    if (auto* s = FEN_SCENE)
-        s->SetBodyInertiaRotation(m_Id, value);
+    ModifyBody([&value](BodyState& s) { s.inertiaRotation = value; });
 }
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {
@@ -127,8 +131,8 @@ glm::vec3 Rigidbody::worldCenterOfMass() const {
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, EForceMode mode) {
-    if (auto* s = FEN_SCENE)
-        s->AddForce(m_Id, force, mode);
+    if (m_Physics)
+        m_Physics->bullet().AddForce(m_Id, force, mode);
 }
 
 void Rigidbody::AddRelativeForce(const glm::vec3& force, EForceMode mode) { AddForce(transform().TransformDirection(force), mode); }
@@ -141,8 +145,8 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& posi
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, EForceMode mode) {
-    if (auto* s = FEN_SCENE)
-        s->AddTorque(m_Id, torque, mode);
+    if (m_Physics)
+        m_Physics->bullet().AddTorque(m_Id, torque, mode);
 }
 
 void Rigidbody::AddRelativeTorque(const glm::vec3& torque, EForceMode mode) { AddTorque(transform().TransformDirection(torque), mode); }
@@ -154,7 +158,5 @@ void Rigidbody::AddExplosionForce(float explosionForce, const glm::vec3& explosi
     m_Physics->SyncTransforms();
     m_Physics->bullet().AddExplosionForce(m_Id, explosionForce, explosionPosition, explosionRadius, upwardsModifier, mode);
 }
-
-#undef FEN_SCENE
 
 } // namespace fen

@@ -6,11 +6,14 @@
 #include "platform/physics/PhysicsTypes.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace fen {
 
 template <class T> class TypeBuilder;
 class PhysicsSystem;
+struct BodyState;
 
 class Rigidbody : public Component {
 public:
@@ -64,6 +67,9 @@ public:
 private:
     friend class PhysicsSystem;
     float CheckedMass();
+    // Edits the body in the world; nothing while the body is not in one.
+    void ModifyBody(const std::function<void(BodyState&)>& edit);
+    std::optional<BodyState> Read() const;
 
     float m_Mass = 1.0f;
     float m_Drag = 0.0f;

@@ -52,6 +52,9 @@ inline BodyId AddBoxBody(BulletWorld& scene, const glm::vec3& position, const gl
     return body;
 }
 
+// A live body's velocity (throws for a dead id, which fails the test).
+inline glm::vec3 VelocityOf(const BulletWorld& scene, BodyId body) { return scene.ReadBody(body).value().velocity; }
+
 // A closed axis-aligned cube mesh, faces wound outward, in one sub-mesh.
 inline MeshPtr CubeMesh(float half) {
     auto m = std::make_shared<Mesh>();

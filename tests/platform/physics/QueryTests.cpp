@@ -282,18 +282,18 @@ TEST(PhysicsQueryBadInput, DegenerateDirectionsLengthsAndDataFindNothingAndDoNot
     empty.type = EShapeType::TriangleMesh;
     empty.mesh = std::make_shared<Mesh>();
     const ColliderId shapeless = AddShape(scene, empty, glm::vec3(0.0f, 0.0f, 2.0f));
-    EXPECT_FALSE(scene.ColliderHasShape(shapeless));
+    EXPECT_FALSE(scene.ReadCollider(shapeless).value().hasShape);
     ShapeDesc broken;
     broken.type = EShapeType::TriangleMesh;
     broken.mesh = test::CubeMesh(0.5f);
     broken.mesh->subMeshes[0].indices[3] = 999; // out of range
     broken.mesh->subMeshes[0].indices.push_back(1); // partial triangle
-    EXPECT_TRUE(scene.ColliderHasShape(AddShape(scene, broken, glm::vec3(0.0f, 3.0f, 5.0f))));
+    EXPECT_TRUE(scene.ReadCollider(AddShape(scene, broken, glm::vec3(0.0f, 3.0f, 5.0f))).value().hasShape);
     ShapeDesc flat;
     flat.type = EShapeType::Terrain;
     flat.terrain = std::make_shared<TerrainData>();
     flat.terrain->heightmapResolution = 1;
-    EXPECT_FALSE(scene.ColliderHasShape(AddShape(scene, flat, glm::vec3(0.0f))));
+    EXPECT_FALSE(scene.ReadCollider(AddShape(scene, flat, glm::vec3(0.0f))).value().hasShape);
     const float nan = std::nanf("");
     AddBox(scene, {nan, 0, 0}, {-1, 0, nan});
 
