@@ -43,8 +43,8 @@ Bounds Collider::bounds() const {
 }
 
 void Collider::OnEnable() {
-    if (PhysicsSystem* world = PhysicsSystem::Get())
-        world->Register(*this);
+    if (PhysicsSystem* system = PhysicsSystem::Get())
+        system->Register(*this);
 }
 
 void Collider::OnDisable() {

@@ -39,8 +39,8 @@ float Rigidbody::CheckedMass() {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsSystem* world = PhysicsSystem::Get())
-        world->Register(*this);
+    if (PhysicsSystem* system = PhysicsSystem::Get())
+        system->Register(*this);
 }
 
 void Rigidbody::OnDisable() {
