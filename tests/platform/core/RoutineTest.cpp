@@ -121,6 +121,38 @@ TEST_F(RoutineTest, StoppingRules) {
     }
 }
 
+TEST_F(RoutineTest, ARoutineStartedUnderANameStopsAndRestartsByThatName) {
+    RoutineHandle blink = w->StartRoutine(w->Named(), "Blink");
+    RoutineHandle other = w->StartRoutine(w->Frames(100), "Other");
+    ASSERT_TRUE(blink);
+    w->StopRoutine("Blink");
+    EXPECT_FALSE(w->IsRoutineRunning(blink));
+    EXPECT_TRUE(w->IsRoutineRunning(other));
+    // A restart under the same name is a new routine, stopped by the same name.
+    RoutineHandle again = w->StartRoutine(w->Named(), "Blink");
+    EXPECT_NE(again, blink);
+    Step();
+    EXPECT_TRUE(w->IsRoutineRunning(again));
+    w->StopRoutine("Blink");
+    EXPECT_FALSE(w->IsRoutineRunning(again));
+    EXPECT_TRUE(w->IsRoutineRunning(other));
+}
+
+TEST_F(RoutineTest, RoutinesAndCallsGoToTheObjectsOwnEngine) {
+    // A second engine is the process's latest; the component still belongs to the first.
+    auto other = std::make_unique<Engine>();
+    RoutineHandle h = w->StartRoutine(w->Named(), "Blink");
+    w->InvokeAfter(0.0f, [] {});
+    EXPECT_TRUE(engine->scheduler().IsRunning(h));
+    EXPECT_EQ(other->scheduler().RunningCount(), 0);
+    other->Step(1.0f / 60.0f);
+    EXPECT_EQ(w->log.size(), 1u);
+    other.reset();
+    Step();
+    EXPECT_EQ(w->log.size(), 2u);
+    EXPECT_FALSE(w->IsInvoking({}));
+}
+
 TEST_F(RoutineTest, DisablingAComponentKeepsItsRoutines) {
     w->StartRoutine("Named");
     w->enabled(false);
