@@ -43,8 +43,7 @@ Bounds Collider::bounds() const {
 }
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Get())
-        world->Register(*this);
+    PhysicsWorld::Get(engine()).Register(*this);
 }
 
 void Collider::OnDisable() {

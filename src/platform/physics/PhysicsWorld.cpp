@@ -36,13 +36,15 @@ PhysicsWorld::~PhysicsWorld() {
         b->m_World = nullptr;
 }
 
+PhysicsWorld& PhysicsWorld::Get(Engine& engine) {
+    if (PhysicsWorld* w = engine.GetSystem<PhysicsWorld>())
+        return *w;
+    return *engine.AddSystem<PhysicsWorld>();
+}
+
 PhysicsWorld* PhysicsWorld::Get() {
     Engine* engine = Engine::Current();
-    if (!engine)
-        return nullptr;
-    if (PhysicsWorld* w = engine->GetSystem<PhysicsWorld>())
-        return w;
-    return engine->AddSystem<PhysicsWorld>();
+    return engine ? &Get(*engine) : nullptr;
 }
 
 Collider* PhysicsWorld::ColliderFor(ColliderId id) const { return static_cast<Collider*>(m_Scene.ColliderUser(id)); }

@@ -25,7 +25,9 @@ public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    // The running engine's world, added on first use; null without an engine.
+    // The engine's world, added on first use.
+    static PhysicsWorld& Get(Engine& engine);
+    // The same for the running engine, for callers with no object at hand; null without one.
     static PhysicsWorld* Get();
 
     PhysicsScene& scene() { return m_Scene; }

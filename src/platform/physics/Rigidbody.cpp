@@ -39,8 +39,7 @@ float Rigidbody::CheckedMass() {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Get())
-        world->Register(*this);
+    PhysicsWorld::Get(engine()).Register(*this);
 }
 
 void Rigidbody::OnDisable() {
