@@ -167,7 +167,7 @@ TEST_F(HuntConsoleTest, TheHudPausesResumesAndReplaysFromItsButtons) {
 TEST_F(HuntConsoleTest, TheGuideOverlayDrawsBoxesPathsAndWaypoints) {
     StartHunt();
     HuntGuides guides;
-    HuntGuideOverlay::Collect(guides);
+    HuntGuideOverlay::Collect(*engine, guides);
     EXPECT_EQ(guides.boxes.size(), 3u);
     size_t waypoints = 0, paths = 0;
     for (editFollowPath* path : engine->FindObjectsOfType<editFollowPath>(true)) {
