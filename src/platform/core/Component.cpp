@@ -41,7 +41,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string_view name) {
     Scheduler* s = scheduler();
-    return s ? s->Start(*this, std::move(routine), std::string(name)) : RoutineHandle{};
+    return s ? s->Start(*this, std::move(routine), name) : RoutineHandle{};
 }
 
 RoutineHandle Component::StartRoutine(std::string_view method, const Value& arg) {
