@@ -43,10 +43,14 @@ void RegisterAllTypes() {
 }
 
 void InstallSystems(Engine& engine, bool headless) {
+<<<<<<< HEAD
     PhysicsSystem::Get();
+=======
+    PhysicsWorld::Get(engine);
+>>>>>>> core
     if (!engine.GetSystem<InputSystem>())
         engine.AddSystem<InputSystem>();
-    UiSystem::Ensure();
+    UiSystem::Ensure(engine);
     AnimationSystem::Ensure(engine);
     if (headless) {
         // No sound card headless: the mixer still runs, driven by the frame loop.

@@ -43,8 +43,12 @@ Bounds Collider::bounds() const {
 }
 
 void Collider::OnEnable() {
+<<<<<<< HEAD
     if (PhysicsSystem* system = PhysicsSystem::Get())
         system->Register(*this);
+=======
+    PhysicsWorld::Get(engine()).Register(*this);
+>>>>>>> core
 }
 
 void Collider::OnDisable() {

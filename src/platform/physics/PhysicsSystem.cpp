@@ -36,6 +36,7 @@ PhysicsSystem::~PhysicsSystem() {
         b->m_Physics = nullptr;
 }
 
+<<<<<<< HEAD:src/platform/physics/PhysicsSystem.cpp
 PhysicsSystem* PhysicsSystem::Get() {
     Engine* engine = Engine::Current();
     if (!engine)
@@ -43,6 +44,17 @@ PhysicsSystem* PhysicsSystem::Get() {
     if (PhysicsSystem* w = engine->GetSystem<PhysicsSystem>())
         return w;
     return engine->AddSystem<PhysicsSystem>();
+=======
+PhysicsWorld& PhysicsWorld::Get(Engine& engine) {
+    if (PhysicsWorld* w = engine.GetSystem<PhysicsWorld>())
+        return *w;
+    return *engine.AddSystem<PhysicsWorld>();
+}
+
+PhysicsWorld* PhysicsWorld::Get() {
+    Engine* engine = Engine::Current();
+    return engine ? &Get(*engine) : nullptr;
+>>>>>>> core:src/platform/physics/PhysicsWorld.cpp
 }
 
 Collider* PhysicsSystem::ColliderFor(ColliderId id) const { return static_cast<Collider*>(m_Bullet.UserOf(id)); }

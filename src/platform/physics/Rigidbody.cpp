@@ -39,8 +39,12 @@ float Rigidbody::CheckedMass() {
 }
 
 void Rigidbody::OnEnable() {
+<<<<<<< HEAD
     if (PhysicsSystem* system = PhysicsSystem::Get())
         system->Register(*this);
+=======
+    PhysicsWorld::Get(engine()).Register(*this);
+>>>>>>> core
 }
 
 void Rigidbody::OnDisable() {
