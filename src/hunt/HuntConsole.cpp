@@ -34,7 +34,6 @@ bool Shown(const fen::Handle<fen::GameObject>& panel) {
     return go && go->activeInHierarchy();
 }
 
-<<<<<<< HEAD
 // The stand-in hunter's view and shots, and what its input manager publishes.
 nlohmann::json HunterSection() {
     MainController* controller = MainController::instance.Get();
@@ -57,10 +56,7 @@ nlohmann::json HunterSection() {
     return j;
 }
 
-nlohmann::json HuntSection() {
-=======
 nlohmann::json HuntSection(const fen::Engine& engine) {
->>>>>>> core
     nlohmann::json j;
     j["area"] = gameUiManager::currentSelectedArea;
     j["level"] = gameUiManager::currentSelectedLevel;

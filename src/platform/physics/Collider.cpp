@@ -43,12 +43,7 @@ Bounds Collider::bounds() const {
 }
 
 void Collider::OnEnable() {
-<<<<<<< HEAD
-    if (PhysicsSystem* system = PhysicsSystem::Get())
-        system->Register(*this);
-=======
-    PhysicsWorld::Get(engine()).Register(*this);
->>>>>>> core
+    PhysicsSystem::Get(engine()).Register(*this);
 }
 
 void Collider::OnDisable() {

@@ -36,25 +36,15 @@ PhysicsSystem::~PhysicsSystem() {
         b->m_Physics = nullptr;
 }
 
-<<<<<<< HEAD:src/platform/physics/PhysicsSystem.cpp
-PhysicsSystem* PhysicsSystem::Get() {
-    Engine* engine = Engine::Current();
-    if (!engine)
-        return nullptr;
-    if (PhysicsSystem* w = engine->GetSystem<PhysicsSystem>())
-        return w;
-    return engine->AddSystem<PhysicsSystem>();
-=======
-PhysicsWorld& PhysicsWorld::Get(Engine& engine) {
-    if (PhysicsWorld* w = engine.GetSystem<PhysicsWorld>())
+PhysicsSystem& PhysicsSystem::Get(Engine& engine) {
+    if (PhysicsSystem* w = engine.GetSystem<PhysicsSystem>())
         return *w;
-    return *engine.AddSystem<PhysicsWorld>();
+    return *engine.AddSystem<PhysicsSystem>();
 }
 
-PhysicsWorld* PhysicsWorld::Get() {
+PhysicsSystem* PhysicsSystem::Get() {
     Engine* engine = Engine::Current();
     return engine ? &Get(*engine) : nullptr;
->>>>>>> core:src/platform/physics/PhysicsWorld.cpp
 }
 
 Collider* PhysicsSystem::ColliderFor(ColliderId id) const { return static_cast<Collider*>(m_Bullet.UserOf(id)); }

@@ -25,15 +25,10 @@ public:
     PhysicsSystem();
     ~PhysicsSystem() override;
 
-<<<<<<< HEAD:src/platform/physics/PhysicsSystem.h
-    // The running engine's world, added on first use; null without an engine.
-    static PhysicsSystem* Get();
-=======
     // The engine's world, added on first use.
-    static PhysicsWorld& Get(Engine& engine);
+    static PhysicsSystem& Get(Engine& engine);
     // The same for the running engine, for callers with no object at hand; null without one.
-    static PhysicsWorld* Get();
->>>>>>> core:src/platform/physics/PhysicsWorld.h
+    static PhysicsSystem* Get();
 
     BulletWorld& bullet() { return m_Bullet; }
     const BulletWorld& bullet() const { return m_Bullet; }

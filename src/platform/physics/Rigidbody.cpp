@@ -39,12 +39,7 @@ float Rigidbody::CheckedMass() {
 }
 
 void Rigidbody::OnEnable() {
-<<<<<<< HEAD
-    if (PhysicsSystem* system = PhysicsSystem::Get())
-        system->Register(*this);
-=======
-    PhysicsWorld::Get(engine()).Register(*this);
->>>>>>> core
+    PhysicsSystem::Get(engine()).Register(*this);
 }
 
 void Rigidbody::OnDisable() {
