@@ -328,6 +328,14 @@ def button(name, text, size, pos, color, listeners, font=26, children=None, amin
                                  {"type": "Button", "onClick": listeners}], children=kids + (children or []))
 
 
+def training_range_button():
+    # Beside Play: the kit's range scene, to try the movement without a hunt.
+    b = button("Range", "Range", (150, 72), (130, 90), "#BC6C25",
+               [call("@Canvas/mainManue/Range", "Load", component="SceneSwitch")], 28)
+    b["components"].append({"type": "SceneSwitch", "sceneName": "Scene"})
+    return b
+
+
 def panel(name, size, color, children, active=False, pos=(0, 0), title=None, switch=True):
     comps = [rect(size, pos), {"type": "Image", "color": color}]
     if switch:
@@ -597,7 +605,8 @@ def make_menu():
 
     main = panel("mainManue", (520, 560), "#22333BDD", [
         label("Subtitle", "Duck season is open", (480, 40), (0, 170), 24, GOLD),
-        button("Play", "Play", (320, 72), (0, 90), GREEN, [gm("showDuck_panel_show"), sw("mainManue", "Hide")], 34),
+        button("Play", "Play", (210, 72), (-55, 90), GREEN, [gm("showDuck_panel_show"), sw("mainManue", "Hide")], 34),
+        training_range_button(),
         button("Settings", "Settings", (320, 56), (0, 10), BLUE, [gm("Setting_panel_show")]),
         button("Shop", "Shop", (320, 56), (0, -56), BROWN, [gm("shop_panel_show")]),
         button("RateUs", "Rate us", (155, 50), (-82, -122), "#5E548E", [gm("RateUs_panel_show")], 22),
