@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -17,6 +18,7 @@ struct State {
     std::map<std::type_index, AnyLoader> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
     std::mutex mutex;
+    std::atomic<std::uint64_t> generation{0};
 };
 State& S() {
     static State s;
@@ -136,6 +138,9 @@ std::shared_ptr<void> LoadRaw(std::type_index type, const std::string& name) {
 void ClearCache() {
     std::lock_guard lock(S().mutex);
     S().cache.clear();
+    ++S().generation;
 }
+
+std::uint64_t CacheGeneration() { return S().generation.load(std::memory_order_relaxed); }
 
 } // namespace fen::Resources

@@ -4,6 +4,7 @@
 // never a path: "..", absolute paths, backslashes and names leaving the folder are refused.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ void RegisterLoaderRaw(std::type_index type, AnyLoader loader);
 std::shared_ptr<void> LoadRaw(std::type_index type, const std::string& name);
 bool HasLoader(std::type_index type);
 void ClearCache();
+// Counts the clearings of the cache (a new content root clears it too): whoever keeps the
+// identity of loaded assets knows when a reload would hand out new objects.
+std::uint64_t CacheGeneration();
 
 template <class T>
 void RegisterLoader(std::function<std::shared_ptr<T>(const std::string& name)> loader) {

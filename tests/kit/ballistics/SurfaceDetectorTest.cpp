@@ -224,5 +224,20 @@ TEST_F(SurfaceDetectorTest, TheGamesRegistryNamesEverySurfaceItsContentCarries) 
     EXPECT_EQ(log.Count(fen::ELogLevel::Error), 0);
 }
 
+// Clearing the asset cache (as a new content root does) hands out new material objects:
+// the registry's identity tables must follow, or every surface would read UNKNOWN.
+TEST_F(SurfaceDetectorTest, AfterTheAssetCacheIsClearedTheNewObjectsAreFound) {
+    const std::shared_ptr<fen::Material> before = MaterialNamed("range_crate");
+    EXPECT_EQ(SurfaceDetector::GetSurface(before.get()), "wood");
+    fen::Resources::ClearCache();
+    std::shared_ptr<fen::Material> after = MaterialNamed("range_crate");
+    ASSERT_NE(after, before);
+    EXPECT_EQ(SurfaceDetector::GetSurface(after.get()), "wood");
+    // A registry handed over is kept across the clearing; its tables are rebuilt.
+    UseRegistry({{"metal", "range_crate"}}, {});
+    fen::Resources::ClearCache();
+    EXPECT_EQ(SurfaceDetector::GetSurface(MaterialNamed("range_crate").get()), "metal");
+}
+
 } // namespace
 } // namespace Korvane::test::ballistics
