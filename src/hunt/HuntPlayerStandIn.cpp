@@ -29,6 +29,8 @@ void HuntPlayerStandIn::OnFrame() {
     if (fen::Time::timeScale() <= 0.0f)
         return;
     Look();
+    if (gameplayUiManager::LevelOver())
+        return;
     fen::UiSystem* ui = fen::UiSystem::Current();
     if (!ui)
         return;

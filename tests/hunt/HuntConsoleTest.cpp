@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 
+#include "hunt/GamePlay.h"
 #include "hunt/HuntGuideOverlay.h"
 #include "hunt/HuntGuides.h"
 #include "hunt/HuntPlayerStandIn.h"
@@ -118,6 +119,45 @@ TEST_F(HuntConsoleTest, AShotAtADuckInFlightHitsIt) {
     EXPECT_TRUE(hunter->ShootAt({640, 360}, {1280, 720}));
     EXPECT_FALSE(highest->gameObject().activeSelf());
     EXPECT_EQ(Game()["kills"], 1);
+}
+
+// Once the level is won or lost the hunter's fire stops: the ducks fly on, but a shot
+// no longer kills, counts or pays.
+TEST_F(HuntConsoleTest, TheHuntersFireStopsOnceTheLevelHasAResult) {
+    struct Case {
+        const char* name;
+        GameState state;
+        int kills;
+    };
+    const Case cases[] = {
+        {"playing", GameState::PLAYING, 1},
+        {"won", GameState::WIN, 0},
+        {"lost", GameState::LOSE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        StartHunt(0, 4);
+        Seconds(3.0f);
+        auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+        fen::Transform& eye = *hunter->cameraPivot.Get();
+        MoveOnPointScript* target = engine->FindObjectOfType<MoveOnPointScript>();
+        ASSERT_NE(target, nullptr);
+        if (c.state != GameState::PLAYING)
+            GamePlay::instance.Get()->gameState = c.state;
+        const int coins = fen::Prefs::GetInt("Coins", 0);
+        const glm::vec3 before = target->transform().position();
+        eye.rotation(fen::Rot::LookRotation(target->transform().position() - eye.position()));
+        Do("button down Touch Fire");
+        Step();
+        Do("button up Touch Fire");
+        Step();
+        EXPECT_EQ(Game()["kills"], c.kills);
+        EXPECT_EQ(fen::Prefs::GetInt("Coins", 0) - coins, 100 * c.kills);
+        if (c.kills == 0) {
+            EXPECT_TRUE(target->transform().position() != before) << "the ducks keep flying";
+        }
+    }
 }
 
 // The decoys before the blind are practice targets: shot, they go and come back whole,

@@ -24,8 +24,15 @@ public:
     const std::string& input() const { return m_Input; }
     const std::deque<std::string>& lines() const { return m_Lines; }
 
-    // Paints the console over the top part of a width x height target.
+    // Paints the console over the top part of a width x height target; lines longer than
+    // the width are wrapped, not cut.
     void Draw(UiDrawList& out, int width, int height) const;
+
+    // A line cut into pieces of at most `columns` characters (UTF-8 aware), at a space
+    // where there is one; an empty line stays one empty piece.
+    static std::vector<std::string> Wrap(const std::string& line, size_t columns);
+    // Characters of the console's font that fit across a target this wide.
+    static size_t Columns(int width);
 
 private:
     void Submit();

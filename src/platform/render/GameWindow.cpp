@@ -2,7 +2,20 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace fen {
+
+std::string RefusedVideoDriver(const char* driver, const char* userChoice) {
+    if (!driver)
+        return "no video driver";
+    const bool drawsNowhere = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                              std::strcmp(driver, "evdev") == 0;
+    if (!drawsNowhere || (userChoice && *userChoice))
+        return {};
+    return std::string("no display: SDL found only its '") + driver + "' video driver";
+}
 
 GameWindow::~GameWindow() { Close(); }
 
@@ -13,6 +26,11 @@ bool GameWindow::Open(const WindowSettings& s, std::string& error) {
             return false;
         }
         m_OwnsVideo = true;
+    }
+    if (std::string refused = RefusedVideoDriver(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER")); !refused.empty()) {
+        error = refused;
+        Close();
+        return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
