@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 
+#include "hunt/DuckCarcass.h"
 #include "hunt/GamePlay.h"
 #include "hunt/HuntGuideOverlay.h"
 #include "hunt/HuntGuides.h"
@@ -119,6 +120,36 @@ TEST_F(HuntConsoleTest, AShotAtADuckInFlightHitsIt) {
     EXPECT_TRUE(hunter->ShootAt({640, 360}, {1280, 720}));
     EXPECT_FALSE(highest->gameObject().activeSelf());
     EXPECT_EQ(Game()["kills"], 1);
+}
+
+// A shot duck is seen to fall: its carcass appears where it died, drops, and goes.
+TEST_F(HuntConsoleTest, AKilledDuckLeavesACarcassThatFallsAndGoes) {
+    StartHunt(0, 4);
+    Seconds(3.0f);
+    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+    fen::Transform& eye = *hunter->cameraPivot.Get();
+    MoveOnPointScript* highest = nullptr;
+    for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>())
+        if (!highest || duck->transform().position().y > highest->transform().position().y)
+            highest = duck;
+    ASSERT_NE(highest, nullptr);
+    const glm::vec3 at = highest->transform().position();
+    eye.rotation(fen::Rot::LookRotation(at - eye.position()));
+    ASSERT_TRUE(hunter->ShootAt({640, 360}, {1280, 720}));
+    Step();
+    std::vector<DuckCarcass*> carcasses = engine->FindObjectsOfType<DuckCarcass>();
+    ASSERT_EQ(carcasses.size(), 1u);
+    fen::Handle<fen::GameObject> carcass(&carcasses[0]->gameObject());
+    EXPECT_LT(glm::distance(carcass.Get()->transform().position(), at), 1.0f) << "where the duck was";
+    Seconds(0.8f);
+    ASSERT_NE(carcass.Get(), nullptr);
+    EXPECT_LT(carcass.Get()->transform().position().y, at.y - 1.5f) << "it falls";
+    // A shot at it passes through: it is no target.
+    eye.rotation(fen::Rot::LookRotation(carcass.Get()->transform().position() - eye.position()));
+    hunter->ShootAt({640, 360}, {1280, 720});
+    EXPECT_EQ(Game()["kills"], 1);
+    Seconds(4.0f);
+    EXPECT_EQ(carcass.Get(), nullptr) << "gone after a few seconds";
 }
 
 // Once the level is won or lost the hunter's fire stops: the ducks fly on, but a shot

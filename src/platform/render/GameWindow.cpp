@@ -20,6 +20,11 @@ std::string RefusedVideoDriver(const char* driver, const char* userChoice) {
 GameWindow::~GameWindow() { Close(); }
 
 bool GameWindow::Open(const WindowSettings& s, std::string& error) {
+    const char* userDriver = std::getenv("SDL_VIDEODRIVER");
+    // Without a Wayland display, probing Wayland only prints a library's complaint about
+    // XDG_RUNTIME_DIR; X11 is what remains (the user's own choice always wins).
+    if (!(userDriver && *userDriver) && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
@@ -27,7 +32,7 @@ bool GameWindow::Open(const WindowSettings& s, std::string& error) {
         }
         m_OwnsVideo = true;
     }
-    if (std::string refused = RefusedVideoDriver(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER")); !refused.empty()) {
+    if (std::string refused = RefusedVideoDriver(SDL_GetCurrentVideoDriver(), userDriver); !refused.empty()) {
         error = refused;
         Close();
         return false;
