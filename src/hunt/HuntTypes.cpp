@@ -1,5 +1,6 @@
 #include "hunt/HuntTypes.h"
 
+#include "hunt/AreaLook.h"
 #include "hunt/DuckCarcass.h"
 #include "hunt/GA_Manager.h"
 #include "hunt/GamePlay.h"
@@ -27,5 +28,6 @@ void RegisterHuntTypes() {
     fen::Types::Register<HuntPlayerStandIn>("HuntPlayerStandIn");
     fen::Types::Register<HuntGuideOverlay>("HuntGuideOverlay");
     fen::Types::Register<DuckCarcass>("DuckCarcass");
+    fen::Types::Register<AreaLook>("AreaLook");
     HuntConsole::Register();
 }

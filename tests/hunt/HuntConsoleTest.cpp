@@ -10,6 +10,7 @@
 #include "hunt/editFollowPath.h"
 #include "kit/damage/Health.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
@@ -31,6 +32,18 @@ protected:
         gameUiManager::currentSelectedLevel = level;
         ASSERT_TRUE(engine->scenes().LoadNow("fenlow"));
         Seconds(0.2f);
+    }
+    // The highest duck, with every other one taken off the scene so no duck flies in front of it.
+    MoveOnPointScript* LoneDuck() {
+        MoveOnPointScript* highest = nullptr;
+        std::vector<MoveOnPointScript*> ducks = engine->FindObjectsOfType<MoveOnPointScript>();
+        for (MoveOnPointScript* duck : ducks)
+            if (!highest || duck->transform().position().y > highest->transform().position().y)
+                highest = duck;
+        for (MoveOnPointScript* duck : ducks)
+            if (duck != highest)
+                duck->gameObject().SetActive(false);
+        return highest;
     }
 };
 
@@ -92,12 +105,13 @@ TEST_F(HuntConsoleTest, TheStandInShootsTheDuckUnderThePointer) {
     auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
     ASSERT_NE(hunter, nullptr);
     fen::Transform& eye = *hunter->cameraPivot.Get();
-    MoveOnPointScript* duck = engine->FindObjectsOfType<MoveOnPointScript>().front();
+    MoveOnPointScript* duck = LoneDuck();
     // Off to the right of the view's centre: a shot at the centre misses, one at the duck hits.
     duck->transform().position(eye.position() + eye.rotation() * glm::vec3(3, 0, 15));
     EXPECT_FALSE(hunter->ShootAt({640, 360}, {1280, 720}));
     EXPECT_EQ(Game()["kills"], 0);
-    const float x = 640.0f + 3.0f / 15.0f / std::tan(30.0f * 0.01745329f) * 360.0f;
+    const float fov = eye.gameObject().GetComponent<fen::Camera>()->fieldOfView;
+    const float x = 640.0f + 3.0f / 15.0f / std::tan(fov * 0.5f * 0.01745329f) * 360.0f;
     EXPECT_TRUE(hunter->ShootAt({x, 360}, {1280, 720}));
     EXPECT_EQ(Game()["kills"], 1);
     EXPECT_FALSE(duck->gameObject().activeSelf());
@@ -110,10 +124,7 @@ TEST_F(HuntConsoleTest, AShotAtADuckInFlightHitsIt) {
     Seconds(3.0f);
     auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
     fen::Transform& eye = *hunter->cameraPivot.Get();
-    MoveOnPointScript* highest = nullptr;
-    for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>())
-        if (!highest || duck->transform().position().y > highest->transform().position().y)
-            highest = duck;
+    MoveOnPointScript* highest = LoneDuck();
     ASSERT_NE(highest, nullptr);
     ASSERT_GT(highest->transform().position().y, 6.0f);
     eye.rotation(fen::Rot::LookRotation(highest->transform().position() - eye.position()));
@@ -128,10 +139,7 @@ TEST_F(HuntConsoleTest, AKilledDuckLeavesACarcassThatFallsAndGoes) {
     Seconds(3.0f);
     auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
     fen::Transform& eye = *hunter->cameraPivot.Get();
-    MoveOnPointScript* highest = nullptr;
-    for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>())
-        if (!highest || duck->transform().position().y > highest->transform().position().y)
-            highest = duck;
+    MoveOnPointScript* highest = LoneDuck();
     ASSERT_NE(highest, nullptr);
     const glm::vec3 at = highest->transform().position();
     eye.rotation(fen::Rot::LookRotation(at - eye.position()));
@@ -172,7 +180,7 @@ TEST_F(HuntConsoleTest, TheHuntersFireStopsOnceTheLevelHasAResult) {
         Seconds(3.0f);
         auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
         fen::Transform& eye = *hunter->cameraPivot.Get();
-        MoveOnPointScript* target = engine->FindObjectOfType<MoveOnPointScript>();
+        MoveOnPointScript* target = LoneDuck();
         ASSERT_NE(target, nullptr);
         if (c.state != GameState::PLAYING)
             GamePlay::instance.Get()->gameState = c.state;
