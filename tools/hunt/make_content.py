@@ -519,9 +519,9 @@ def area_paths(root, cx, cz, rx, rz, sz):
          fly=True, color=(0.4, 0.8, 1, 1))
     path("SwimRound", circle(cx, cz - rz * 0.2, rx * 0.45, 6, WATER_LEVEL + 0.1, 0.5, rz * 0.4), swim=True,
          color=(0.1, 0.9, 0.7, 1))
-    # Glide down onto the near shore beside the blind, then waddle along it in plain view.
+    # Glide down onto the near shore ahead of the blind, then waddle along it in plain view.
     shore = []
-    for a in (-0.55, -0.75, -0.95, -1.15):
+    for a in (-1.30, -1.47, -1.64, -1.81):
         x, z = cx + rx * 1.12 * math.cos(a), cz + rz * 1.12 * math.sin(a)
         shore.append((x, height(x, z) + 0.35, z))
     path("LandAndWalk", [(cx - r * 0.2, 12, fz + r * 0.3), (cx + r * 0.3, 7, fz + r * 0.1), (shore[0][0], shore[0][1] + 2.5,
