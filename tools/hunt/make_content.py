@@ -434,7 +434,7 @@ def hud_template():
     crosshair = obj("Crosshair", components=[rect((44, 44))], children=[
         tick("Dot", (4, 4), (0, 0)), tick("Up", (3, 12), (0, 14)), tick("Down", (3, 12), (0, -14)),
         tick("Left", (12, 3), (-14, 0)), tick("Right", (12, 3), (14, 0))])
-    pause = panel("PausePanel", (620, 380), "#22333BEE", [
+    pause = panel("PausePanel", (620, 380), "#22333BFF", [
         button("Resume", "Resume", (260, 70), (0, 40), GREEN, [ui("pausePanel_Off")], 30)] + exits(False),
         title="Paused", switch=False)
     modal(pause, HUD_DIM)
@@ -718,7 +718,7 @@ def make_menu():
         button("Exit", "Exit", (155, 50), (82, -182), RED, [gm("exit_panel_show")], 22),
     ], active=True, title="FENLOW")
 
-    areas = panel("duckSelection", (900, 440), "#22333BEE", [
+    areas = panel("duckSelection", (900, 440), "#22333BFF", [
         button("Area%d" % (i + 1), "", (260, 220), (-290 + 290 * i, 0), ["#4F772D", "#31572C", "#386641"][i],
                [gm("CurrentAreaNumber", i), gm("showDuck_panel_Oss"), sw("gunSelection", "Show")], children=[
                    label("Name", n, (240, 50), (0, 50), 30), label("Info", d, (240, 60), (0, -30), 18, "#E0E0E0")])
@@ -726,7 +726,7 @@ def make_menu():
     ] + [button("Back", "Back", (160, 52), (0, -180), BROWN, [gm("showDuck_panel_Oss"), gm("Main_manue_pan")])],
         title="Choose your marsh")
 
-    guns = panel("gunSelection", (900, 440), "#22333BEE", [
+    guns = panel("gunSelection", (900, 440), "#22333BFF", [
         button("Gun%d" % (i + 1), "", (260, 220), (-290 + 290 * i, 0), ["#6C584C", "#7F5539", "#9C6644"][i],
                [gm("OnGunSelectionChangeTo", i), sw("GunLoading", "Show")], children=[
                    label("Name", n, (240, 50), (0, 50), 30), label("Info", d, (240, 60), (0, -30), 18, "#E0E0E0")])
@@ -740,7 +740,7 @@ def make_menu():
                                     [gm("CurrentLevelNumber", i)], 40, children=[
             obj("levelLock", components=[fill(), {"type": "Image", "color": "#000000AA"}], children=[
                 label("Icon", "LOCKED", (110, 40), (0, -30), 18, GOLD)])]))
-    levels = panel("LevelSelection", (860, 470), "#22333BEE", [
+    levels = panel("LevelSelection", (860, 470), "#22333BFF", [
         obj("Grid", components=[rect((760, 300), (0, 0))], children=level_buttons),
         button("Back", "Back", (160, 52), (0, -195), BROWN, [gm("levelSelection_panel_off")]),
     ], title="Choose a level")
