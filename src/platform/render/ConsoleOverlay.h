@@ -1,6 +1,7 @@
 #pragma once
 // The developer console typed in the window: the backquote key opens and closes it,
-// Enter runs the line through the console's commands, Up/Down walk the history.
+// Enter runs the line through the console's commands, Up/Down walk the history,
+// Page Up/Down scroll back through the output.
 // While it is open the keyboard is the console's and the game sees none of it.
 #include <deque>
 #include <string>
@@ -46,6 +47,8 @@ private:
     std::vector<std::string> m_History;
     // Index into m_History while recalling; m_History.size() means the fresh line.
     size_t m_Recall = 0;
+    // Wrapped lines scrolled back from the newest (Page Up / Page Down).
+    size_t m_Scroll = 0;
 };
 
 } // namespace fen

@@ -142,5 +142,33 @@ TEST_F(ConsoleOverlayTest, LongLinesWrapAtSpacesOrCutWhereThereAreNone) {
     EXPECT_EQ(pieces, static_cast<int>((250 + columns - 1) / columns));
 }
 
+TEST_F(ConsoleOverlayTest, PageUpScrollsBackToWhatWentOffTheTop) {
+    Console::Register("count", "count", [](const std::vector<std::string>&) {
+        std::string out;
+        for (int i = 1; i <= 40; ++i)
+            out += "line " + std::to_string(i) + (i < 40 ? "\n" : "");
+        return CommandResult::Ok(out);
+    });
+    console.Open();
+    Type("count");
+    Console::Unregister("count");
+    auto shown = [&] {
+        UiDrawList list;
+        console.Draw(list, 800, 600);
+        std::vector<std::string> texts;
+        for (const UiCommand& c : list.commands)
+            if (c.kind == EUiCommand::Text && c.text.rfind("line ", 0) == 0)
+                texts.push_back(c.text);
+        return texts;
+    };
+    EXPECT_EQ(shown().back(), "line 40");
+    for (int i = 0; i < 10; ++i)
+        console.HandleEvent(Key(SDLK_PAGEUP));
+    EXPECT_EQ(shown().front(), "line 1") << "no further back than the oldest line";
+    for (int i = 0; i < 10; ++i)
+        console.HandleEvent(Key(SDLK_PAGEDOWN));
+    EXPECT_EQ(shown().back(), "line 40");
+}
+
 } // namespace
 } // namespace fen
