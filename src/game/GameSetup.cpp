@@ -14,7 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsRegistration.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/services/AdsSdkSystem.h"
@@ -43,7 +43,7 @@ void RegisterAllTypes() {
 }
 
 void InstallSystems(Engine& engine, bool headless) {
-    PhysicsWorld::Get();
+    PhysicsSystem::Get();
     if (!engine.GetSystem<InputSystem>())
         engine.AddSystem<InputSystem>();
     UiSystem::Ensure();
