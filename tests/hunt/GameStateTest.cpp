@@ -1,12 +1,7 @@
 #include "HuntFixture.h"
+#include "support/TempContentRoot.h"
 
-#include "platform/core/Resources.h"
 #include "platform/core/Scenes.h"
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 namespace hunt::test {
 namespace {
@@ -221,18 +216,12 @@ TEST_F(GameStateTest, WithoutAnAdFacadeThePauseIsReportedAndStillPauses) {
 class HudExitTest : public GameStateTest {
 protected:
     HudExitTest() {
-        m_OldRoot = fen::Resources::ContentRoot();
-        auto root = std::filesystem::temp_directory_path() / ("fenlow-exits-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "scenes");
-        std::ofstream(root / "scenes" / "MainManue.json") << R"({"objects": [{"name": "MenuMarker"}]})";
-        std::ofstream(root / "scenes" / "fenlow.json") << R"({"objects": [{"name": "HuntMarker"}]})";
-        fen::Resources::SetContentRoot(root);
+        m_Root.Write("scenes/MainManue.json", R"({"objects": [{"name": "MenuMarker"}]})");
+        m_Root.Write("scenes/fenlow.json", R"({"objects": [{"name": "HuntMarker"}]})");
     }
-    ~HudExitTest() override {
-        engine.reset();
-        fen::Resources::SetContentRoot(m_OldRoot);
-    }
-    std::filesystem::path m_OldRoot;
+    // The engine goes before the root it loaded from is put back.
+    ~HudExitTest() override { engine.reset(); }
+    fen::test::TempContentRoot m_Root{"exits"};
 };
 
 TEST_F(HudExitTest, ExitsLoadTheirSceneResetTheTimeScaleAndOnlyNextShowsAnAd) {

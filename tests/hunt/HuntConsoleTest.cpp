@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "support/TempContentRoot.h"
 
 #include "hunt/DuckCarcass.h"
 #include "hunt/GamePlay.h"
@@ -12,11 +13,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Prefs.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Rotation.h"
-
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -247,13 +245,20 @@ TEST_F(HuntConsoleTest, TheGuideOverlayDrawsBoxesPathsAndWaypoints) {
     StartHunt();
     HuntGuides guides;
     HuntGuideOverlay::Collect(guides);
-    EXPECT_EQ(guides.boxes.size(), 3u);
+    // One box per area, and every path of every area, shown or not.
+    EXPECT_EQ(guides.boxes.size(), LevelsPerArea().size());
     size_t waypoints = 0, paths = 0;
     for (editFollowPath* path : engine->FindObjectsOfType<editFollowPath>(true)) {
         waypoints += path->path_objs.size();
         ++paths;
     }
-    EXPECT_EQ(paths, 13u);
+    size_t pathsOfAreas = 0;
+    for (const MainController* controller : engine->FindObjectsOfType<MainController>())
+        for (const AreaData& area : controller->arrayOfAreas)
+            if (const fen::GameObject* collection = area.pathsCollection.Get())
+                pathsOfAreas += collection->GetComponentsInChildren<editFollowPath>(true).size();
+    EXPECT_GT(paths, 0u);
+    EXPECT_EQ(paths, pathsOfAreas);
     EXPECT_EQ(guides.lines.size(), waypoints - paths);
     EXPECT_EQ(guides.spheres.size(), waypoints - paths);
 
@@ -273,18 +278,22 @@ TEST_F(HuntConsoleTest, TheReportHoldsExactlyTheGameKeys) {
     const nlohmann::json game = Game();
     for (auto& [k, v] : game.items())
         keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"area", "coinsShown", "coinsStored", "gun", "killText", "kills", "level",
-                                              "liveDucks", "panels", "remainingTime", "state", "target", "timerText"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"area", "coinsShown", "coinsStored", "gun", "hunter", "killText", "kills",
+                                              "level", "liveDucks", "panels", "remainingTime", "state", "target",
+                                              "timerText"}));
     EXPECT_EQ(Game()["panels"], (nlohmann::json{{"PausePanel", false}, {"gameLoos", false}, {"gameWin", false}}));
 }
 
 TEST_F(HuntConsoleTest, EveryAreaAndLevelOfTheMarshIsPlayable) {
-    for (int area = 0; area < 3; ++area)
-        for (int level = 0; level < 10; ++level) {
+    StartHunt();
+    const std::vector<size_t> levels = LevelsPerArea();
+    ASSERT_FALSE(levels.empty());
+    for (size_t area = 0; area < levels.size(); ++area)
+        for (size_t level = 0; level < levels[area]; ++level) {
             SCOPED_TRACE("area " + std::to_string(area) + " level " + std::to_string(level));
             Fresh();
             fen::LogCapture cap;
-            StartHunt(area, level);
+            StartHunt(static_cast<int>(area), static_cast<int>(level));
             nlohmann::json g = Game();
             EXPECT_EQ(g["state"], "PLAYING");
             EXPECT_EQ(g["liveDucks"], g["target"]);
@@ -294,17 +303,8 @@ TEST_F(HuntConsoleTest, EveryAreaAndLevelOfTheMarshIsPlayable) {
 
 class BakePathsTest : public GameFixture {
 protected:
-    BakePathsTest() {
-        m_OldRoot = fen::Resources::ContentRoot();
-        m_Root = std::filesystem::temp_directory_path() / ("fenlow-bake-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_Root);
-        std::filesystem::copy(m_OldRoot, m_Root, std::filesystem::copy_options::recursive);
-        fen::Resources::SetContentRoot(m_Root);
-    }
-    ~BakePathsTest() override {
-        fen::Resources::SetContentRoot(m_OldRoot);
-        std::filesystem::remove_all(m_Root);
-    }
+    // A copy of the shipped content, so the bake can rewrite the scene.
+    BakePathsTest() { std::filesystem::copy(m_Root.saved(), m_Root.path(), std::filesystem::copy_options::recursive); }
     nlohmann::json Read() { return nlohmann::json::parse(std::ifstream(m_Root / "scenes" / "fenlow.json")); }
     void Write(const nlohmann::json& j) { std::ofstream(m_Root / "scenes" / "fenlow.json") << j.dump(1); }
     // The editFollowPath entry of /HomeLake/Paths/FlyLoop and the path object's entry.
@@ -321,7 +321,7 @@ protected:
                             }
         throw std::runtime_error("no FlyLoop path");
     }
-    std::filesystem::path m_OldRoot, m_Root;
+    fen::test::TempContentRoot m_Root{"bake"};
 };
 
 TEST_F(BakePathsTest, TheShippedMarshIsBaked) {

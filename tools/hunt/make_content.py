@@ -326,6 +326,7 @@ def make_templates():
          "emissionRate": 0, "bursts": [{"time": 0, "count": 28}], "coneAngle": 180, "maxParticles": 64,
          "endSizeFactor": 0.4, "material": "hunt_feather_puff"}]))
     write_json("templates/HuntPlayer.json", obj("Player", tag="Player", components=[
+        {"type": "KVNInputManager", "updateType": 0},
         {"type": "HuntPlayerStandIn", "cameraPivot": "@Player/Camera", "sensitivity": 2.0, "shotDamage": 100,
          "shotRange": 250, "shotSound": "gunshot"},
         {"type": "AudioSource", "playOnAwake": False, "volume": 0.8}],
@@ -457,7 +458,12 @@ def hud_template():
          "TotalDuckCounterWin": g + "/gameWin/TotalDuckCounterWin",
          "PointCountTextwinpopup": g + "/gameWin/PointCountTextwinpopup",
          "pointsObjectiveWinpopup": g + "/gameWin/pointsObjectiveWinpopup"},
-    ], children=[crosshair, top, obj("TouchControls", components=[{"type": "TouchControls", "layout": "TouchControls"}]),
+    ], children=[crosshair, top,
+                 # The keys and buttons of the player's actions, shown while the help is asked for.
+                 obj("ControlsHelp", components=[rect((560, 460), (24, 0), (0, 0.5), (0, 0.5), (0, 0.5)),
+                                                 {"type": "Text", "text": "", "fontSize": 18, "color": "#FFFFFF",
+                                                  "alignment": 0},
+                                                 {"type": "ControlsHelper", "helpText": g + "/ControlsHelp"}]),
                  lose, win, pause])
 
 
@@ -664,6 +670,7 @@ def make_fenlow():
     objects += [
         {"template": "HuntPlayer", "name": "Player", "active": False},
         {"template": "HuntHUD", "name": "HUD"},
+        obj("TouchControls", components=[{"type": "TouchControls", "layout": "TouchControls"}]),
         {"template": "HuntAds", "name": "Ads"},
         {"template": "HuntMusic", "name": "Music"},
         obj("Game", components=[{"type": "GamePlay"},
