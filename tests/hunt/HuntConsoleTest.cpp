@@ -185,9 +185,10 @@ TEST_F(HuntConsoleTest, TheHuntersFireStopsOnceTheLevelHasAResult) {
         const int coins = fen::Prefs::GetInt("Coins", 0);
         const glm::vec3 before = target->transform().position();
         eye.rotation(fen::Rot::LookRotation(target->transform().position() - eye.position()));
-        Do("button down Touch Fire");
-        Step();
-        Do("button up Touch Fire");
+        // The pad's trigger fires at the crosshair, where the eye looks.
+        Do("axis Gamepad Right Trigger 1");
+        Step(3);
+        Do("axis Gamepad Right Trigger 0");
         Step();
         EXPECT_EQ(Game()["kills"], c.kills);
         EXPECT_EQ(fen::Prefs::GetInt("Coins", 0) - coins, 100 * c.kills);

@@ -701,7 +701,8 @@ DESCRIPTIONS = [
 ]
 
 
-CONTROLS = ("Mouse: left click shoots where you point, hold the right button and move to look around.\n"
+CONTROLS = ("Mouse: click to shoot (the pointer locks to the crosshair, Alt frees it), move to look; Esc pauses, "
+            "F1 shows every key.\nPad: right stick looks, right trigger shoots, Start pauses.\n"
             "Touch: drag to look, FIRE shoots at the crosshair, II pauses.")
 
 
