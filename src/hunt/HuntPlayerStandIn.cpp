@@ -37,6 +37,9 @@ void HuntPlayerStandIn::OnFrame() {
     if (fen::Time::timeScale() <= 0.0f)
         return;
     Look(*input);
+    // Once won or lost the result panels are modal: the ducks fly on, the hunter's fire stops.
+    if (gameplayUiManager::LevelOver())
+        return;
     fen::UiSystem* ui = fen::UiSystem::Current();
     if (!ui || !Korvane::InputSettings::GetAction(input->actions.fire, Korvane::EActionEvent::Down))
         return;
