@@ -10,7 +10,7 @@
 namespace fen {
 
 namespace {
-constexpr size_t kPrefetchAhead = 16;
+constexpr size_t kPrefetchAhead = 8;
 }
 
 Scheduler::~Scheduler() {
