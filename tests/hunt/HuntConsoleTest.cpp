@@ -245,7 +245,7 @@ TEST_F(HuntConsoleTest, TheHudPausesResumesAndReplaysFromItsButtons) {
 TEST_F(HuntConsoleTest, TheGuideOverlayDrawsBoxesPathsAndWaypoints) {
     StartHunt();
     HuntGuides guides;
-    HuntGuideOverlay::Collect(guides);
+    HuntGuideOverlay::Collect(*engine, guides);
     // One box per area, and every path of every area, shown or not.
     EXPECT_EQ(guides.boxes.size(), LevelsPerArea().size());
     size_t waypoints = 0, paths = 0;
