@@ -37,4 +37,5 @@ public:
 
 private:
     static editFollowPath* DrawPath();
+    void RemoveWhenOver(fen::GameObject& effect);
 };
