@@ -38,7 +38,9 @@ nlohmann::json Build(const Engine& engine) {
     r["scene"] = e.scenes().activeScene();
     r["frames"] = e.time().frameCount;
     r["time"] = e.time().time;
+    r["levelTime"] = e.time().time - e.time().timeAtLevelLoad;
     r["realTime"] = e.time().unscaledTime;
+    r["heldTime"] = e.time().heldTime;
     r["timeScale"] = e.time().timeScale;
     // The seed in use, given or picked at start-up, so any run can be replayed with --seed.
     r["seed"] = Random::GetSeed();

@@ -111,11 +111,18 @@ bool Scheduler::Due(const Entry& e, bool physics) const {
     return false;
 }
 
-void Scheduler::ResumeFrame() {
+bool Scheduler::RunsWhileHeld(ObjectId owner) {
+    auto* c = static_cast<Component*>(Object::Find(owner));
+    return c && c->gameObject().runsWhileHeld();
+}
+
+void Scheduler::ResumeFrame(bool held) {
     size_t count = m_Routines.size();
     for (size_t i = 0; i < count && i < m_Routines.size(); ++i) {
         Entry& e = m_Routines[i];
         if (e.stopped || !e.handle || e.running)
+            continue;
+        if (held && !RunsWhileHeld(e.owner))
             continue;
         // Deactivation and destruction stop an owner's routines at once, so a routine
         // still here has a live, active owner.
@@ -126,6 +133,8 @@ void Scheduler::ResumeFrame() {
     size_t calls = m_Calls.size();
     for (size_t i = 0; i < calls && i < m_Calls.size(); ++i) {
         if (m_Calls[i].cancelled || m_Time.time + 1e-9 < m_Calls[i].at)
+            continue;
+        if (held && !RunsWhileHeld(m_Calls[i].owner))
             continue;
         m_Calls[i].cancelled = true;
         auto* owner = static_cast<Component*>(Object::Find(m_Calls[i].owner));
