@@ -1,5 +1,7 @@
 #include "hunt/HuntTypes.h"
 
+#include "hunt/AreaLook.h"
+#include "hunt/DuckCarcass.h"
 #include "hunt/GA_Manager.h"
 #include "hunt/HuntAnalyticsRelay.h"
 #include "hunt/GamePlay.h"
@@ -27,5 +29,7 @@ void RegisterHuntTypes() {
     fen::Types::Register<HuntAnalyticsRelay>("HuntAnalyticsRelay");
     fen::Types::Register<HuntPlayerStandIn>("HuntPlayerStandIn");
     fen::Types::Register<HuntGuideOverlay>("HuntGuideOverlay");
+    fen::Types::Register<DuckCarcass>("DuckCarcass");
+    fen::Types::Register<AreaLook>("AreaLook");
     HuntConsole::Register();
 }
