@@ -5,6 +5,9 @@
 #include "platform/core/Transform.h"
 #include "platform/render/RenderRegistry.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace fen {
 
 void ParticleBurst::Reflect(TypeBuilder<ParticleBurst>& t) { t.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count); }
@@ -49,6 +52,12 @@ void ParticleSystem::SyncSettings() {
 void ParticleSystem::Play() {
     SyncSettings();
     m_Emitter.Play();
+}
+
+float ParticleSystem::playLength() const {
+    if (loop)
+        return std::numeric_limits<float>::infinity();
+    return std::max(duration, 0.0f) + std::max(startLifetime, 0.0f);
 }
 
 void ParticleSystem::Stop() { m_Emitter.Stop(); }
