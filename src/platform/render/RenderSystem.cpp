@@ -144,6 +144,11 @@ const RenderStats& RenderSystem::stats() {
     return m_Backend->stats();
 }
 
+const RenderFrame& RenderSystem::lastFrame() {
+    stats();
+    return m_Frame;
+}
+
 void RenderSystem::SetTargetSize(int width, int height) {
     m_Width = std::max(width, 1);
     m_Height = std::max(height, 1);
@@ -278,10 +283,33 @@ void RenderSystem::RenderNow() {
 }
 
 void RenderSystem::OnRender() {
-    if (m_DrawEveryFrame)
-        RenderNow();
-    else
-        m_FrameDrawn = false;
+    m_FrameDrawn = false;
+    if (!m_DrawEveryFrame)
+        return;
+    if (m_Null && !m_Null->planning) {
+        LookUpAssets();
+        return;
+    }
+    RenderNow();
+}
+
+void RenderSystem::LookUpAssets() {
+    // Nobody reads a frame the null backend does not plan, so the renderers are left
+    // alone; what a drawn frame would load on first sight (terrain textures, the UI's
+    // images, a missing one reported by name) is still looked up, in the same frame.
+    m_Cameras.clear();
+    m_Frame.cameras.clear();
+    for (Camera* c : Enabled<Camera>())
+        if (c->isActiveAndEnabled()) {
+            m_Cameras.push_back(c);
+            m_Frame.cameras.push_back(c->View());
+        }
+    m_Frame.terrains.clear();
+    for (TerrainRenderer* t : Enabled<TerrainRenderer>())
+        if (t->isActiveAndEnabled() && t->data())
+            m_Frame.terrains.push_back(t->Draw());
+    m_Frame.overlay.Clear();
+    GatherUi(m_Frame, m_Cameras);
 }
 
 bool RenderSystem::EnableOffscreen(std::string& error) {

@@ -48,9 +48,10 @@ public:
     // Gathers and draws one frame.
     void RenderNow();
     void OnRender() override;
-    const RenderFrame& lastFrame() const { return m_Frame; }
-    // What the last frame drew. The null backend plans frames (culling, batches) only
-    // once someone has asked for this; the first call plans the scene as it is now.
+    // The last frame gathered and what it drew. The null backend gathers and plans frames
+    // (culling, batches) only once someone has asked for one of these; the first call
+    // does it for the scene as it is now.
+    const RenderFrame& lastFrame();
     const RenderStats& stats();
     // Off: frames run without being gathered or drawn, and one is drawn only when asked
     // (RenderNow, SaveScreenshot): a headless screenshot run draws just the frame it saves.
@@ -76,6 +77,8 @@ public:
 
 private:
     void GatherUi(RenderFrame& out, const std::vector<Camera*>& cameras);
+    // The part of gathering with lasting effects, for frames nobody draws or plans.
+    void LookUpAssets();
     // Takes in the components enabled before this system was added to their engine.
     void AdoptExisting(Engine* engine);
 
