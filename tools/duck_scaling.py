@@ -3,8 +3,8 @@
 
 Copies content/ once per duck count with the hardest level (the shipped level with the
 most ducks) raised to that many ducks, runs the game headless on it through --content,
-and prints one table row per count. The time per frame is the difference between a
-long and a short run, so loading the scene and spawning the ducks do not count.
+and prints one table row per count. The time per frame is the difference in CPU time
+between a long and a short run, so loading the scene and spawning the ducks do not count.
 
     tools/duck_scaling.py [--fenlow build/release/fenlow] [--counts 12,50,100] [--cpu 3]
 """
@@ -15,7 +15,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -58,9 +57,13 @@ def run(fenlow, content, area, level, frames, cpu):
            "--level", str(level), "--gun", "0", "--seed", "1", "--frames", str(frames)]
     if cpu is not None:
         cmd = ["taskset", "-c", str(cpu)] + cmd
-    start = time.perf_counter()
-    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return time.perf_counter() - start
+    # The child's CPU time (user + system), not the wall clock: on a shared machine the
+    # wall clock also counts the time the run waited for a core.
+    child = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    if status != 0:
+        raise subprocess.CalledProcessError(status, cmd)
+    return usage.ru_utime + usage.ru_stime
 
 
 def main():
@@ -68,7 +71,7 @@ def main():
     parser.add_argument("--fenlow", default=os.path.join(ROOT, "build", "release", "fenlow"))
     parser.add_argument("--counts", default="12,50,100,200,400,1000")
     parser.add_argument("--short", type=int, default=60, help="frames of the short run")
-    parser.add_argument("--long", type=int, default=660, help="frames of the long run")
+    parser.add_argument("--long", type=int, default=1260, help="frames of the long run: the first twenty seconds of the hunt")
     parser.add_argument("--repeat", type=int, default=3, help="runs of each length; the fastest counts")
     parser.add_argument("--cpu", type=int, default=None, help="pin the runs to this core (taskset)")
     args = parser.parse_args()
