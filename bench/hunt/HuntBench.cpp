@@ -127,7 +127,9 @@ glm::vec3 FlatMoveTowards(const glm::vec3& from, const glm::vec3& to, float step
 
 glm::quat FlatLook(const glm::vec3& direction) {
     const float length = glm::length(direction);
-    return length > 1e-6f ? glm::quatLookAtLH(direction / length, glm::vec3(0.0f, 1.0f, 0.0f)) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (length <= 1e-6f)
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return glm::quatLookAtLH(direction / length, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
 void FlatMove(FlatDuck& f, const std::vector<glm::vec3>& waypoints, float dt) {
@@ -244,7 +246,8 @@ glm::vec3 Key3(float t, const glm::vec3& a, const glm::vec3& b) {
 
 glm::quat EulerZXY(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) * glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 void FlatRealStep(FlatRealDuck& f, const std::vector<glm::vec3>& waypoints, float dt) {

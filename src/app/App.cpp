@@ -126,7 +126,8 @@ int Main(int argc, char** argv) {
         // The frames before the saved one are simulated, not drawn.
         render.SetDrawEveryFrame(false);
         if (o.width > 0 || o.height > 0)
-            render.SetTargetSize(o.width > 0 ? o.width : render.targetWidth(), o.height > 0 ? o.height : render.targetHeight());
+            render.SetTargetSize(o.width > 0 ? o.width : render.targetWidth(),
+                                 o.height > 0 ? o.height : render.targetHeight());
     }
     if (!engine.scenes().LoadNow(o.scene)) {
         WriteReport(engine, o.report);

@@ -65,11 +65,17 @@ TEST_F(DrawItemsTest, ItemsFollowEveryChangeOfTheirRenderer) {
     const Case cases[] = {
         {"nothing: two items", [] {}, 2, 0, red.get()},
         {"moved: its item moves", [&] { moving->transform().position({0, 3, 0}); }, 2, 0, red.get()},
-        {"parent moved: the child's item moves", [&] { moving->transform().SetParent(&still->transform(), true); still->transform().position({6, 0, 0}); }, 2, 0, red.get()},
+        {"parent moved: the child's item moves",
+         [&] {
+             moving->transform().SetParent(&still->transform(), true);
+             still->transform().position({6, 0, 0});
+         },
+         2, 0, red.get()},
         {"layer 5", [&] { moving->layer(5); }, 2, 5, red.get()},
         {"blue material", [&] { moving->GetComponent<MeshRenderer>()->sharedMaterial(blue); }, 2, 5, blue.get()},
         {"own material copy", [&] { moving->GetComponent<MeshRenderer>()->material(); }, 2, 5, nullptr},
-        {"two sub-meshes: three items", [&] { moving->GetComponent<MeshFilter>()->sharedMesh(twoParts); }, 3, 5, nullptr},
+        {"two sub-meshes: three items", [&] { moving->GetComponent<MeshFilter>()->sharedMesh(twoParts); }, 3, 5,
+         nullptr},
         {"renderer disabled: one item", [&] { moving->GetComponent<MeshRenderer>()->enabled(false); }, 1, -1, nullptr},
         {"enabled again: three", [&] { moving->GetComponent<MeshRenderer>()->enabled(true); }, 3, 5, nullptr},
         {"filter destroyed: one", [&] { engine->Destroy(moving->GetComponent<MeshFilter>()); }, 1, -1, nullptr},
