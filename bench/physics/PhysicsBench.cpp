@@ -10,7 +10,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsRegistration.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/SphereCollider.h"
 
 #include "support/BenchSupport.h"
@@ -78,7 +78,7 @@ void BM_LayerRays(benchmark::State& state) {
 
 void BM_BulletRays(benchmark::State& state) {
     RayWorld& w = Rays();
-    btCollisionWorld* world = fen::PhysicsWorld::Get()->scene().collisionWorld();
+    btCollisionWorld* world = fen::PhysicsSystem::Get()->bullet().collisionWorld();
     for (auto _ : state) {
         int hits = 0;
         for (int i = 0; i < kRays; ++i) {
@@ -101,7 +101,7 @@ void BM_SyncMoved(benchmark::State& state) {
         g->AddComponent<fen::BoxCollider>();
         moved.push_back(&g->transform());
     }
-    fen::PhysicsWorld* world = fen::PhysicsWorld::Get();
+    fen::PhysicsSystem* world = fen::PhysicsSystem::Get();
     world->SyncTransforms();
     float t = 0.0f;
     for (auto _ : state) {

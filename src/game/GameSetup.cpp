@@ -3,6 +3,7 @@
 #include "ads/AdsTypes.h"
 #include "hunt/HuntTypes.h"
 #include "kit/damage/KitDamageTypes.h"
+#include "kit/input/KitInputTypes.h"
 #include "kit/utils/KitUtilsTypes.h"
 #include "menus/MenuTypes.h"
 #include "platform/anim/AnimTypes.h"
@@ -13,7 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsRegistration.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/services/AdsSdkSystem.h"
@@ -35,13 +36,14 @@ void RegisterAllTypes() {
     RegisterRenderTypes();
     Korvane::RegisterKitUtilsTypes();
     Korvane::RegisterKitDamageTypes();
+    Korvane::RegisterKitInputTypes();
     RegisterAdsTypes();
     RegisterHuntTypes();
     RegisterMenuTypes();
 }
 
 void InstallSystems(Engine& engine, bool headless) {
-    PhysicsWorld::Get();
+    PhysicsSystem::Get();
     if (!engine.GetSystem<InputSystem>())
         engine.AddSystem<InputSystem>();
     UiSystem::Ensure();

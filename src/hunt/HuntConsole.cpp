@@ -1,6 +1,7 @@
 #include "hunt/HuntConsole.h"
 
 #include "hunt/GamePlay.h"
+#include "hunt/HuntPlayerStandIn.h"
 #include "hunt/MainController.h"
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/TimerScript.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Text.h"
 
 #include "kit/damage/Health.h"
+#include "kit/input/KVNInputManager.h"
 
 #include <cstdlib>
 
@@ -30,6 +32,28 @@ std::string TextOf(const fen::Handle<fen::Text>& text) {
 bool Shown(const fen::Handle<fen::GameObject>& panel) {
     fen::GameObject* go = panel.Get();
     return go && go->activeInHierarchy();
+}
+
+// The stand-in hunter's view and shots, and what its input manager publishes.
+nlohmann::json HunterSection() {
+    MainController* controller = MainController::instance.Get();
+    fen::GameObject* player = controller ? controller->mainCharacter.Get() : nullptr;
+    HuntPlayerStandIn* hunter = player ? player->GetComponent<HuntPlayerStandIn>() : nullptr;
+    if (!hunter)
+        return nullptr;
+    nlohmann::json j;
+    j["yaw"] = hunter->yaw();
+    j["pitch"] = hunter->pitch();
+    j["shots"] = hunter->shotsFired();
+    if (Korvane::KVNInputManager* input = player->GetComponent<Korvane::KVNInputManager>()) {
+        j["lookHorizontal"] = input->lookHorizontal();
+        j["lookVertical"] = input->lookVertical();
+        j["moveHorizontal"] = input->moveHorizontal();
+        j["moveVertical"] = input->moveVertical();
+        j["gameIsPaused"] = input->gameIsPaused();
+        j["cursorIsBlocked"] = input->cursorIsBlocked;
+    }
+    return j;
 }
 
 nlohmann::json HuntSection() {
@@ -55,6 +79,7 @@ nlohmann::json HuntSection() {
     panels["gameWin"] = hud && Shown(hud->gameWin);
     panels["gameLoos"] = hud && Shown(hud->gameLoos);
     j["panels"] = panels;
+    j["hunter"] = HunterSection();
     return j;
 }
 

@@ -1,12 +1,16 @@
 #include "hunt/HuntPlayerStandIn.h"
 
+#include "hunt/GamePlay.h"
 #include "hunt/gameplayUiManager.h"
+#include "kit/input/InputSettings.h"
+#include "kit/input/KVNInputManager.h"
 #include "kit/damage/DamageHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputState.h"
 #include "platform/math/Math.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/Physics.h"
@@ -25,21 +29,27 @@ void HuntPlayerStandIn::OnStart() {
 }
 
 void HuntPlayerStandIn::OnFrame() {
+    Korvane::KVNInputManager* input = GetComponent<Korvane::KVNInputManager>();
+    if (!input)
+        return;
+    FollowPause(*input);
     // The pause halts the hunter with everything else.
     if (fen::Time::timeScale() <= 0.0f)
         return;
-    Look();
+    Look(*input);
+    // Once won or lost the result panels are modal: the ducks fly on, the hunter's fire stops.
+    if (gameplayUiManager::LevelOver())
+        return;
     fen::UiSystem* ui = fen::UiSystem::Current();
-    if (!ui)
+    if (!ui || !Korvane::InputSettings::GetAction(input->actions.fire, Korvane::EActionEvent::Down))
         return;
-    // On a phone the on-screen controls fire at the crosshair and pause the level.
-    if (fen::Input::GetButtonDown("Touch Pause"))
-        if (gameplayUiManager* hud = gameplayUiManager::instance.Get())
-            hud->pausePanel_show();
-    if (fen::Input::GetButtonDown("Touch Fire"))
+    // A locked cursor, a pad or a finger aims at the crosshair; a free pointer aims itself.
+    const bool locked = fen::Input::cursorLockState() == fen::ECursorLockMode::Locked;
+    const bool pointerAims = !locked && fen::Input::GetMouseButtonDown(0);
+    if (!pointerAims) {
         ShootAt(ui->screenSize() * 0.5f, ui->screenSize());
-    if (!fen::Input::GetMouseButtonDown(0))
         return;
+    }
     // A press on a button is the button's, not a shot.
     if (fen::EventSystem* events = ui->eventSystem(); events && events->IsPointerOverUi(fen::EventSystem::kMousePointer))
         return;
@@ -48,11 +58,40 @@ void HuntPlayerStandIn::OnFrame() {
     ShootAt(fen::Input::mousePosition(), ui->screenSize());
 }
 
-void HuntPlayerStandIn::Look() {
-    const bool mouseLook = fen::Input::GetMouseButton(1) || fen::Input::cursorLockState() == fen::ECursorLockMode::Locked;
-    // A drag on the touch look area always turns the view.
-    const float dx = (mouseLook ? fen::Input::GetAxis("Mouse X") : 0.0f) + fen::Input::GetAxis("Touch Look X");
-    const float dy = (mouseLook ? fen::Input::GetAxis("Mouse Y") : 0.0f) + fen::Input::GetAxis("Touch Look Y");
+void HuntPlayerStandIn::FollowPause(Korvane::KVNInputManager& input) {
+    gameplayUiManager* hud = gameplayUiManager::instance.Get();
+    if (!hud)
+        return;
+    const bool paused = input.gameIsPaused();
+    if (paused && !m_PanelForPause) {
+        m_PanelForPause = true;
+        hud->pausePanel_show();
+    } else if (paused && fen::Time::timeScale() > 0.0f) {
+        // The panel's resume button ran the time again.
+        m_PanelForPause = false;
+        input.Pause();
+    } else if (!paused && m_PanelForPause) {
+        m_PanelForPause = false;
+        hud->pausePanel_Off();
+    }
+    // While a panel of the hunt is up, the pointer must be free to reach its buttons.
+    fen::GameObject* pausePanel = hud->PausePanel.Get();
+    GamePlay* game = GamePlay::instance.Get();
+    const bool over = game && (game->gameState == GameState::WIN || game->gameState == GameState::LOSE);
+    if (over || (pausePanel && pausePanel->activeInHierarchy()))
+        input.UnblockCursor();
+}
+
+void HuntPlayerStandIn::Look(const Korvane::KVNInputManager& input) {
+    // A free pointer on the desktop turns the view only while the right button is held,
+    // so reaching for a button does not swing the view; pads and fingers always turn it.
+    const fen::InputState* state = fen::Input::state();
+    const bool pointerDevice = !state || state->lastDevice() == fen::EInputDevice::KeyboardMouse;
+    const bool locked = fen::Input::cursorLockState() == fen::ECursorLockMode::Locked;
+    if (pointerDevice && !locked && !fen::Input::GetMouseButton(1))
+        return;
+    const float dx = input.lookHorizontal();
+    const float dy = input.lookVertical();
     if (dx == 0.0f && dy == 0.0f)
         return;
     m_Yaw += dx * sensitivity;
@@ -72,6 +111,7 @@ bool HuntPlayerStandIn::ShootAt(glm::vec2 screen, glm::vec2 screenSize) {
     const float x = (screen.x / screenSize.x * 2.0f - 1.0f) * t * screenSize.x / screenSize.y;
     const float y = (screen.y / screenSize.y * 2.0f - 1.0f) * t;
     const glm::vec3 direction = glm::normalize(eye->rotation() * glm::vec3(x, y, 1.0f));
+    ++m_ShotsFired;
     if (fen::AudioSource* source = GetComponent<fen::AudioSource>())
         source->PlayOneShot(shotSound);
     fen::RaycastHit hit;

@@ -1,8 +1,9 @@
 #pragma once
 // The hunter until the first-person player arrives: stands where the controller puts it,
-// turns its view with the mouse (while the right button is held or the cursor is locked;
-// yaw on its own object, pitch on the camera child) and shoots where the pointer is with
-// the left button, hurting a duck's Health as a bullet would.
+// turns its view by the look values its input manager publishes (yaw on its own object,
+// pitch on the camera child) and shoots on the "Fire" action, hurting a duck's Health as
+// a bullet would: at the crosshair, or where the pointer is while the cursor is free.
+// Mouse, gamepad and touch all arrive through the input registry.
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Resources.h"
@@ -12,11 +13,14 @@
 namespace fen {
 template <class T> class TypeBuilder;
 }
+namespace Korvane {
+class KVNInputManager;
+}
 
 class HuntPlayerStandIn : public fen::Behaviour {
 public:
     fen::Handle<fen::Transform> cameraPivot;
-    // Degrees per unit of the mouse axes.
+    // Degrees per unit of the published look values.
     float sensitivity = 2.0f;
     float minPitch = -60.0f;
     float maxPitch = 70.0f;
@@ -35,9 +39,18 @@ public:
 
     static void Reflect(fen::TypeBuilder<HuntPlayerStandIn>& t);
 
+    int shotsFired() const { return m_ShotsFired; }
+    float yaw() const { return m_Yaw; }
+    float pitch() const { return m_Pitch; }
+
 private:
-    void Look();
+    void Look(const Korvane::KVNInputManager& input);
+    // The hunt's pause panel stands in for the kit's pause menu: it shows while the input
+    // manager is paused, and its resume button resumes the manager.
+    void FollowPause(Korvane::KVNInputManager& input);
 
     float m_Yaw = 0.0f;
     float m_Pitch = 0.0f;
+    int m_ShotsFired = 0;
+    bool m_PanelForPause = false;
 };

@@ -1,5 +1,7 @@
 #include "hunt/HuntTypes.h"
 
+#include "hunt/AreaLook.h"
+#include "hunt/DuckCarcass.h"
 #include "hunt/GA_Manager.h"
 #include "hunt/GamePlay.h"
 #include "hunt/GetPath.h"
@@ -25,5 +27,7 @@ void RegisterHuntTypes() {
     fen::Types::Register<GA_Manager>("GA_Manager");
     fen::Types::Register<HuntPlayerStandIn>("HuntPlayerStandIn");
     fen::Types::Register<HuntGuideOverlay>("HuntGuideOverlay");
+    fen::Types::Register<DuckCarcass>("DuckCarcass");
+    fen::Types::Register<AreaLook>("AreaLook");
     HuntConsole::Register();
 }

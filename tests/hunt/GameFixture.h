@@ -4,6 +4,7 @@
 #include "ads/AdsManager.h"
 #include "game/GameSetup.h"
 #include "hunt/HuntConsole.h"
+#include "hunt/MainController.h"
 #include "menus/Instance.h"
 #include "menus/gameUiManager.h"
 #include "platform/core/Console.h"
@@ -13,6 +14,8 @@
 #include "platform/services/AdsSdk.h"
 #include "platform/services/FullScreenAd.h"
 #include "support/SceneFixture.h"
+
+#include <vector>
 
 namespace hunt::test {
 
@@ -53,6 +56,15 @@ public:
     }
     void Seconds(float s, float dt = 1.0f / 30.0f) { Step(static_cast<int>(s / dt + 0.5f), dt); }
     nlohmann::json Game() { return HuntConsole::GameSection(); }
+    // How many levels each hunting area has, as the running hunting scene holds them (none
+    // without one): tests go through the content that is there, however much it grows.
+    std::vector<size_t> LevelsPerArea() const {
+        std::vector<size_t> levels;
+        for (const MainController* controller : engine->FindObjectsOfType<MainController>())
+            for (const AreaData& area : controller->arrayOfAreas)
+                levels.push_back(area.arrayOfLevels.size());
+        return levels;
+    }
 };
 
 } // namespace hunt::test

@@ -1,12 +1,7 @@
 #include "HuntFixture.h"
+#include "support/TempContentRoot.h"
 
-#include "platform/core/Resources.h"
 #include "platform/core/Scenes.h"
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 namespace hunt::test {
 namespace {
@@ -93,16 +88,41 @@ TEST_F(GameStateTest, TheWinStoresTheUnlockAtOnceAndShowsThePanelAfterTheDelay) 
     EXPECT_EQ(TextAt("HUD/Win/Objective"), "300");
 }
 
-TEST_F(GameStateTest, PausingDuringTheWinDelayHoldsThePanelButKeepsTheUnlock) {
+TEST_F(GameStateTest, HaltedTimeDuringTheWinDelayHoldsThePanelButKeepsTheUnlock) {
     ASSERT_TRUE(Start(90, {2}));
     Kill(2);
-    hud()->pausePanel_show();
+    fen::Time::timeScale(0.0f);
     Step(120, 1.0f / 60.0f);
     EXPECT_FALSE(Shown("HUD/Win"));
     EXPECT_EQ(fen::Prefs::GetInt("Level1"), 1);
-    hud()->pausePanel_Off();
+    fen::Time::timeScale(1.0f);
     Step(100, 1.0f / 60.0f);
     EXPECT_TRUE(Shown("HUD/Win"));
+}
+
+// The result panels are modal: once won or lost, the pause no longer opens over them.
+TEST_F(GameStateTest, ThePauseButtonStopsOnceTheLevelHasAResult) {
+    struct Case {
+        const char* name;
+        GameState result;
+        bool pauses;
+    };
+    const Case cases[] = {
+        {"playing", GameState::PLAYING, true},
+        {"won", GameState::WIN, false},
+        {"lost", GameState::LOSE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        ASSERT_TRUE(Start(90, {5}));
+        if (c.result != GameState::PLAYING)
+            game()->currentGameState(c.result);
+        hud()->pausePanel_show();
+        EXPECT_EQ(Shown("HUD/Pause"), c.pauses);
+        EXPECT_EQ(fen::Time::timeScale(), c.pauses ? 0.0f : 1.0f);
+        fen::Time::timeScale(1.0f);
+    }
 }
 
 TEST_F(GameStateTest, AResultOnceReachedStays) {
@@ -196,18 +216,12 @@ TEST_F(GameStateTest, WithoutAnAdFacadeThePauseIsReportedAndStillPauses) {
 class HudExitTest : public GameStateTest {
 protected:
     HudExitTest() {
-        m_OldRoot = fen::Resources::ContentRoot();
-        auto root = std::filesystem::temp_directory_path() / ("fenlow-exits-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "scenes");
-        std::ofstream(root / "scenes" / "MainManue.json") << R"({"objects": [{"name": "MenuMarker"}]})";
-        std::ofstream(root / "scenes" / "fenlow.json") << R"({"objects": [{"name": "HuntMarker"}]})";
-        fen::Resources::SetContentRoot(root);
+        m_Root.Write("scenes/MainManue.json", R"({"objects": [{"name": "MenuMarker"}]})");
+        m_Root.Write("scenes/fenlow.json", R"({"objects": [{"name": "HuntMarker"}]})");
     }
-    ~HudExitTest() override {
-        engine.reset();
-        fen::Resources::SetContentRoot(m_OldRoot);
-    }
-    std::filesystem::path m_OldRoot;
+    // The engine goes before the root it loaded from is put back.
+    ~HudExitTest() override { engine.reset(); }
+    fen::test::TempContentRoot m_Root{"exits"};
 };
 
 TEST_F(HudExitTest, ExitsLoadTheirSceneResetTheTimeScaleAndOnlyNextShowsAnAd) {

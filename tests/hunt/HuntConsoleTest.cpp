@@ -1,5 +1,8 @@
 #include "GameFixture.h"
+#include "support/TempContentRoot.h"
 
+#include "hunt/DuckCarcass.h"
+#include "hunt/GamePlay.h"
 #include "hunt/HuntGuideOverlay.h"
 #include "hunt/HuntGuides.h"
 #include "hunt/HuntPlayerStandIn.h"
@@ -8,12 +11,10 @@
 #include "hunt/editFollowPath.h"
 #include "kit/damage/Health.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 #include "platform/core/Prefs.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Rotation.h"
-
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -29,6 +30,18 @@ protected:
         gameUiManager::currentSelectedLevel = level;
         ASSERT_TRUE(engine->scenes().LoadNow("fenlow"));
         Seconds(0.2f);
+    }
+    // The highest duck, with every other one taken off the scene so no duck flies in front of it.
+    MoveOnPointScript* LoneDuck() {
+        MoveOnPointScript* highest = nullptr;
+        std::vector<MoveOnPointScript*> ducks = engine->FindObjectsOfType<MoveOnPointScript>();
+        for (MoveOnPointScript* duck : ducks)
+            if (!highest || duck->transform().position().y > highest->transform().position().y)
+                highest = duck;
+        for (MoveOnPointScript* duck : ducks)
+            if (duck != highest)
+                duck->gameObject().SetActive(false);
+        return highest;
     }
 };
 
@@ -90,12 +103,13 @@ TEST_F(HuntConsoleTest, TheStandInShootsTheDuckUnderThePointer) {
     auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
     ASSERT_NE(hunter, nullptr);
     fen::Transform& eye = *hunter->cameraPivot.Get();
-    MoveOnPointScript* duck = engine->FindObjectsOfType<MoveOnPointScript>().front();
+    MoveOnPointScript* duck = LoneDuck();
     // Off to the right of the view's centre: a shot at the centre misses, one at the duck hits.
     duck->transform().position(eye.position() + eye.rotation() * glm::vec3(3, 0, 15));
     EXPECT_FALSE(hunter->ShootAt({640, 360}, {1280, 720}));
     EXPECT_EQ(Game()["kills"], 0);
-    const float x = 640.0f + 3.0f / 15.0f / std::tan(30.0f * 0.01745329f) * 360.0f;
+    const float fov = eye.gameObject().GetComponent<fen::Camera>()->fieldOfView;
+    const float x = 640.0f + 3.0f / 15.0f / std::tan(fov * 0.5f * 0.01745329f) * 360.0f;
     EXPECT_TRUE(hunter->ShootAt({x, 360}, {1280, 720}));
     EXPECT_EQ(Game()["kills"], 1);
     EXPECT_FALSE(duck->gameObject().activeSelf());
@@ -108,16 +122,80 @@ TEST_F(HuntConsoleTest, AShotAtADuckInFlightHitsIt) {
     Seconds(3.0f);
     auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
     fen::Transform& eye = *hunter->cameraPivot.Get();
-    MoveOnPointScript* highest = nullptr;
-    for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>())
-        if (!highest || duck->transform().position().y > highest->transform().position().y)
-            highest = duck;
+    MoveOnPointScript* highest = LoneDuck();
     ASSERT_NE(highest, nullptr);
     ASSERT_GT(highest->transform().position().y, 6.0f);
     eye.rotation(fen::Rot::LookRotation(highest->transform().position() - eye.position()));
     EXPECT_TRUE(hunter->ShootAt({640, 360}, {1280, 720}));
     EXPECT_FALSE(highest->gameObject().activeSelf());
     EXPECT_EQ(Game()["kills"], 1);
+}
+
+// A shot duck is seen to fall: its carcass appears where it died, drops, and goes.
+TEST_F(HuntConsoleTest, AKilledDuckLeavesACarcassThatFallsAndGoes) {
+    StartHunt(0, 4);
+    Seconds(3.0f);
+    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+    fen::Transform& eye = *hunter->cameraPivot.Get();
+    MoveOnPointScript* highest = LoneDuck();
+    ASSERT_NE(highest, nullptr);
+    const glm::vec3 at = highest->transform().position();
+    eye.rotation(fen::Rot::LookRotation(at - eye.position()));
+    ASSERT_TRUE(hunter->ShootAt({640, 360}, {1280, 720}));
+    Step();
+    std::vector<DuckCarcass*> carcasses = engine->FindObjectsOfType<DuckCarcass>();
+    ASSERT_EQ(carcasses.size(), 1u);
+    fen::Handle<fen::GameObject> carcass(&carcasses[0]->gameObject());
+    EXPECT_LT(glm::distance(carcass.Get()->transform().position(), at), 1.0f) << "where the duck was";
+    Seconds(0.8f);
+    ASSERT_NE(carcass.Get(), nullptr);
+    EXPECT_LT(carcass.Get()->transform().position().y, at.y - 1.5f) << "it falls";
+    // A shot at it passes through: it is no target.
+    eye.rotation(fen::Rot::LookRotation(carcass.Get()->transform().position() - eye.position()));
+    hunter->ShootAt({640, 360}, {1280, 720});
+    EXPECT_EQ(Game()["kills"], 1);
+    Seconds(4.0f);
+    EXPECT_EQ(carcass.Get(), nullptr) << "gone after a few seconds";
+}
+
+// Once the level is won or lost the hunter's fire stops: the ducks fly on, but a shot
+// no longer kills, counts or pays.
+TEST_F(HuntConsoleTest, TheHuntersFireStopsOnceTheLevelHasAResult) {
+    struct Case {
+        const char* name;
+        GameState state;
+        int kills;
+    };
+    const Case cases[] = {
+        {"playing", GameState::PLAYING, 1},
+        {"won", GameState::WIN, 0},
+        {"lost", GameState::LOSE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        StartHunt(0, 4);
+        Seconds(3.0f);
+        auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+        fen::Transform& eye = *hunter->cameraPivot.Get();
+        MoveOnPointScript* target = LoneDuck();
+        ASSERT_NE(target, nullptr);
+        if (c.state != GameState::PLAYING)
+            GamePlay::instance.Get()->gameState = c.state;
+        const int coins = fen::Prefs::GetInt("Coins", 0);
+        const glm::vec3 before = target->transform().position();
+        eye.rotation(fen::Rot::LookRotation(target->transform().position() - eye.position()));
+        // The pad's trigger fires at the crosshair, where the eye looks.
+        Do("axis Gamepad Right Trigger 1");
+        Step(3);
+        Do("axis Gamepad Right Trigger 0");
+        Step();
+        EXPECT_EQ(Game()["kills"], c.kills);
+        EXPECT_EQ(fen::Prefs::GetInt("Coins", 0) - coins, 100 * c.kills);
+        if (c.kills == 0) {
+            EXPECT_TRUE(target->transform().position() != before) << "the ducks keep flying";
+        }
+    }
 }
 
 // The decoys before the blind are practice targets: shot, they go and come back whole,
@@ -168,13 +246,20 @@ TEST_F(HuntConsoleTest, TheGuideOverlayDrawsBoxesPathsAndWaypoints) {
     StartHunt();
     HuntGuides guides;
     HuntGuideOverlay::Collect(guides);
-    EXPECT_EQ(guides.boxes.size(), 3u);
+    // One box per area, and every path of every area, shown or not.
+    EXPECT_EQ(guides.boxes.size(), LevelsPerArea().size());
     size_t waypoints = 0, paths = 0;
     for (editFollowPath* path : engine->FindObjectsOfType<editFollowPath>(true)) {
         waypoints += path->path_objs.size();
         ++paths;
     }
-    EXPECT_EQ(paths, 13u);
+    size_t pathsOfAreas = 0;
+    for (const MainController* controller : engine->FindObjectsOfType<MainController>())
+        for (const AreaData& area : controller->arrayOfAreas)
+            if (const fen::GameObject* collection = area.pathsCollection.Get())
+                pathsOfAreas += collection->GetComponentsInChildren<editFollowPath>(true).size();
+    EXPECT_GT(paths, 0u);
+    EXPECT_EQ(paths, pathsOfAreas);
     EXPECT_EQ(guides.lines.size(), waypoints - paths);
     EXPECT_EQ(guides.spheres.size(), waypoints - paths);
 
@@ -194,18 +279,22 @@ TEST_F(HuntConsoleTest, TheReportHoldsExactlyTheGameKeys) {
     const nlohmann::json game = Game();
     for (auto& [k, v] : game.items())
         keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"area", "coinsShown", "coinsStored", "gun", "killText", "kills", "level",
-                                              "liveDucks", "panels", "remainingTime", "state", "target", "timerText"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"area", "coinsShown", "coinsStored", "gun", "hunter", "killText", "kills",
+                                              "level", "liveDucks", "panels", "remainingTime", "state", "target",
+                                              "timerText"}));
     EXPECT_EQ(Game()["panels"], (nlohmann::json{{"PausePanel", false}, {"gameLoos", false}, {"gameWin", false}}));
 }
 
 TEST_F(HuntConsoleTest, EveryAreaAndLevelOfTheMarshIsPlayable) {
-    for (int area = 0; area < 3; ++area)
-        for (int level = 0; level < 10; ++level) {
+    StartHunt();
+    const std::vector<size_t> levels = LevelsPerArea();
+    ASSERT_FALSE(levels.empty());
+    for (size_t area = 0; area < levels.size(); ++area)
+        for (size_t level = 0; level < levels[area]; ++level) {
             SCOPED_TRACE("area " + std::to_string(area) + " level " + std::to_string(level));
             Fresh();
             fen::LogCapture cap;
-            StartHunt(area, level);
+            StartHunt(static_cast<int>(area), static_cast<int>(level));
             nlohmann::json g = Game();
             EXPECT_EQ(g["state"], "PLAYING");
             EXPECT_EQ(g["liveDucks"], g["target"]);
@@ -215,17 +304,8 @@ TEST_F(HuntConsoleTest, EveryAreaAndLevelOfTheMarshIsPlayable) {
 
 class BakePathsTest : public GameFixture {
 protected:
-    BakePathsTest() {
-        m_OldRoot = fen::Resources::ContentRoot();
-        m_Root = std::filesystem::temp_directory_path() / ("fenlow-bake-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_Root);
-        std::filesystem::copy(m_OldRoot, m_Root, std::filesystem::copy_options::recursive);
-        fen::Resources::SetContentRoot(m_Root);
-    }
-    ~BakePathsTest() override {
-        fen::Resources::SetContentRoot(m_OldRoot);
-        std::filesystem::remove_all(m_Root);
-    }
+    // A copy of the shipped content, so the bake can rewrite the scene.
+    BakePathsTest() { std::filesystem::copy(m_Root.saved(), m_Root.path(), std::filesystem::copy_options::recursive); }
     nlohmann::json Read() { return nlohmann::json::parse(std::ifstream(m_Root / "scenes" / "fenlow.json")); }
     void Write(const nlohmann::json& j) { std::ofstream(m_Root / "scenes" / "fenlow.json") << j.dump(1); }
     // The editFollowPath entry of /HomeLake/Paths/FlyLoop and the path object's entry.
@@ -242,7 +322,7 @@ protected:
                             }
         throw std::runtime_error("no FlyLoop path");
     }
-    std::filesystem::path m_OldRoot, m_Root;
+    fen::test::TempContentRoot m_Root{"bake"};
 };
 
 TEST_F(BakePathsTest, TheShippedMarshIsBaked) {

@@ -6,6 +6,8 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Transform.h"
 
+#include <algorithm>
+
 namespace hunt::test {
 namespace {
 
@@ -21,7 +23,8 @@ TEST_F(HuntFlowTest, SplashMenuHuntWinAndBackToTheMenu) {
 
     nlohmann::json menu = Game();
     EXPECT_EQ(menu["coinText"], "0");
-    ASSERT_EQ(menu["levelButtons"].size(), 10u);
+    // Checked against the hunting scene's levels once it has loaded.
+    ASSERT_GE(menu["levelButtons"].size(), 2u);
     EXPECT_EQ(menu["levelButtons"][0]["interactable"], true);
     EXPECT_EQ(menu["levelButtons"][1]["interactable"], false);
     EXPECT_EQ(menu["levelButtons"][1]["lockShown"], true);
@@ -50,6 +53,11 @@ TEST_F(HuntFlowTest, SplashMenuHuntWinAndBackToTheMenu) {
     Seconds(1.5f);
     ASSERT_EQ(engine->scenes().activeScene(), "fenlow");
     Seconds(0.5f);
+
+    // A level button for every level of the area with the most.
+    const std::vector<size_t> levels = LevelsPerArea();
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(menu["levelButtons"].size(), *std::max_element(levels.begin(), levels.end()));
 
     nlohmann::json hunt = Game();
     EXPECT_EQ(hunt["area"], 0);

@@ -10,14 +10,10 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
 #include "support/SceneFixture.h"
-
-#include "platform/core/Resources.h"
-
-#include <unistd.h>
+#include "support/TempContentRoot.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 
 namespace {
 
@@ -33,8 +29,7 @@ protected:
     }
     ~SceneFlowTest() override {
         engine.reset();
-        if (!m_OldRoot.empty())
-            fen::Resources::SetContentRoot(m_OldRoot);
+        m_Content.reset();
         fen::AdsSdk::Shutdown();
         AdsManager::instance.Reset();
         Instance::instance.Reset();
@@ -44,7 +39,7 @@ protected:
     // facade whose loading canvas shows each interstitial request.
     std::string LoadingScene(float loadingTime, bool panelMode, bool ad) {
         return R"({"objects": [
-            {"name": "Ads", "components": [{"type": "AdsManager", "LoadingBeforeInterstitial": true, "loadingTime": 1000,
+            {"name": "Ads", "components": [{"type": "AdsManager", "settingsAsset": "", "LoadingBeforeInterstitial": true, "loadingTime": 1000,
               "loadingCanvas": "@Ads/Canvas"}], "children": [{"name": "Canvas", "active": false, "children": [{"name": "Panel",
               "children": [{"name": "Bar", "components": [{"type": "RectTransform"}, {"type": "Slider"}]}]}]}]},
             {"name": "Previous"}, {"name": "Next", "active": false},
@@ -56,13 +51,10 @@ protected:
     }
     // A content root holding only a tiny "fenlow" scene, so a load can complete.
     void UseTinyContent() {
-        m_OldRoot = fen::Resources::ContentRoot();
-        auto root = std::filesystem::temp_directory_path() / ("fenlow-flow-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "scenes");
-        std::ofstream(root / "scenes" / "fenlow.json") << R"({"objects": [{"name": "Hunt"}]})";
-        fen::Resources::SetContentRoot(root);
+        m_Content.emplace("flow");
+        m_Content->Write("scenes/fenlow.json", R"({"objects": [{"name": "Hunt"}]})");
     }
-    std::filesystem::path m_OldRoot;
+    std::optional<fen::test::TempContentRoot> m_Content;
 
     loadingManager* loading() { return Find("Loading")->GetComponent<loadingManager>(); }
     float Bar() { return Find("Bar")->GetComponent<fen::Slider>()->value(); }

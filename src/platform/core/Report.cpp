@@ -40,6 +40,8 @@ nlohmann::json Build(const Engine& engine) {
     r["time"] = e.time().time;
     r["realTime"] = e.time().unscaledTime;
     r["timeScale"] = e.time().timeScale;
+    // Whether the run ended because the game (or the console) asked to quit.
+    r["quit"] = e.quitRequested();
     // The seed in use, given or picked at start-up, so any run can be replayed with --seed.
     r["seed"] = Random::GetSeed();
     r["settings"] = SettingsJson(e.settings());

@@ -1,5 +1,7 @@
 #include "platform/input/GamepadMapping.h"
 
+#include "platform/input/KeyNames.h"
+
 #include <SDL2/SDL_gamecontroller.h>
 
 #include <algorithm>
@@ -14,12 +16,14 @@ constexpr std::array<std::string_view, SDL_CONTROLLER_AXIS_MAX> kAxisNames = {
     "Gamepad Left Trigger", "Gamepad Right Trigger",
 };
 
-constexpr std::array<std::string_view, SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1> kButtonNames = {
+constexpr std::array<std::string_view, kGamepadKeyCount> kButtonNames = {
     "Gamepad A", "Gamepad B", "Gamepad X", "Gamepad Y", "Gamepad Back", "Gamepad Guide",
     "Gamepad Start", "Gamepad Left Stick", "Gamepad Right Stick", "Gamepad Left Shoulder",
     "Gamepad Right Shoulder", "Gamepad Dpad Up", "Gamepad Dpad Down", "Gamepad Dpad Left",
     "Gamepad Dpad Right",
 };
+
+static_assert(kGamepadKeyCount == SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1, "one key code per mapped button");
 
 float ApplyDeadZone(float v, float deadZone)
 {
@@ -54,6 +58,19 @@ float GamepadAxisValue(int sdlAxis, int16_t raw)
     if (sdlAxis == SDL_CONTROLLER_AXIS_LEFTY || sdlAxis == SDL_CONTROLLER_AXIS_RIGHTY)
         v = -v;
     return ApplyDeadZone(v, kGamepadStickDeadZone);
+}
+
+int GamepadKeyOfButton(std::string_view name)
+{
+    for (size_t b = 0; b < kButtonNames.size(); ++b)
+        if (kButtonNames[b] == name)
+            return kGamepadKeyBase + static_cast<int>(b);
+    return kKeyNone;
+}
+
+bool IsGamepadAxisName(std::string_view name)
+{
+    return std::find(kAxisNames.begin(), kAxisNames.end(), name) != kAxisNames.end();
 }
 
 int GamepadAxisCount() { return static_cast<int>(kAxisNames.size()); }

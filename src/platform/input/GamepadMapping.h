@@ -18,6 +18,11 @@ std::string_view GamepadButtonName(int sdlButton);
 // triggers 0..1; a dead zone around rest, rescaled so the value still reaches 1.
 float GamepadAxisValue(int sdlAxis, int16_t raw);
 
+// The key code of a gamepad button's name (exact), or 0 (kKeyNone) for other names.
+int GamepadKeyOfButton(std::string_view name);
+// True for the name of a stick or trigger axis.
+bool IsGamepadAxisName(std::string_view name);
+
 int GamepadAxisCount();
 int GamepadButtonCount();
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kDefaultTouchNames[] = {
     "Touch Move X", "Touch Move Y", "Touch Look X", "Touch Look Y", "Touch Fire",
-    "Touch Zoom", "Touch Jump", "Touch Reload", "Touch Pause",
+    "Touch Zoom", "Touch Jump", "Touch Crouch", "Touch Reload", "Touch Pause",
 };
 
 int MouseButtonFromSdl(uint8_t sdlButton)
@@ -70,6 +70,7 @@ void InputState::HandleSdlEvent(const SDL_Event& e)
         if (e.motion.which == SDL_TOUCH_MOUSEID)
             break;
         m_MousePresent = true;
+        m_LastDevice = EInputDevice::KeyboardMouse;
         {
             const glm::vec2 scale = m_ScreenSize / m_WindowCoords;
             m_PendingMouseDelta += glm::vec2(e.motion.xrel * scale.x, -e.motion.yrel * scale.y);
@@ -162,8 +163,14 @@ void InputState::HandleControllerDevice(const SDL_Event& e)
 
 void InputState::SetKey(int code, bool down)
 {
-    if (code > kKeyNone && code < kKeyCodeCount)
-        m_Keys[static_cast<size_t>(code)].Set(down);
+    if (code <= kKeyNone || code >= kKeyCodeCount)
+        return;
+    if (code >= kGamepadKeyBase) {
+        SetButton(GamepadButtonName(code - kGamepadKeyBase), down);
+        return;
+    }
+    m_Keys[static_cast<size_t>(code)].Set(down);
+    m_LastDevice = EInputDevice::KeyboardMouse;
 }
 
 void InputState::SetMouseButton(int button, bool down)
@@ -175,6 +182,7 @@ void InputState::SetMouseButton(int button, bool down)
 void InputState::MoveMouse(glm::vec2 delta)
 {
     m_PendingMouseDelta += delta;
+    m_LastDevice = EInputDevice::KeyboardMouse;
     if (m_LockState != ECursorLockMode::Locked)
         m_MousePosition = glm::clamp(m_MousePosition + delta, glm::vec2(0.0f), m_ScreenSize);
 }
@@ -185,7 +193,11 @@ void InputState::SetMousePosition(glm::vec2 position)
     m_MousePosition = position;
 }
 
-void InputState::ScrollWheel(float notches) { m_PendingWheel += notches; }
+void InputState::ScrollWheel(float notches)
+{
+    m_PendingWheel += notches;
+    m_LastDevice = EInputDevice::KeyboardMouse;
+}
 
 InputState::TouchRecord* InputState::FindTouch(int64_t sourceId)
 {
@@ -212,6 +224,7 @@ void InputState::TouchDown(int64_t sourceId, glm::vec2 position)
         r->position = position;
         return;
     }
+    m_LastDevice = EInputDevice::Touch;
     TouchRecord r;
     r.sourceId = sourceId;
     r.fingerId = -1; // numbered when a frame first sees it, after ended fingers left
@@ -258,8 +271,11 @@ InputState::Named& InputState::FindOrAdd(std::string_view name)
 
 void InputState::SetAxis(std::string_view name, float value)
 {
-    if (!name.empty())
-        FindOrAdd(name).value = value;
+    if (name.empty())
+        return;
+    FindOrAdd(name).value = value;
+    if (std::fabs(value) >= 0.5f && IsGamepadAxisName(name))
+        m_LastDevice = EInputDevice::Gamepad;
 }
 
 void InputState::SetButton(std::string_view name, bool down)
@@ -269,6 +285,11 @@ void InputState::SetButton(std::string_view name, bool down)
     Named& n = FindOrAdd(name);
     n.value = down ? 1.0f : 0.0f;
     n.button.Set(down);
+    if (const int code = GamepadKeyOfButton(name); code != kKeyNone) {
+        m_Keys[static_cast<size_t>(code)].Set(down);
+        if (down)
+            m_LastDevice = EInputDevice::Gamepad;
+    }
 }
 
 void InputState::Declare(std::string_view name)
@@ -304,8 +325,9 @@ void InputState::BlockKeys()
             b.pending = 1;
         }
     };
-    for (int code = 0; code < kMouseKeyBase; ++code)
-        drop(m_Keys[static_cast<size_t>(code)]);
+    for (int code = 0; code < kKeyCodeCount; ++code)
+        if (code < kMouseKeyBase || code >= kGamepadKeyBase)
+            drop(m_Keys[static_cast<size_t>(code)]);
     for (auto& [name, n] : m_Named) {
         n.value = 0.0f;
         drop(n.button);

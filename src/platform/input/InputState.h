@@ -31,6 +31,9 @@ inline constexpr std::string_view kMouseXAxis = "Mouse X";
 inline constexpr std::string_view kMouseYAxis = "Mouse Y";
 inline constexpr std::string_view kMouseWheelAxis = "Mouse ScrollWheel";
 
+// The kind of device that last gave the game input, for help texts and prompts.
+enum class EInputDevice : uint8_t { KeyboardMouse, Gamepad, Touch };
+
 class InputState {
 public:
     InputState();
@@ -41,7 +44,8 @@ public:
     // ---- event side ----
     // Feeds one SDL event (keyboard, mouse, touch, game controller, window focus and size).
     void HandleSdlEvent(const SDL_Event& event);
-    // Key codes as in KeyNames.h (mouse buttons included).
+    // Key codes as in KeyNames.h (mouse and gamepad buttons included; a gamepad key and
+    // the named button of the same name are one control).
     void SetKey(int code, bool down);
     // 0 left, 1 right, 2 middle.
     void SetMouseButton(int button, bool down);
@@ -56,7 +60,8 @@ public:
     void TouchCancel(int64_t sourceId);
     // A named axis keeps its value until set again; setting declares the name.
     void SetAxis(std::string_view name, float value);
-    // A named button; it also reads as an axis of value 0 or 1.
+    // A named button; it also reads as an axis of value 0 or 1. A gamepad button's name
+    // ("Gamepad A") also presses its key code.
     void SetButton(std::string_view name, bool down);
     // Makes a name known (reads 0 until set) so reading it is not reported.
     void Declare(std::string_view name);
@@ -77,6 +82,9 @@ public:
     int AddSampleHook(std::function<void()> hook);
     void RemoveSampleHook(int id);
     int frame() const { return m_Frame; }
+    // Set by events: keys, mouse motion, buttons and wheel; gamepad buttons and sticks
+    // pushed past half way; touches. Starts as keyboard and mouse.
+    EInputDevice lastDevice() const { return m_LastDevice; }
 
     bool GetKey(int code) const;
     bool GetKeyDown(int code) const;
@@ -186,6 +194,7 @@ private:
     glm::vec2 m_WindowCoords{1280.0f, 720.0f};
     float m_ScreenDpi = 96.0f;
     int m_Frame = 0;
+    EInputDevice m_LastDevice = EInputDevice::KeyboardMouse;
 };
 
 } // namespace fen

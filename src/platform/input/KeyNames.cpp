@@ -1,5 +1,7 @@
 #include "platform/input/KeyNames.h"
 
+#include "platform/input/GamepadMapping.h"
+
 #include <SDL2/SDL_scancode.h>
 #include <SDL2/SDL_keyboard.h>
 
@@ -45,6 +47,9 @@ const std::unordered_map<std::string, int, StringHash, std::equal_to<>>& Table()
         }
         for (int b = 0; b < kMouseButtonCount; ++b)
             t["mouse" + std::to_string(b)] = kMouseKeyBase + b;
+        for (int b = 0; b < kGamepadKeyCount; ++b)
+            if (Normalise(GamepadButtonName(b), buffer, key))
+                t[std::string(key)] = kGamepadKeyBase + b;
         return t;
     }();
     return table;
@@ -66,7 +71,8 @@ int KeyFromName(std::string_view name)
 std::string KeyName(int code)
 {
     if (code >= kMouseKeyBase && code < kKeyCodeCount)
-        return "Mouse" + std::to_string(code - kMouseKeyBase);
+        return code < kGamepadKeyBase ? "Mouse" + std::to_string(code - kMouseKeyBase)
+                                      : std::string(GamepadButtonName(code - kGamepadKeyBase));
     if (code <= 0 || code >= SDL_NUM_SCANCODES)
         return {};
     const char* sdlName = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));

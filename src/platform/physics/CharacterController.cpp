@@ -6,7 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsEventsDelivery.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace fen {
@@ -24,21 +24,21 @@ void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
 }
 
 // Setting the value it already has rebuilds nothing (code may set a size every frame).
-#define FEN_SETTER(Name, Field, Type)                 \
-    void CharacterController::Name(Type value) {      \
-        if (Field == value)                           \
-            return;                                   \
-        Field = value;                                \
-        SettingsChanged();                            \
-    }
-FEN_SETTER(height, m_Height, float)
-FEN_SETTER(radius, m_Radius, float)
-FEN_SETTER(center, m_Center, const glm::vec3&)
-FEN_SETTER(stepOffset, m_StepOffset, float)
-FEN_SETTER(slopeLimit, m_SlopeLimit, float)
-FEN_SETTER(skinWidth, m_SkinWidth, float)
-FEN_SETTER(minMoveDistance, m_MinMoveDistance, float)
-#undef FEN_SETTER
+template <class T>
+void CharacterController::Change(T& field, const T& value) {
+    if (field == value)
+        return;
+    field = value;
+    SettingsChanged();
+}
+
+void CharacterController::height(float value) { Change(m_Height, value); }
+void CharacterController::radius(float value) { Change(m_Radius, value); }
+void CharacterController::center(const glm::vec3& value) { Change(m_Center, value); }
+void CharacterController::stepOffset(float value) { Change(m_StepOffset, value); }
+void CharacterController::slopeLimit(float value) { Change(m_SlopeLimit, value); }
+void CharacterController::skinWidth(float value) { Change(m_SkinWidth, value); }
+void CharacterController::minMoveDistance(float value) { Change(m_MinMoveDistance, value); }
 
 void CharacterController::SettingsChanged() {
     if (m_Motor)
@@ -67,27 +67,27 @@ bool CharacterController::Describe(ShapeDesc& outShape, glm::vec3& outCenter, gl
     return true;
 }
 
-ColliderId CharacterController::CreateBackend(PhysicsScene& scene) {
-    m_Motor = std::make_unique<CharacterMotor>(scene, transform().position(), Settings(), gameObject().name(), this);
+ColliderId CharacterController::CreateBackend(BulletWorld& world) {
+    m_Motor = std::make_unique<CharacterMotor>(world, transform().position(), Settings(), gameObject().name(), this);
     return m_Motor->collider();
 }
 
-void CharacterController::DestroyBackend(PhysicsScene&) {
+void CharacterController::DestroyBackend(BulletWorld&) {
     // Switched off from one of its own hit callbacks: the motor finishes the move first.
     if (m_Moving)
         m_Retired = std::move(m_Motor);
     m_Motor.reset();
 }
 
-void CharacterController::PlaceBackend(PhysicsScene&, const glm::vec3& position, const glm::quat&) {
+void CharacterController::PlaceBackend(BulletWorld&, const glm::vec3& position, const glm::quat&) {
     if (m_Motor)
         m_Motor->SetPosition(position);
 }
 
-void CharacterController::RefreshBackend(PhysicsScene&) { SettingsChanged(); }
+void CharacterController::RefreshBackend(BulletWorld&) { SettingsChanged(); }
 
 int CharacterController::Move(const glm::vec3& motion) {
-    PhysicsWorld* w = world();
+    PhysicsSystem* w = physics();
     if (!m_Motor || !w || m_Moving)
         return CollisionNone;
     w->SyncTransforms();
@@ -113,7 +113,7 @@ int CharacterController::Move(const glm::vec3& motion) {
     m_Velocity = motor->velocity();
     transform().position(motor->position());
     m_Retired.reset();
-    if (world() == w)
+    if (physics() == w)
         w->MarkSynced(*this);
     return flags;
 }

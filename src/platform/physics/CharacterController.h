@@ -43,13 +43,15 @@ public:
     bool Describe(ShapeDesc& outShape, glm::vec3& outCenter, glm::quat& outRotation) override;
 
 protected:
-    ColliderId CreateBackend(PhysicsScene& scene) override;
-    void DestroyBackend(PhysicsScene& scene) override;
-    void PlaceBackend(PhysicsScene& scene, const glm::vec3& position, const glm::quat& rotation) override;
-    void RefreshBackend(PhysicsScene& scene) override;
+    ColliderId CreateBackend(BulletWorld& world) override;
+    void DestroyBackend(BulletWorld& world) override;
+    void PlaceBackend(BulletWorld& world, const glm::vec3& position, const glm::quat& rotation) override;
+    void RefreshBackend(BulletWorld& world) override;
 
 private:
     CharacterMotorSettings Settings();
+    template <class T>
+    void Change(T& field, const T& value);
     void SettingsChanged();
 
     float m_Height = 2.0f;

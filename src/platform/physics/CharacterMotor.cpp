@@ -2,7 +2,7 @@
 
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsQuery.h"
-#include "platform/physics/PhysicsScene.h"
+#include "platform/physics/BulletWorld.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -23,25 +23,25 @@ constexpr int kSlideIterations = 4;
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // What a controller bumps into: solid colliders whose layer meets its own.
-bool Blocks(const PhysicsScene& scene, int layer, ColliderId self, const btCollisionObject* o) {
+bool Blocks(const BulletWorld& world, int layer, ColliderId self, const btCollisionObject* o) {
     const int bits = o->getUserIndex();
-    if (bits & (PhysicsScene::kBodyObjectBit | PhysicsScene::kTriggerBit))
+    if (bits & (BulletWorld::kBodyObjectBit | BulletWorld::kTriggerBit))
         return false;
     if (static_cast<ColliderId>(o->getUserIndex2()) == self)
         return false;
-    return scene.layerMatrix().Collides(layer, bits & PhysicsScene::kLayerBits);
+    return world.layerMatrix().Collides(layer, bits & BulletWorld::kLayerBits);
 }
 
 struct MotorSweep : btCollisionWorld::ConvexResultCallback {
-    const PhysicsScene& scene;
+    const BulletWorld& world;
     int layer;
     ColliderId self;
     btVector3 dir;
     const btCollisionObject* object = nullptr;
     btVector3 normal, point;
-    MotorSweep(const PhysicsScene& s, int l, ColliderId me, const btVector3& d) : scene(s), layer(l), self(me), dir(d) {}
+    MotorSweep(const BulletWorld& s, int l, ColliderId me, const btVector3& d) : world(s), layer(l), self(me), dir(d) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Blocks(scene, layer, self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return Blocks(world, layer, self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -58,15 +58,15 @@ struct MotorSweep : btCollisionWorld::ConvexResultCallback {
 };
 
 struct MotorOverlap : btCollisionWorld::ContactResultCallback {
-    const PhysicsScene& scene;
+    const BulletWorld& world;
     int layer;
     ColliderId self;
     const btCollisionObject* probe;
     float deepest = 0.0f;
     btVector3 push{0, 0, 0};
-    MotorOverlap(const PhysicsScene& s, int l, ColliderId me, const btCollisionObject* p) : scene(s), layer(l), self(me), probe(p) {}
+    MotorOverlap(const BulletWorld& s, int l, ColliderId me, const btCollisionObject* p) : world(s), layer(l), self(me), probe(p) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Blocks(scene, layer, self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return Blocks(world, layer, self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper*, int, int) override {
         if (cp.getDistance() < deepest) {
@@ -80,20 +80,20 @@ struct MotorOverlap : btCollisionWorld::ContactResultCallback {
 
 } // namespace
 
-CharacterMotor::CharacterMotor(PhysicsScene& scene, const glm::vec3& position, const CharacterMotorSettings& settings,
+CharacterMotor::CharacterMotor(BulletWorld& world, const glm::vec3& position, const CharacterMotorSettings& settings,
                                const std::string& name, void* user)
-    : m_Scene(scene), m_Settings(settings), m_Position(Finite(position) ? position : glm::vec3(0.0f)) {
+    : m_World(world), m_Settings(settings), m_Position(Finite(position) ? position : glm::vec3(0.0f)) {
     ColliderDesc desc;
     desc.shape.type = EShapeType::Capsule;
     desc.controller = true;
     desc.name = name;
     desc.user = user;
     desc.position = m_Position;
-    m_Collider = m_Scene.CreateCollider(desc);
+    m_Collider = m_World.CreateCollider(desc);
     RebuildShapes();
 }
 
-CharacterMotor::~CharacterMotor() { m_Scene.DestroyCollider(m_Collider); }
+CharacterMotor::~CharacterMotor() { m_World.DestroyCollider(m_Collider); }
 
 void CharacterMotor::SetSettings(const CharacterMotorSettings& settings) {
     m_Settings = settings;
@@ -112,12 +112,17 @@ void CharacterMotor::RebuildShapes() {
     shape.type = EShapeType::Capsule;
     shape.radius = m_Radius;
     shape.height = m_Height;
-    m_Scene.SetColliderShape(m_Collider, shape, glm::vec3(1.0f), m_Settings.center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    m_Scene.SetColliderLayer(m_Collider, m_Settings.layer);
+    m_World.ModifyCollider(m_Collider, [this, &shape](ColliderSettings& s) {
+        s.shape = shape;
+        s.scale = glm::vec3(1.0f);
+        s.localPosition = m_Settings.center;
+        s.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        s.layer = m_Settings.layer;
+    });
     UpdateCollider();
 }
 
-void CharacterMotor::UpdateCollider() { m_Scene.SetColliderPose(m_Collider, m_Position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }
+void CharacterMotor::UpdateCollider() { m_World.SetColliderPose(m_Collider, m_Position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }
 
 void CharacterMotor::SetPosition(const glm::vec3& position) {
     if (!Finite(position))
@@ -126,7 +131,9 @@ void CharacterMotor::SetPosition(const glm::vec3& position) {
     UpdateCollider();
 }
 
-void CharacterMotor::SetEnabled(bool enabled) { m_Scene.SetColliderEnabled(m_Collider, enabled); }
+void CharacterMotor::SetEnabled(bool enabled) {
+    m_World.ModifyCollider(m_Collider, [enabled](ColliderSettings& s) { s.enabled = enabled; });
+}
 
 CharacterMotor::Sweep CharacterMotor::Cast(const glm::vec3& from, const glm::vec3& delta) const {
     Sweep s;
@@ -134,10 +141,10 @@ CharacterMotor::Sweep CharacterMotor::Cast(const glm::vec3& from, const glm::vec
     if (!(len > 1e-7f))
         return s;
     const btVector3 dir = ToBt(delta / len);
-    MotorSweep cb(m_Scene, m_Settings.layer, m_Collider, dir);
+    MotorSweep cb(m_World, m_Settings.layer, m_Collider, dir);
     const btTransform a(btQuaternion::getIdentity(), ToBt(from));
     const btTransform b(btQuaternion::getIdentity(), ToBt(from + delta));
-    m_Scene.collisionWorld()->convexSweepTest(m_SweepShape.get(), a, b, cb, 0.0f);
+    m_World.collisionWorld()->convexSweepTest(m_SweepShape.get(), a, b, cb, 0.0f);
     if (!cb.object)
         return s;
     s.hit = true;
@@ -154,8 +161,8 @@ void CharacterMotor::Recover(glm::vec3& center) const {
     probe.setCollisionShape(m_SweepShape.get());
     for (int i = 0; i < 4; ++i) {
         probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-        MotorOverlap cb(m_Scene, m_Settings.layer, m_Collider, &probe);
-        m_Scene.collisionWorld()->contactTest(&probe, cb);
+        MotorOverlap cb(m_World, m_Settings.layer, m_Collider, &probe);
+        m_World.collisionWorld()->contactTest(&probe, cb);
         if (cb.deepest >= 0.0f)
             return;
         center += ToGlm(cb.push) * (-cb.deepest + kContactOffset);
@@ -215,7 +222,7 @@ bool CharacterMotor::OnWalkableEdge(const Sweep& s, float cosLimit, float maxEdg
     const glm::vec3 probe = s.point + in / len * 0.01f + glm::vec3(0.0f, 0.05f, 0.0f);
     QueryHit hit;
     QueryFilter filter{kAllLayers, EQueryTriggerInteraction::Ignore, m_Collider};
-    return PhysicsQuery::Raycast(m_Scene, probe, glm::vec3(0.0f, -1.0f, 0.0f), 0.1f, hit, filter) && hit.normal.y >= cosLimit - 1e-4f;
+    return PhysicsQuery::Raycast(m_World, probe, glm::vec3(0.0f, -1.0f, 0.0f), 0.1f, hit, filter) && hit.normal.y >= cosLimit - 1e-4f;
 }
 
 bool CharacterMotor::SlideDown(glm::vec3& center, float distance, float maxEdgeHeight, int& flags,

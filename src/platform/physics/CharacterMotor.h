@@ -1,5 +1,5 @@
 #pragma once
-// A capsule character controller on the physics scene: kinematic move-and-slide with
+// A capsule character controller on the Bullet world: kinematic move-and-slide with
 // convex sweeps (step up, slide sideways, step down), slope limit, skin width and
 // collision flags. The capsule stands upright whatever the owner's rotation.
 //
@@ -17,7 +17,7 @@ class btCapsuleShape;
 
 namespace fen {
 
-class PhysicsScene;
+class BulletWorld;
 
 struct CharacterMotorSettings {
     float height = 2.0f;
@@ -34,7 +34,7 @@ class CharacterMotor {
 public:
     using HitCallback = std::function<void(const ControllerContact&)>;
 
-    CharacterMotor(PhysicsScene& scene, const glm::vec3& position, const CharacterMotorSettings& settings = {},
+    CharacterMotor(BulletWorld& world, const glm::vec3& position, const CharacterMotorSettings& settings = {},
                    const std::string& name = {}, void* user = nullptr);
     ~CharacterMotor();
     CharacterMotor(const CharacterMotor&) = delete;
@@ -66,7 +66,7 @@ private:
         float distance = 0.0f;
         glm::vec3 point{0.0f};
         glm::vec3 normal{0.0f};
-        ColliderId collider = 0;
+        ColliderId collider;
     };
 
     Sweep Cast(const glm::vec3& from, const glm::vec3& delta) const;
@@ -80,9 +80,9 @@ private:
     void RebuildShapes();
     void UpdateCollider();
 
-    PhysicsScene& m_Scene;
+    BulletWorld& m_World;
     CharacterMotorSettings m_Settings;
-    ColliderId m_Collider = 0;
+    ColliderId m_Collider;
     std::unique_ptr<btCapsuleShape> m_SweepShape;
     glm::vec3 m_Position{0.0f};
     glm::vec3 m_Velocity{0.0f};

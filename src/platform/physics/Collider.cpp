@@ -4,7 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <cmath>
@@ -13,8 +13,8 @@
 namespace fen {
 
 Collider::~Collider() {
-    if (m_World)
-        m_World->Unregister(*this);
+    if (m_Physics)
+        m_Physics->Unregister(*this);
 }
 
 void Collider::Reflect(TypeBuilder<Collider>& t) { t.Field("isTrigger", &Collider::m_IsTrigger); }
@@ -23,33 +23,33 @@ void Collider::isTrigger(bool value) {
     if (m_IsTrigger == value)
         return;
     m_IsTrigger = value;
-    if (m_World)
-        m_World->Refresh(*this);
+    if (m_Physics)
+        m_Physics->Refresh(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return m_Body; }
 
 Bounds Collider::bounds() const {
     Bounds b;
-    if (!m_World) {
+    if (!m_Physics) {
         b.center = transform().position();
         return b;
     }
     glm::vec3 lo, hi;
-    m_World->SyncTransforms();
-    m_World->scene().ColliderBounds(m_Id, lo, hi);
+    m_Physics->SyncTransforms();
+    m_Physics->bullet().ColliderBounds(m_Id, lo, hi);
     b.SetMinMax(lo, hi);
     return b;
 }
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Get())
-        world->Register(*this);
+    if (PhysicsSystem* system = PhysicsSystem::Get())
+        system->Register(*this);
 }
 
 void Collider::OnDisable() {
-    if (m_World)
-        m_World->Unregister(*this);
+    if (m_Physics)
+        m_Physics->Unregister(*this);
 }
 
 namespace {
@@ -64,7 +64,7 @@ void ToWorldScale(const Transform& t, bool described, ShapeDesc& shape, glm::vec
 }
 } // namespace
 
-ColliderId Collider::CreateBackend(PhysicsScene& scene) {
+ColliderId Collider::CreateBackend(BulletWorld& world) {
     ColliderDesc d;
     const bool described = Describe(d.shape, d.localPosition, d.localRotation);
     if (!described && !m_Reported) {
@@ -79,29 +79,34 @@ ColliderId Collider::CreateBackend(PhysicsScene& scene) {
     d.isTrigger = m_IsTrigger;
     d.name = gameObject().name();
     d.user = this;
-    return scene.CreateCollider(d);
+    return world.CreateCollider(d);
 }
 
-void Collider::DestroyBackend(PhysicsScene& scene) { scene.DestroyCollider(m_Id); }
+void Collider::DestroyBackend(BulletWorld& world) { world.DestroyCollider(m_Id); }
 
-void Collider::PlaceBackend(PhysicsScene& scene, const glm::vec3& position, const glm::quat& rotation) {
-    scene.SetColliderPose(m_Id, position, rotation);
+void Collider::PlaceBackend(BulletWorld& world, const glm::vec3& position, const glm::quat& rotation) {
+    world.SetColliderPose(m_Id, position, rotation);
 }
 
-void Collider::RefreshBackend(PhysicsScene& scene) {
+void Collider::RefreshBackend(BulletWorld& world) {
     ShapeDesc shape;
     glm::vec3 center(0.0f), scale(1.0f);
     glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
     const bool described = Describe(shape, center, rotation);
     ToWorldScale(transform(), described, shape, center, scale);
-    scene.SetColliderShape(m_Id, shape, scale, center, rotation);
-    scene.SetColliderTrigger(m_Id, m_IsTrigger);
-    scene.SetColliderLayer(m_Id, gameObject().layer());
+    world.ModifyCollider(m_Id, [&](ColliderSettings& s) {
+        s.shape = shape;
+        s.scale = scale;
+        s.localPosition = center;
+        s.localRotation = rotation;
+        s.isTrigger = m_IsTrigger;
+        s.layer = gameObject().layer();
+    });
 }
 
 void Collider::ShapeChanged() {
-    if (m_World)
-        m_World->Refresh(*this);
+    if (m_Physics)
+        m_Physics->Refresh(*this);
 }
 
 float Collider::Positive(float value, const char* what) {

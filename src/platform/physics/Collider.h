@@ -11,8 +11,8 @@
 namespace fen {
 
 template <class T> class TypeBuilder;
-class PhysicsScene;
-class PhysicsWorld;
+class BulletWorld;
+class PhysicsSystem;
 class Transform;
 class Rigidbody;
 
@@ -46,18 +46,18 @@ protected:
 
     // How the collider enters and follows the world; the character controller brings
     // its own capsule instead.
-    virtual ColliderId CreateBackend(PhysicsScene& scene);
-    virtual void DestroyBackend(PhysicsScene& scene);
-    virtual void PlaceBackend(PhysicsScene& scene, const glm::vec3& position, const glm::quat& rotation);
-    virtual void RefreshBackend(PhysicsScene& scene);
-    PhysicsWorld* world() const { return m_World; }
+    virtual ColliderId CreateBackend(BulletWorld& world);
+    virtual void DestroyBackend(BulletWorld& world);
+    virtual void PlaceBackend(BulletWorld& world, const glm::vec3& position, const glm::quat& rotation);
+    virtual void RefreshBackend(BulletWorld& world);
+    PhysicsSystem* physics() const { return m_Physics; }
 
     bool m_IsTrigger = false;
 
 private:
-    friend class PhysicsWorld;
-    ColliderId m_Id = 0;
-    PhysicsWorld* m_World = nullptr;
+    friend class PhysicsSystem;
+    ColliderId m_Id;
+    PhysicsSystem* m_Physics = nullptr;
     Rigidbody* m_Body = nullptr;
     std::uint64_t m_SyncedVersion = 0;
     glm::vec3 m_SyncedScale{1.0f};

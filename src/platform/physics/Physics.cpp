@@ -3,21 +3,21 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsQuery.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace fen {
 
 namespace {
 
 // The world, synced for a query; null without an engine.
-PhysicsWorld* Synced() {
-    PhysicsWorld* w = PhysicsWorld::Get();
+PhysicsSystem* Synced() {
+    PhysicsSystem* w = PhysicsSystem::Get();
     if (w)
         w->SyncTransforms();
     return w;
 }
 
-RaycastHit ToHit(const PhysicsWorld& w, const QueryHit& q) {
+RaycastHit ToHit(const PhysicsSystem& w, const QueryHit& q) {
     RaycastHit h;
     h.point = q.point;
     h.normal = q.normal;
@@ -32,7 +32,7 @@ RaycastHit ToHit(const PhysicsWorld& w, const QueryHit& q) {
     return h;
 }
 
-std::vector<Collider*> ToColliders(const PhysicsWorld& w, const std::vector<ColliderId>& ids) {
+std::vector<Collider*> ToColliders(const PhysicsSystem& w, const std::vector<ColliderId>& ids) {
     std::vector<Collider*> out;
     out.reserve(ids.size());
     for (ColliderId id : ids)
@@ -46,9 +46,9 @@ std::vector<Collider*> ToColliders(const PhysicsWorld& w, const std::vector<Coll
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hitInfo, float maxDistance,
                       std::uint32_t layerMask, EQTI triggers) {
     hitInfo = RaycastHit{};
-    PhysicsWorld* w = Synced();
+    PhysicsSystem* w = Synced();
     QueryHit q;
-    if (!w || !PhysicsQuery::Raycast(w->scene(), origin, direction, maxDistance, q, {layerMask, triggers, 0}))
+    if (!w || !PhysicsQuery::Raycast(w->bullet(), origin, direction, maxDistance, q, {layerMask, triggers, {}}))
         return false;
     hitInfo = ToHit(*w, q);
     return true;
@@ -62,10 +62,10 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
 std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                             std::uint32_t layerMask, EQTI triggers) {
     std::vector<RaycastHit> out;
-    PhysicsWorld* w = Synced();
+    PhysicsSystem* w = Synced();
     if (!w)
         return out;
-    for (const QueryHit& q : PhysicsQuery::RaycastAll(w->scene(), origin, direction, maxDistance, {layerMask, triggers, 0}))
+    for (const QueryHit& q : PhysicsQuery::RaycastAll(w->bullet(), origin, direction, maxDistance, {layerMask, triggers, {}}))
         out.push_back(ToHit(*w, q));
     return out;
 }
@@ -73,9 +73,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
 bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hitInfo, float maxDistance,
                          std::uint32_t layerMask, EQTI triggers) {
     hitInfo = RaycastHit{};
-    PhysicsWorld* w = Synced();
+    PhysicsSystem* w = Synced();
     QueryHit q;
-    if (!w || !PhysicsQuery::SphereCast(w->scene(), origin, radius, direction, maxDistance, q, {layerMask, triggers, 0}))
+    if (!w || !PhysicsQuery::SphereCast(w->bullet(), origin, radius, direction, maxDistance, q, {layerMask, triggers, {}}))
         return false;
     hitInfo = ToHit(*w, q);
     return true;
@@ -83,53 +83,53 @@ bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3&
 
 std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
                                            std::uint32_t layerMask, EQTI triggers) {
-    PhysicsWorld* w = Synced();
+    PhysicsSystem* w = Synced();
     if (!w)
         return {};
-    return ToColliders(*w, PhysicsQuery::OverlapBox(w->scene(), center, halfExtents, orientation, {layerMask, triggers, 0}));
+    return ToColliders(*w, PhysicsQuery::OverlapBox(w->bullet(), center, halfExtents, orientation, {layerMask, triggers, {}}));
 }
 
 bool Physics::CheckBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation, std::uint32_t layerMask,
                        EQTI triggers) {
-    PhysicsWorld* w = Synced();
-    return w && PhysicsQuery::CheckBox(w->scene(), center, halfExtents, orientation, {layerMask, triggers, 0});
+    PhysicsSystem* w = Synced();
+    return w && PhysicsQuery::CheckBox(w->bullet(), center, halfExtents, orientation, {layerMask, triggers, {}});
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& position, float radius, std::uint32_t layerMask, EQTI triggers) {
-    PhysicsWorld* w = Synced();
+    PhysicsSystem* w = Synced();
     if (!w)
         return {};
-    return ToColliders(*w, PhysicsQuery::OverlapSphere(w->scene(), position, radius, {layerMask, triggers, 0}));
+    return ToColliders(*w, PhysicsQuery::OverlapSphere(w->bullet(), position, radius, {layerMask, triggers, {}}));
 }
 
 glm::vec3 Physics::gravity() {
-    PhysicsWorld* w = PhysicsWorld::Get();
-    return w ? w->scene().gravity() : glm::vec3(0.0f, -9.81f, 0.0f);
+    PhysicsSystem* w = PhysicsSystem::Get();
+    return w ? w->bullet().gravity() : glm::vec3(0.0f, -9.81f, 0.0f);
 }
 
 void Physics::gravity(const glm::vec3& value) {
-    if (PhysicsWorld* w = PhysicsWorld::Get())
-        w->scene().gravity(value);
+    if (PhysicsSystem* w = PhysicsSystem::Get())
+        w->bullet().gravity(value);
 }
 
 bool Physics::queriesHitTriggers() {
-    PhysicsWorld* w = PhysicsWorld::Get();
-    return !w || w->scene().queriesHitTriggers;
+    PhysicsSystem* w = PhysicsSystem::Get();
+    return !w || w->bullet().queriesHitTriggers;
 }
 
 void Physics::queriesHitTriggers(bool value) {
-    if (PhysicsWorld* w = PhysicsWorld::Get())
-        w->scene().queriesHitTriggers = value;
+    if (PhysicsSystem* w = PhysicsSystem::Get())
+        w->bullet().queriesHitTriggers = value;
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
-    if (PhysicsWorld* w = PhysicsWorld::Get())
-        w->scene().layerMatrix().SetCollides(layer1, layer2, !ignore);
+    if (PhysicsSystem* w = PhysicsSystem::Get())
+        w->bullet().layerMatrix().SetCollides(layer1, layer2, !ignore);
 }
 
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
-    PhysicsWorld* w = PhysicsWorld::Get();
-    return w && !w->scene().layerMatrix().Collides(layer1, layer2);
+    PhysicsSystem* w = PhysicsSystem::Get();
+    return w && !w->bullet().layerMatrix().Collides(layer1, layer2);
 }
 
 void Physics::SyncTransforms() { Synced(); }

@@ -1,7 +1,7 @@
 #include "platform/physics/PhysicsQuery.h"
 
 #include "platform/physics/BulletConvert.h"
-#include "platform/physics/PhysicsScene.h"
+#include "platform/physics/BulletWorld.h"
 
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -25,23 +25,23 @@ struct Filter {
     ColliderId ignore;
     const std::vector<ColliderId>* skip = nullptr;
 
-    Filter(const PhysicsScene& scene, const QueryFilter& f)
+    Filter(const BulletWorld& world, const QueryFilter& f)
         : mask(f.layerMask),
           hitTriggers(f.triggers == EQueryTriggerInteraction::Collide ||
-                      (f.triggers == EQueryTriggerInteraction::UseGlobal && scene.queriesHitTriggers)),
+                      (f.triggers == EQueryTriggerInteraction::UseGlobal && world.queriesHitTriggers)),
           ignore(f.ignore) {}
 
     bool Passes(const btBroadphaseProxy* proxy) const {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const int bits = o->getUserIndex();
-        if (bits & PhysicsScene::kBodyObjectBit)
+        if (bits & BulletWorld::kBodyObjectBit)
             return false;
-        if (!((mask >> (bits & PhysicsScene::kLayerBits)) & 1u))
+        if (!((mask >> (bits & BulletWorld::kLayerBits)) & 1u))
             return false;
-        if ((bits & PhysicsScene::kTriggerBit) && !hitTriggers)
+        if ((bits & BulletWorld::kTriggerBit) && !hitTriggers)
             return false;
         const auto id = static_cast<ColliderId>(o->getUserIndex2());
-        if (id == ignore && ignore != 0)
+        if (ignore && id == ignore)
             return false;
         return !skip || std::find(skip->begin(), skip->end(), id) == skip->end();
     }
@@ -132,7 +132,7 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
 };
 
 // Normalised direction and usable length, or false when the query can find nothing.
-bool PrepareCast(const PhysicsScene& scene, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+bool PrepareCast(const BulletWorld& world, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  glm::vec3& outDir, float& outLength) {
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance <= 0.0f)
         return false;
@@ -140,17 +140,17 @@ bool PrepareCast(const PhysicsScene& scene, const glm::vec3& origin, const glm::
     if (!(len > 1e-12f) || !std::isfinite(len))
         return false;
     outDir = direction / len;
-    outLength = std::min(maxDistance, scene.ReachFrom(origin));
+    outLength = std::min(maxDistance, world.ReachFrom(origin));
     return true;
 }
 
-std::vector<ColliderId> Overlapping(const PhysicsScene& scene, btCollisionShape& shape, const glm::vec3& center,
+std::vector<ColliderId> Overlapping(const BulletWorld& world, btCollisionShape& shape, const glm::vec3& center,
                                     const glm::quat& orientation, const Filter& filter) {
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(ToBt(center, orientation));
     Overlaps cb(filter, &probe);
-    scene.collisionWorld()->contactTest(&probe, cb);
+    world.collisionWorld()->contactTest(&probe, cb);
     return cb.found;
 }
 
@@ -161,16 +161,16 @@ glm::quat SafeRotation(const glm::quat& q) {
 
 } // namespace
 
-bool PhysicsQuery::Raycast(const PhysicsScene& scene, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+bool PhysicsQuery::Raycast(const BulletWorld& world, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            QueryHit& outHit, const QueryFilter& filter) {
     outHit = QueryHit{};
     glm::vec3 dir;
     float length;
-    if (!PrepareCast(scene, origin, direction, maxDistance, dir, length))
+    if (!PrepareCast(world, origin, direction, maxDistance, dir, length))
         return false;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    ClosestRay cb(from, to, Filter(scene, filter));
-    scene.collisionWorld()->rayTest(from, to, cb);
+    ClosestRay cb(from, to, Filter(world, filter));
+    world.collisionWorld()->rayTest(from, to, cb);
     if (!cb.hasHit())
         return false;
     Refine(cb.m_collisionObject, from, to, cb.m_closestHitFraction, cb.m_hitNormalWorld);
@@ -182,16 +182,16 @@ bool PhysicsQuery::Raycast(const PhysicsScene& scene, const glm::vec3& origin, c
     return true;
 }
 
-std::vector<QueryHit> PhysicsQuery::RaycastAll(const PhysicsScene& scene, const glm::vec3& origin, const glm::vec3& direction,
+std::vector<QueryHit> PhysicsQuery::RaycastAll(const BulletWorld& world, const glm::vec3& origin, const glm::vec3& direction,
                                                float maxDistance, const QueryFilter& filter) {
     std::vector<QueryHit> hits;
     glm::vec3 dir;
     float length;
-    if (!PrepareCast(scene, origin, direction, maxDistance, dir, length))
+    if (!PrepareCast(world, origin, direction, maxDistance, dir, length))
         return hits;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    AllRays cb(from, to, Filter(scene, filter));
-    scene.collisionWorld()->rayTest(from, to, cb);
+    AllRays cb(from, to, Filter(world, filter));
+    world.collisionWorld()->rayTest(from, to, cb);
     std::unordered_map<ColliderId, size_t> nearest;
     for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
         Refine(cb.m_collisionObjects[i], from, to, cb.m_hitFractions[i], cb.m_hitNormalWorld[i]);
@@ -212,21 +212,21 @@ std::vector<QueryHit> PhysicsQuery::RaycastAll(const PhysicsScene& scene, const 
     return hits;
 }
 
-bool PhysicsQuery::SphereCast(const PhysicsScene& scene, const glm::vec3& origin, float radius, const glm::vec3& direction,
+bool PhysicsQuery::SphereCast(const BulletWorld& world, const glm::vec3& origin, float radius, const glm::vec3& direction,
                               float maxDistance, QueryHit& outHit, const QueryFilter& filter) {
     outHit = QueryHit{};
     glm::vec3 dir;
     float length;
-    if (!PrepareCast(scene, origin, direction, maxDistance, dir, length))
+    if (!PrepareCast(world, origin, direction, maxDistance, dir, length))
         return false;
     btSphereShape sphere(std::isfinite(radius) && radius > kMinPhysicsSize ? radius : kMinPhysicsSize);
-    Filter f(scene, filter);
-    const std::vector<ColliderId> atStart = Overlapping(scene, sphere, origin, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), f);
+    Filter f(world, filter);
+    const std::vector<ColliderId> atStart = Overlapping(world, sphere, origin, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), f);
     f.skip = &atStart;
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
     ClosestSweep cb(from.getOrigin(), to.getOrigin(), f);
-    scene.collisionWorld()->convexSweepTest(&sphere, from, to, cb, 0.0f);
+    world.collisionWorld()->convexSweepTest(&sphere, from, to, cb, 0.0f);
     if (!cb.hasHit() || !cb.m_hitCollisionObject)
         return false;
     outHit.collider = static_cast<ColliderId>(cb.m_hitCollisionObject->getUserIndex2());
@@ -241,27 +241,27 @@ bool PhysicsQuery::SphereCast(const PhysicsScene& scene, const glm::vec3& origin
     return true;
 }
 
-std::vector<ColliderId> PhysicsQuery::OverlapBox(const PhysicsScene& scene, const glm::vec3& center, const glm::vec3& halfExtents,
+std::vector<ColliderId> PhysicsQuery::OverlapBox(const BulletWorld& world, const glm::vec3& center, const glm::vec3& halfExtents,
                                                  const glm::quat& orientation, const QueryFilter& filter) {
     if (!Finite(center) || !Finite(halfExtents))
         return {};
     glm::vec3 h = glm::max(glm::abs(halfExtents), glm::vec3(kMinPhysicsSize));
     btBoxShape box(ToBt(h));
     box.setMargin(std::min(0.01f, 0.5f * std::min(h.x, std::min(h.y, h.z))));
-    return Overlapping(scene, box, center, SafeRotation(orientation), Filter(scene, filter));
+    return Overlapping(world, box, center, SafeRotation(orientation), Filter(world, filter));
 }
 
-bool PhysicsQuery::CheckBox(const PhysicsScene& scene, const glm::vec3& center, const glm::vec3& halfExtents,
+bool PhysicsQuery::CheckBox(const BulletWorld& world, const glm::vec3& center, const glm::vec3& halfExtents,
                             const glm::quat& orientation, const QueryFilter& filter) {
-    return !OverlapBox(scene, center, halfExtents, orientation, filter).empty();
+    return !OverlapBox(world, center, halfExtents, orientation, filter).empty();
 }
 
-std::vector<ColliderId> PhysicsQuery::OverlapSphere(const PhysicsScene& scene, const glm::vec3& center, float radius,
+std::vector<ColliderId> PhysicsQuery::OverlapSphere(const BulletWorld& world, const glm::vec3& center, float radius,
                                                     const QueryFilter& filter) {
     if (!Finite(center) || !std::isfinite(radius))
         return {};
     btSphereShape sphere(radius > kMinPhysicsSize ? radius : kMinPhysicsSize);
-    return Overlapping(scene, sphere, center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), Filter(scene, filter));
+    return Overlapping(world, sphere, center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), Filter(world, filter));
 }
 
 } // namespace fen

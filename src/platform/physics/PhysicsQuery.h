@@ -1,5 +1,5 @@
 #pragma once
-// Ray, sphere-cast and overlap queries against a physics scene.
+// Ray, sphere-cast and overlap queries against the Bullet world.
 //
 // Rules the game depends on: triggers are hit unless the filter says otherwise; a ray
 // that starts inside a convex collider does not hit it, and mesh back faces are never
@@ -12,31 +12,31 @@
 
 namespace fen {
 
-class PhysicsScene;
+class BulletWorld;
 
 struct QueryFilter {
     std::uint32_t layerMask = kDefaultQueryMask;
     EQueryTriggerInteraction triggers = EQueryTriggerInteraction::UseGlobal;
-    // Skipped collider (a caster's own capsule, say); 0 for none.
-    ColliderId ignore = 0;
+    // Skipped collider (a caster's own capsule, say); none by default.
+    ColliderId ignore;
 };
 
 class PhysicsQuery {
 public:
     // maxDistance may be kUnlimited.
-    static bool Raycast(const PhysicsScene& scene, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+    static bool Raycast(const BulletWorld& world, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                         QueryHit& outHit, const QueryFilter& filter = {});
     // At most one hit per collider (its nearest), sorted by distance.
-    static std::vector<QueryHit> RaycastAll(const PhysicsScene& scene, const glm::vec3& origin, const glm::vec3& direction,
+    static std::vector<QueryHit> RaycastAll(const BulletWorld& world, const glm::vec3& origin, const glm::vec3& direction,
                                             float maxDistance, const QueryFilter& filter = {});
     // distance is how far the sphere's centre travelled; point lies on the hit surface.
-    static bool SphereCast(const PhysicsScene& scene, const glm::vec3& origin, float radius, const glm::vec3& direction,
+    static bool SphereCast(const BulletWorld& world, const glm::vec3& origin, float radius, const glm::vec3& direction,
                            float maxDistance, QueryHit& outHit, const QueryFilter& filter = {});
-    static std::vector<ColliderId> OverlapBox(const PhysicsScene& scene, const glm::vec3& center, const glm::vec3& halfExtents,
+    static std::vector<ColliderId> OverlapBox(const BulletWorld& world, const glm::vec3& center, const glm::vec3& halfExtents,
                                               const glm::quat& orientation, const QueryFilter& filter = {});
-    static bool CheckBox(const PhysicsScene& scene, const glm::vec3& center, const glm::vec3& halfExtents,
+    static bool CheckBox(const BulletWorld& world, const glm::vec3& center, const glm::vec3& halfExtents,
                          const glm::quat& orientation, const QueryFilter& filter = {});
-    static std::vector<ColliderId> OverlapSphere(const PhysicsScene& scene, const glm::vec3& center, float radius,
+    static std::vector<ColliderId> OverlapSphere(const BulletWorld& world, const glm::vec3& center, float radius,
                                                  const QueryFilter& filter = {});
 };
 

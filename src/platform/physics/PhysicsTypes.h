@@ -1,5 +1,5 @@
 #pragma once
-// Value types shared by the physics scene, its queries, the character motor and the
+// Value types shared by the Bullet world, its queries, the character motor and the
 // components: ids, layers, flags, shape descriptions, hit and event records.
 #include "platform/assets/Mesh.h"
 #include "platform/assets/TerrainData.h"
@@ -7,15 +7,31 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <compare>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 namespace fen {
 
-// Generation-checked ids into the physics scene; 0 is "none".
-using ColliderId = std::uint32_t;
-using BodyId = std::uint32_t;
-using ControllerId = std::uint32_t;
+// A generation-checked id into the Bullet world; the default (raw 0) is "none". Each kind
+// of id is its own type, so a body id cannot be handed over where a collider id is meant,
+// and a plain number becomes an id only when written out.
+template <class Kind>
+class PhysicsId {
+public:
+    constexpr PhysicsId() = default;
+    constexpr explicit PhysicsId(std::uint32_t raw) : m_Raw(raw) {}
+    constexpr std::uint32_t raw() const { return m_Raw; }
+    constexpr explicit operator bool() const { return m_Raw != 0; }
+    constexpr auto operator<=>(const PhysicsId&) const = default;
+
+private:
+    std::uint32_t m_Raw = 0;
+};
+
+using ColliderId = PhysicsId<struct ColliderIdKind>;
+using BodyId = PhysicsId<struct BodyIdKind>;
 
 inline constexpr int kPhysicsLayerCount = 32;
 // Objects on this layer are skipped by queries that use the default mask.
@@ -60,12 +76,15 @@ struct ShapeDesc {
     float height = 2.0f;
     MeshPtr mesh;
     TerrainDataPtr terrain;
+
+    // Mesh and terrain data compare by object: their contents are not looked at.
+    bool operator==(const ShapeDesc&) const = default;
 };
 
 // One query hit. For non-convex mesh colliders triangleIndex counts the mesh's triangles
 // over all sub-meshes in sub-mesh order; it is -1 for every other shape.
 struct QueryHit {
-    ColliderId collider = 0;
+    ColliderId collider;
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};
     float distance = 0.0f;
@@ -74,16 +93,16 @@ struct QueryHit {
 
 // A trigger collider and another collider started or stopped overlapping.
 struct TriggerEvent {
-    ColliderId trigger = 0;
-    ColliderId other = 0;
+    ColliderId trigger;
+    ColliderId other;
     bool enter = true;
 };
 
 // Two solid colliders touched for the first time; relativeSpeed is the length of the
 // relative velocity at the first contact point just before the solver separated them.
 struct ContactEvent {
-    ColliderId a = 0;
-    ColliderId b = 0;
+    ColliderId a;
+    ColliderId b;
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f}; // on b, pointing toward a
     glm::vec3 relativeVelocity{0.0f};
@@ -92,7 +111,7 @@ struct ContactEvent {
 
 // One collider touched by a character-controller move.
 struct ControllerContact {
-    ColliderId collider = 0;
+    ColliderId collider;
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};
     glm::vec3 moveDirection{0.0f};
@@ -100,3 +119,8 @@ struct ControllerContact {
 };
 
 } // namespace fen
+
+template <class Kind>
+struct std::hash<fen::PhysicsId<Kind>> {
+    std::size_t operator()(const fen::PhysicsId<Kind>& id) const noexcept { return std::hash<std::uint32_t>{}(id.raw()); }
+};

@@ -4,7 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsSystem.h"
 
 #include <cmath>
 #include <sstream>
@@ -12,8 +12,8 @@
 namespace fen {
 
 Rigidbody::~Rigidbody() {
-    if (m_World)
-        m_World->Unregister(*this);
+    if (m_Physics)
+        m_Physics->Unregister(*this);
 }
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
@@ -39,122 +39,124 @@ float Rigidbody::CheckedMass() {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Get())
-        world->Register(*this);
+    if (PhysicsSystem* system = PhysicsSystem::Get())
+        system->Register(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (m_World)
-        m_World->Unregister(*this);
+    if (m_Physics)
+        m_Physics->Unregister(*this);
 }
 
-#define FEN_SCENE (m_World ? &m_World->scene() : nullptr)
+void Rigidbody::ModifyBody(const std::function<void(BodyState&)>& edit) {
+    if (m_Physics)
+        m_Physics->bullet().ModifyBody(m_Id, edit);
+}
 
 void Rigidbody::mass(float value) {
     m_Mass = value;
-    if (auto* s = FEN_SCENE)
-        s->SetBodyMass(m_Id, CheckedMass());
+    ModifyBody([this](BodyState& s) { s.mass = CheckedMass(); });
 }
 
 void Rigidbody::drag(float value) {
     m_Drag = value;
-    if (auto* s = FEN_SCENE)
-        s->SetBodyDrag(m_Id, m_Drag, m_AngularDrag);
+    ModifyBody([value](BodyState& s) { s.drag = value; });
 }
 
 void Rigidbody::angularDrag(float value) {
     m_AngularDrag = value;
-    if (auto* s = FEN_SCENE)
-        s->SetBodyDrag(m_Id, m_Drag, m_AngularDrag);
+    ModifyBody([value](BodyState& s) { s.angularDrag = value; });
 }
 
 void Rigidbody::useGravity(bool value) {
     m_UseGravity = value;
-    if (auto* s = FEN_SCENE)
-        s->SetBodyUseGravity(m_Id, value);
+    ModifyBody([value](BodyState& s) { s.useGravity = value; });
 }
 
 void Rigidbody::isKinematic(bool value) {
     m_IsKinematic = value;
-    if (auto* s = FEN_SCENE)
-        s->SetBodyKinematic(m_Id, value);
+    ModifyBody([value](BodyState& s) { s.isKinematic = value; });
 }
 
 void Rigidbody::constraints(int value) {
     m_Constraints = value;
-    if (auto* s = FEN_SCENE)
-        s->SetBodyConstraints(m_Id, value);
+    ModifyBody([value](BodyState& s) { s.constraints = value; });
 }
 
 void Rigidbody::maxAngularVelocity(float value) {
     m_MaxAngularVelocity = value;
-    if (auto* s = FEN_SCENE)
-        s->SetBodyMaxAngularVelocity(m_Id, value);
+    ModifyBody([value](BodyState& s) { s.maxAngularVelocity = value; });
 }
 
-glm::vec3 Rigidbody::velocity() const { return m_World ? m_World->scene().BodyVelocity(m_Id) : m_PendingVelocity; }
+std::optional<BodyState> Rigidbody::Read() const { return m_Physics ? m_Physics->bullet().ReadBody(m_Id) : std::nullopt; }
+
+glm::vec3 Rigidbody::velocity() const {
+    const std::optional<BodyState> s = Read();
+    return s ? s->velocity : m_PendingVelocity;
+}
 
 void Rigidbody::velocity(const glm::vec3& value) {
-    if (auto* s = FEN_SCENE)
-        s->SetBodyVelocity(m_Id, value);
+    if (m_Physics)
+        ModifyBody([&value](BodyState& s) { s.velocity = value; });
     else
         m_PendingVelocity = value;
 }
 
-glm::vec3 Rigidbody::angularVelocity() const { return m_World ? m_World->scene().BodyAngularVelocity(m_Id) : m_PendingAngular; }
+glm::vec3 Rigidbody::angularVelocity() const {
+    const std::optional<BodyState> s = Read();
+    return s ? s->angularVelocity : m_PendingAngular;
+}
 
 void Rigidbody::angularVelocity(const glm::vec3& value) {
-    if (auto* s = FEN_SCENE)
-        s->SetBodyAngularVelocity(m_Id, value);
+    if (m_Physics)
+        ModifyBody([&value](BodyState& s) { s.angularVelocity = value; });
     else
         m_PendingAngular = value;
 }
 
 glm::quat Rigidbody::inertiaTensorRotation() const {
-    return m_World ? m_World->scene().BodyInertiaRotation(m_Id) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const std::optional<BodyState> s = Read();
+    return s ? s->inertiaRotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void Rigidbody::inertiaTensorRotation(const glm::quat& value) {
-    if (auto* s = FEN_SCENE)
-        s->SetBodyInertiaRotation(m_Id, value);
+    ModifyBody([&value](BodyState& s) { s.inertiaRotation = value; });
 }
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {
-    if (!m_World)
+    if (!m_Physics)
         return transform().position();
-    m_World->SyncTransforms();
-    return m_World->scene().BodyCenterOfMass(m_Id);
+    m_Physics->SyncTransforms();
+    return m_Physics->bullet().BodyCenterOfMass(m_Id);
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, EForceMode mode) {
-    if (auto* s = FEN_SCENE)
-        s->AddForce(m_Id, force, mode);
+    if (m_Physics)
+        m_Physics->bullet().AddForce(m_Id, force, mode);
 }
 
 void Rigidbody::AddRelativeForce(const glm::vec3& force, EForceMode mode) { AddForce(transform().TransformDirection(force), mode); }
 
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, EForceMode mode) {
-    if (!m_World)
+    if (!m_Physics)
         return;
-    m_World->SyncTransforms();
-    m_World->scene().AddForceAtPosition(m_Id, force, position, mode);
+    m_Physics->SyncTransforms();
+    m_Physics->bullet().AddForceAtPosition(m_Id, force, position, mode);
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, EForceMode mode) {
-    if (auto* s = FEN_SCENE)
-        s->AddTorque(m_Id, torque, mode);
+    if (m_Physics)
+        m_Physics->bullet().AddTorque(m_Id, torque, mode);
 }
 
 void Rigidbody::AddRelativeTorque(const glm::vec3& torque, EForceMode mode) { AddTorque(transform().TransformDirection(torque), mode); }
 
 void Rigidbody::AddExplosionForce(float explosionForce, const glm::vec3& explosionPosition, float explosionRadius,
                                   float upwardsModifier, EForceMode mode) {
-    if (!m_World)
+    if (!m_Physics)
         return;
-    m_World->SyncTransforms();
-    m_World->scene().AddExplosionForce(m_Id, explosionForce, explosionPosition, explosionRadius, upwardsModifier, mode);
+    m_Physics->SyncTransforms();
+    m_Physics->bullet().AddExplosionForce(m_Id, explosionForce, explosionPosition, explosionRadius, upwardsModifier, mode);
 }
-
-#undef FEN_SCENE
 
 } // namespace fen

@@ -6,11 +6,14 @@
 #include "platform/physics/PhysicsTypes.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace fen {
 
 template <class T> class TypeBuilder;
-class PhysicsWorld;
+class PhysicsSystem;
+struct BodyState;
 
 class Rigidbody : public Component {
 public:
@@ -62,8 +65,11 @@ public:
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
+    friend class PhysicsSystem;
     float CheckedMass();
+    // Edits the body in the world; nothing while the body is not in one.
+    void ModifyBody(const std::function<void(BodyState&)>& edit);
+    std::optional<BodyState> Read() const;
 
     float m_Mass = 1.0f;
     float m_Drag = 0.0f;
@@ -76,8 +82,8 @@ private:
     glm::vec3 m_PendingVelocity{0.0f};
     glm::vec3 m_PendingAngular{0.0f};
 
-    BodyId m_Id = 0;
-    PhysicsWorld* m_World = nullptr;
+    BodyId m_Id;
+    PhysicsSystem* m_Physics = nullptr;
     std::uint64_t m_SyncedVersion = 0;
     int m_SyncedLayer = 0;
     bool m_Reported = false;

@@ -10,7 +10,7 @@ class TerrainCollider;
 class Terrain;
 class Rigidbody;
 class CharacterController;
-class PhysicsWorld;
-class PhysicsScene;
+class PhysicsSystem;
+class BulletWorld;
 struct RaycastHit;
 } // namespace fen

@@ -26,6 +26,10 @@ void TouchControls::Reflect(TypeBuilder<TouchControls>& t)
 
 void TouchControls::OnCreate()
 {
+    // A canvas above would lay the controls out in its own units, not in dp, and their
+    // own canvas would never be placed on the screen.
+    if (Transform* parent = transform().parent(); parent && parent->gameObject().GetComponentInParent<Canvas>())
+        Log::Error("Touch controls must not be inside another canvas; make them a root object: " + name());
     if (!GetComponent<Canvas>()) {
         auto* canvas = gameObject().AddComponent<Canvas>();
         canvas->scaleMode = EScaleMode::ConstantPhysicalSize;

@@ -1,4 +1,5 @@
 #include "kit/utils/KitFixture.h"
+#include "support/TempContentRoot.h"
 
 #include "platform/audio/AudioMixer.h"
 
@@ -74,10 +75,8 @@ TEST_F(GameSettingsTest, WritesLastUntilTheInstanceIsDropped) {
 }
 
 TEST_F(GameSettingsTest, MissingAssetFallsBackToDefaults) {
-    const std::filesystem::path root = fen::Resources::ContentRoot();
-    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "fenlow-kit-no-content";
+    fen::test::TempContentRoot empty("kit-no-content");
     std::filesystem::create_directories(empty / "resources");
-    fen::Resources::SetContentRoot(empty);
     EXPECT_TRUE(GameSettings::ShowHud());
     EXPECT_EQ(GameSettings::LookSensitivity(), 1.0f);
     EXPECT_EQ(GameSettings::MasterMixer(), nullptr);
@@ -85,7 +84,6 @@ TEST_F(GameSettingsTest, MissingAssetFallsBackToDefaults) {
     GameSettings::SFXVolume(-3.0f);
     EXPECT_EQ(GameSettings::SFXVolume(), -3.0f);
     EXPECT_TRUE(log.Contains(fen::ELogLevel::Error, "GameSettings"));
-    fen::Resources::SetContentRoot(root);
 }
 
 } // namespace

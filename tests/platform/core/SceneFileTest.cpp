@@ -1,4 +1,5 @@
 #include "support/SceneFixture.h"
+#include "support/TempContentRoot.h"
 
 #include "platform/core/Event.h"
 #include "platform/core/Reflect.h"
@@ -226,11 +227,8 @@ TEST_F(SceneFileTest, CreatesComponentsByTypeName) {
 }
 
 TEST_F(SceneFileTest, AsyncLoadCompletesInALaterFrame) {
-    auto root = std::filesystem::temp_directory_path() / "fenlow-async-test";
-    std::filesystem::create_directories(root / "scenes");
-    std::ofstream(root / "scenes" / "next.json") << R"({"objects": [{"name": "Next"}]})";
-    auto saved = Resources::ContentRoot();
-    Resources::SetContentRoot(root);
+    test::TempContentRoot root("async");
+    root.Write("scenes/next.json", R"({"objects": [{"name": "Next"}]})");
     auto op = engine->scenes().LoadSceneAsync("next");
     EXPECT_FALSE(op->isDone());
     Step();
@@ -240,18 +238,13 @@ TEST_F(SceneFileTest, AsyncLoadCompletesInALaterFrame) {
     Step();
     EXPECT_TRUE(op->isDone());
     EXPECT_NE(Find("Next"), nullptr);
-    Resources::SetContentRoot(saved);
 }
 
 TEST_F(SceneFileTest, TemplateLinkedOutsideItsFolderIsRefused) {
-    auto root = std::filesystem::temp_directory_path() / "fenlow-template-link-test";
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root / "templates");
-    std::ofstream(root / "secret.json") << R"({"name": "Secret"})";
-    std::ofstream(root / "templates" / "inside.json") << R"({"name": "Inside"})";
+    test::TempContentRoot root("template-link");
+    root.Write("secret.json", R"({"name": "Secret"})");
+    root.Write("templates/inside.json", R"({"name": "Inside"})");
     std::filesystem::create_symlink(root / "secret.json", root / "templates" / "leak.json");
-    auto saved = Resources::ContentRoot();
-    Resources::SetContentRoot(root);
     {
         LogCapture cap;
         EXPECT_FALSE(LoadScene(R"({"objects": [{"template": "leak"}]})", "bad"));
@@ -261,8 +254,6 @@ TEST_F(SceneFileTest, TemplateLinkedOutsideItsFolderIsRefused) {
     }
     EXPECT_TRUE(LoadScene(R"({"objects": [{"template": "inside"}]})", "good"));
     EXPECT_NE(Find("Inside"), nullptr);
-    Resources::SetContentRoot(saved);
-    std::filesystem::remove_all(root);
 }
 
 TEST(ResourceNames, NamesAreNeverPaths) {

@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,70 @@ TEST(InputState, BlockKeysDropsTapsAndReleasesHeldKeys)
     in.Sample();
     EXPECT_FALSE(in.GetKeyUp(a));
     EXPECT_FALSE(in.GetKeyUp(b));
+}
+
+} // namespace
+} // namespace fen
+
+namespace fen {
+namespace {
+
+// A gamepad button is one control whether it is fed or read as a key code or by name,
+// so an action's key list can name pad buttons next to keys.
+TEST(InputState, GamepadButtonsAreKeysAndNamedButtonsAtOnce)
+{
+    const int a = KeyFromName("Gamepad A");
+    ASSERT_NE(a, kKeyNone);
+    EXPECT_EQ(KeyFromName("gamepad a"), a);
+    EXPECT_EQ(KeyName(a), "Gamepad A");
+    EXPECT_EQ(KeyFromName(KeyName(KeyFromName("Gamepad Dpad Right"))), KeyFromName("Gamepad Dpad Right"));
+    EXPECT_EQ(KeyName(KeyFromName("Mouse1")), "Mouse1");
+
+    struct Case {
+        const char* what;
+        bool byName;
+    };
+    for (const Case& c : {Case{"fed by name", true}, Case{"fed as a key", false}}) {
+        InputState in;
+        auto set = [&](bool down) { c.byName ? in.SetButton("Gamepad A", down) : in.SetKey(a, down); };
+        set(true);
+        in.Sample();
+        EXPECT_TRUE(in.GetKeyDown(a)) << c.what;
+        EXPECT_TRUE(in.GetButtonDown("Gamepad A")) << c.what;
+        in.Sample();
+        EXPECT_TRUE(in.GetKey(a) && !in.GetKeyDown(a)) << c.what;
+        EXPECT_TRUE(in.GetButton("Gamepad A")) << c.what;
+        set(false);
+        in.Sample();
+        EXPECT_TRUE(in.GetKeyUp(a)) << c.what;
+        EXPECT_TRUE(in.GetButtonUp("Gamepad A")) << c.what;
+    }
+}
+
+TEST(InputState, LastDeviceFollowsTheInputThatCameLast)
+{
+    InputState in;
+    EXPECT_EQ(in.lastDevice(), EInputDevice::KeyboardMouse);
+    struct Step {
+        std::function<void(InputState&)> event;
+        EInputDevice expected;
+    };
+    const std::vector<Step> steps = {
+        {[](InputState& s) { s.SetButton("Gamepad Start", true); }, EInputDevice::Gamepad},
+        {[](InputState& s) { s.MoveMouse({3.0f, 0.0f}); }, EInputDevice::KeyboardMouse},
+        // A stick resting near its centre is noise, not a player picking up the pad.
+        {[](InputState& s) { s.SetAxis("Gamepad Right X", 0.3f); }, EInputDevice::KeyboardMouse},
+        {[](InputState& s) { s.SetAxis("Gamepad Right X", -0.8f); }, EInputDevice::Gamepad},
+        {[](InputState& s) { s.TouchDown(7, {10.0f, 10.0f}); }, EInputDevice::Touch},
+        // Touch controls feed named axes; that is still the finger, not a pad.
+        {[](InputState& s) { s.SetAxis("Touch Look X", 1.0f); }, EInputDevice::Touch},
+        {[](InputState& s) { s.SetKey(KeyFromName("W"), true); }, EInputDevice::KeyboardMouse},
+        {[](InputState& s) { s.SetKey(KeyFromName("Gamepad B"), true); }, EInputDevice::Gamepad},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i].event(in);
+        EXPECT_EQ(in.lastDevice(), steps[i].expected) << "step " << i;
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@ namespace {
 
 using test::AddBox;
 using test::AddBoxBody;
+using test::VelocityOf;
 
 constexpr float kDt = 0.02f;
 
@@ -32,21 +33,21 @@ TEST(PhysicsBody, ForceModesChangeTheVelocityAtTheNextStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
-        PhysicsScene scene;
+        BulletWorld scene;
         const BodyId body = AddBoxBody(scene, glm::vec3(0.0f), glm::vec3(0.1f), c.mass);
-        scene.SetBodyMaxAngularVelocity(body, 100.0f);
+        scene.ModifyBody(body, [](BodyState& s) { s.maxAngularVelocity = 100.0f; });
         scene.AddForce(body, {c.amount, 0, 0}, c.mode);
-        EXPECT_EQ(scene.BodyVelocity(body), glm::vec3(0.0f)); // nothing before the step
+        EXPECT_EQ(VelocityOf(scene, body), glm::vec3(0.0f)); // nothing before the step
         scene.Step(kDt);
-        EXPECT_NEAR(scene.BodyVelocity(body).x, c.speed, 1e-4f * c.speed);
+        EXPECT_NEAR(VelocityOf(scene, body).x, c.speed, 1e-4f * c.speed);
     }
     // A velocity written after an impulse is added still gets the impulse on top.
-    PhysicsScene scene;
+    BulletWorld scene;
     const BodyId shell = AddBoxBody(scene, glm::vec3(0.0f), glm::vec3(0.1f), 0.5f);
     scene.AddForce(shell, {0, 1, 0}, EForceMode::Impulse);
-    scene.SetBodyVelocity(shell, {0, 2.5f, 0});
+    scene.ModifyBody(shell, [](BodyState& s) { s.velocity = {0, 2.5f, 0}; });
     scene.Step(kDt);
-    EXPECT_NEAR(scene.BodyVelocity(shell).y, 4.5f, 1e-4f);
+    EXPECT_NEAR(VelocityOf(scene, shell).y, 4.5f, 1e-4f);
 }
 
 TEST(PhysicsBody, ExplosionImpulseFallsOffWithDistanceAndLiftsByTheModifier) {
@@ -65,11 +66,11 @@ TEST(PhysicsBody, ExplosionImpulseFallsOffWithDistanceAndLiftsByTheModifier) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at.x + c.radius + c.upwards);
-        PhysicsScene scene;
+        BulletWorld scene;
         const BodyId body = AddBoxBody(scene, c.at, glm::vec3(0.1f), 1.0f);
         scene.AddExplosionForce(body, 3.5f, glm::vec3(0.0f), c.radius, c.upwards, EForceMode::Impulse);
         scene.Step(kDt);
-        const glm::vec3 v = scene.BodyVelocity(body);
+        const glm::vec3 v = VelocityOf(scene, body);
         EXPECT_NEAR(v.x, c.velocity.x, 1e-4f);
         EXPECT_NEAR(v.y, c.velocity.y, 1e-4f);
         EXPECT_NEAR(v.z, c.velocity.z, 1e-4f);
@@ -77,14 +78,14 @@ TEST(PhysicsBody, ExplosionImpulseFallsOffWithDistanceAndLiftsByTheModifier) {
 }
 
 TEST(PhysicsEvents, CollisionEnterIsReportedOnceWithTheImpactSpeed) {
-    PhysicsScene scene;
+    BulletWorld scene;
     const ColliderId floor = AddBox(scene, {0, -0.5f, 0}, {10, 0.5f, 10});
-    ColliderId crate = 0;
+    ColliderId crate;
     const BodyId body = AddBoxBody(scene, {0, 1.25f, 0}, glm::vec3(0.25f), 2.0f, true, &crate);
     std::vector<ContactEvent> contacts;
     float lastSpeed = 0.0f;
     for (int i = 0; i < 100; ++i) {
-        const float before = std::abs(scene.BodyVelocity(body).y);
+        const float before = std::abs(VelocityOf(scene, body).y);
         StepEvents e = scene.Step(kDt);
         if (!e.contacts.empty() && contacts.empty())
             lastSpeed = before + 9.81f * kDt;
@@ -107,7 +108,7 @@ TEST(PhysicsEvents, CollisionEnterIsReportedOnceWithTheImpactSpeed) {
 }
 
 TEST(PhysicsEvents, TriggerExitsComeBeforeEntersAndEachPairOnce) {
-    PhysicsScene scene;
+    BulletWorld scene;
     AddBox(scene, {0, -0.5f, 0}, {20, 0.5f, 20});
     const ColliderId first = AddBox(scene, {2, 1, 0}, {1, 1, 1}, 0, true);   // x 1..3
     const ColliderId second = AddBox(scene, {4, 1, 0}, {1, 1, 1}, 0, true);  // x 3..5

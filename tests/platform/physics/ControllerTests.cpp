@@ -18,7 +18,7 @@ constexpr float kRest = 0.081f;
 
 // A floor whose top is y = 0 and a standard capsule (height 2, radius 0.5) standing on it.
 struct ControllerLevel : ::testing::Test {
-    PhysicsScene scene;
+    BulletWorld scene;
     ColliderId floor = AddBox(scene, {0, -0.5f, 0}, {50, 0.5f, 50});
     std::unique_ptr<CharacterMotor> motor;
 

@@ -1,12 +1,13 @@
 #pragma once
 // Small helpers that place colliders in a bare physics scene for the backend tests.
-#include "platform/physics/PhysicsScene.h"
+#include "platform/physics/BulletWorld.h"
 
 #include <memory>
+#include <ostream>
 
 namespace fen::test {
 
-inline ColliderId AddBox(PhysicsScene& scene, const glm::vec3& center, const glm::vec3& halfExtents, int layer = 0,
+inline ColliderId AddBox(BulletWorld& scene, const glm::vec3& center, const glm::vec3& halfExtents, int layer = 0,
                          bool trigger = false, const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
     ColliderDesc d;
     d.shape.type = EShapeType::Box;
@@ -18,7 +19,7 @@ inline ColliderId AddBox(PhysicsScene& scene, const glm::vec3& center, const glm
     return scene.CreateCollider(d);
 }
 
-inline ColliderId AddSphere(PhysicsScene& scene, const glm::vec3& center, float radius, int layer = 0) {
+inline ColliderId AddSphere(BulletWorld& scene, const glm::vec3& center, float radius, int layer = 0) {
     ColliderDesc d;
     d.shape.type = EShapeType::Sphere;
     d.shape.radius = radius;
@@ -27,7 +28,7 @@ inline ColliderId AddSphere(PhysicsScene& scene, const glm::vec3& center, float 
     return scene.CreateCollider(d);
 }
 
-inline ColliderId AddShape(PhysicsScene& scene, const ShapeDesc& shape, const glm::vec3& position,
+inline ColliderId AddShape(BulletWorld& scene, const ShapeDesc& shape, const glm::vec3& position,
                            const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
     ColliderDesc d;
     d.shape = shape;
@@ -37,7 +38,7 @@ inline ColliderId AddShape(PhysicsScene& scene, const ShapeDesc& shape, const gl
 }
 
 // A dynamic body with one box collider, no gravity unless asked.
-inline BodyId AddBoxBody(PhysicsScene& scene, const glm::vec3& position, const glm::vec3& halfExtents, float mass,
+inline BodyId AddBoxBody(BulletWorld& scene, const glm::vec3& position, const glm::vec3& halfExtents, float mass,
                          bool gravity = false, ColliderId* outCollider = nullptr) {
     BodyDesc b;
     b.position = position;
@@ -50,6 +51,9 @@ inline BodyId AddBoxBody(PhysicsScene& scene, const glm::vec3& position, const g
         *outCollider = c;
     return body;
 }
+
+// A live body's velocity (throws for a dead id, which fails the test).
+inline glm::vec3 VelocityOf(const BulletWorld& scene, BodyId body) { return scene.ReadBody(body).value().velocity; }
 
 // A closed axis-aligned cube mesh, faces wound outward, in one sub-mesh.
 inline MeshPtr CubeMesh(float half) {
@@ -68,3 +72,11 @@ inline MeshPtr CubeMesh(float half) {
 }
 
 } // namespace fen::test
+
+namespace fen {
+// Ids print as their number in failure messages.
+template <class Kind>
+void PrintTo(const PhysicsId<Kind>& id, std::ostream* out) {
+    *out << id.raw();
+}
+} // namespace fen

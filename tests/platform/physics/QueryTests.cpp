@@ -19,7 +19,7 @@ const glm::vec3 kForward(0.0f, 0.0f, 1.0f);
 
 // Three unit boxes on the +Z axis at z = 5, 10 and 15.
 struct ThreeBoxes : ::testing::Test {
-    PhysicsScene scene;
+    BulletWorld scene;
     ColliderId boxes[3] = {AddBox(scene, {0, 0, 5}, glm::vec3(0.5f)), AddBox(scene, {0, 0, 10}, glm::vec3(0.5f)),
                            AddBox(scene, {0, 0, 15}, glm::vec3(0.5f))};
 };
@@ -66,7 +66,7 @@ TEST(PhysicsQueryInside, ARayStartingInsideAColliderMissesItAndFindsWhatLiesBeyo
     mesh.mesh = test::CubeMesh(1.0f);
     for (const ShapeDesc* shape : {&box, &sphere, &capsule, &hull, &mesh}) {
         SCOPED_TRACE(static_cast<int>(shape->type));
-        PhysicsScene scene;
+        BulletWorld scene;
         const ColliderId around = AddShape(scene, *shape, glm::vec3(0.0f));
         const ColliderId wall = AddBox(scene, {0, 0, 6}, {2, 2, 0.5f});
         QueryHit hit;
@@ -90,7 +90,7 @@ TEST(PhysicsQueryInside, ABackCastFindsAWallsExitFaceOnlyWhenItStartsOutside) {
     };
     for (const Case& c : {Case{0.5f, true}, Case{1.5f, true}, Case{2.5f, false}}) {
         SCOPED_TRACE(c.thickness);
-        PhysicsScene scene;
+        BulletWorld scene;
         const ColliderId wall = AddBox(scene, {0, 0, c.thickness * 0.5f}, {2, 2, c.thickness * 0.5f});
         const glm::vec3 entry(0.0f), far(0.0f, 0.0f, 2.0f);
         const std::vector<QueryHit> hits = PhysicsQuery::RaycastAll(scene, far, entry - far, kUnlimited);
@@ -104,7 +104,7 @@ TEST(PhysicsQueryInside, ABackCastFindsAWallsExitFaceOnlyWhenItStartsOutside) {
 
 // A trigger in front of a wall, and a box on the "Ignore Raycast" layer before both.
 TEST(PhysicsQueryRules, LayerMasksAndTriggerHandlingChooseTheHit) {
-    PhysicsScene scene;
+    BulletWorld scene;
     const ColliderId ignored = AddBox(scene, {0, 0, 2}, glm::vec3(0.5f), kIgnoreRaycastLayer);
     const ColliderId trigger = AddBox(scene, {0, 0, 5}, glm::vec3(0.5f), 0, true);
     const ColliderId wall = AddBox(scene, {0, 0, 8}, glm::vec3(0.5f), 3);
@@ -122,24 +122,24 @@ TEST(PhysicsQueryRules, LayerMasksAndTriggerHandlingChooseTheHit) {
         {"ignoring triggers reaches the wall", kDefaultQueryMask, EQueryTriggerInteraction::Ignore, true, wall},
         {"global setting off skips triggers", kDefaultQueryMask, Q, false, wall},
         {"collide overrides the global setting", kDefaultQueryMask, EQueryTriggerInteraction::Collide, false, trigger},
-        {"layer 0 only never sees layer 3", 1u, EQueryTriggerInteraction::Ignore, true, 0},
+        {"layer 0 only never sees layer 3", 1u, EQueryTriggerInteraction::Ignore, true, {}},
         {"layer 3 only", 1u << 3, Q, true, wall},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scene.queriesHitTriggers = c.globalHitsTriggers;
-        QueryFilter filter{c.mask, c.triggers, 0};
+        QueryFilter filter{c.mask, c.triggers};
         QueryHit hit;
         const bool found = PhysicsQuery::Raycast(scene, glm::vec3(0.0f), kForward, kUnlimited, hit, filter);
-        EXPECT_EQ(found ? hit.collider : 0u, c.expected);
+        EXPECT_EQ(found ? hit.collider : ColliderId{}, c.expected);
         QueryHit swept;
         const bool sweptFound = PhysicsQuery::SphereCast(scene, glm::vec3(0.0f), 0.2f, kForward, kUnlimited, swept, filter);
-        EXPECT_EQ(sweptFound ? swept.collider : 0u, c.expected);
+        EXPECT_EQ(sweptFound ? swept.collider : ColliderId{}, c.expected);
     }
 }
 
 TEST(PhysicsQueryCasts, SphereCastAndBoxOverlapHitsAndMisses) {
-    PhysicsScene scene;
+    BulletWorld scene;
     const ColliderId wall = AddBox(scene, {0, 0, 5}, {1, 1, 0.5f});
     const ColliderId post = AddSphere(scene, {0, 0, 0.3f}, 0.25f);
     const ColliderId trigger = AddBox(scene, {5, 0, 0}, glm::vec3(0.5f), 0, true);
@@ -155,16 +155,16 @@ TEST(PhysicsQueryCasts, SphereCastAndBoxOverlapHitsAndMisses) {
     const Cast casts[] = {
         {"hits the wall (the post it starts in is skipped)", {0, 0, 0}, 0.5f, kForward, kUnlimited, wall, 4.0f},
         {"grazes the wall's edge", {1.4f, 0, -2}, 0.5f, kForward, kUnlimited, wall, -1.0f},
-        {"passes beside the wall", {1.6f, 0, -2}, 0.5f, kForward, kUnlimited, 0, 0.0f},
-        {"stops short of the wall", {0, 0, 1}, 0.5f, kForward, 2.0f, 0, 0.0f},
+        {"passes beside the wall", {1.6f, 0, -2}, 0.5f, kForward, kUnlimited, {}, 0.0f},
+        {"stops short of the wall", {0, 0, 1}, 0.5f, kForward, 2.0f, {}, 0.0f},
         {"meets the post from outside", {0, 0, -3}, 0.25f, kForward, 10.0f, post, 2.8f},
-        {"zero direction finds nothing", {0, 0, -3}, 0.25f, glm::vec3(0.0f), 10.0f, 0, 0.0f},
+        {"zero direction finds nothing", {0, 0, -3}, 0.25f, glm::vec3(0.0f), 10.0f, {}, 0.0f},
     };
     for (const Cast& c : casts) {
         SCOPED_TRACE(c.name);
         QueryHit hit;
         const bool found = PhysicsQuery::SphereCast(scene, c.origin, c.radius, c.dir, c.maxDistance, hit);
-        ASSERT_EQ(found ? hit.collider : 0u, c.expected);
+        ASSERT_EQ(found ? hit.collider : ColliderId{}, c.expected);
         if (found && c.distance >= 0.0f) {
             EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
         }
@@ -194,7 +194,7 @@ TEST(PhysicsQueryCasts, SphereCastAndBoxOverlapHitsAndMisses) {
     };
     for (const Overlap& o : overlaps) {
         SCOPED_TRACE(o.name);
-        QueryFilter filter{kDefaultQueryMask, o.triggers, 0};
+        QueryFilter filter{kDefaultQueryMask, o.triggers};
         EXPECT_EQ(PhysicsQuery::CheckBox(scene, o.center, o.half, o.rotation, filter), o.expected);
     }
     const std::vector<ColliderId> inTrigger = PhysicsQuery::OverlapBox(scene, {5, 0, 0}, glm::vec3(0.2f), none);
@@ -221,7 +221,7 @@ MeshPtr StripMesh() {
 }
 
 TEST(PhysicsQueryMesh, TriangleIndexMapsToTheSubMeshAtTheBorder) {
-    PhysicsScene scene;
+    BulletWorld scene;
     ShapeDesc shape;
     shape.type = EShapeType::TriangleMesh;
     shape.mesh = StripMesh();
@@ -257,7 +257,7 @@ TEST(PhysicsQueryTerrain, RaysMeetTheHeightfieldAtTheTerrainHeight) {
     for (int z = 0; z < 5; ++z)
         for (int x = 0; x < 5; ++x)
             data->heights.push_back(0.1f * static_cast<float>(x));
-    PhysicsScene scene;
+    BulletWorld scene;
     ShapeDesc shape;
     shape.type = EShapeType::Terrain;
     shape.terrain = data;
@@ -276,24 +276,24 @@ TEST(PhysicsQueryTerrain, RaysMeetTheHeightfieldAtTheTerrainHeight) {
 }
 
 TEST(PhysicsQueryBadInput, DegenerateDirectionsLengthsAndDataFindNothingAndDoNotCrash) {
-    PhysicsScene scene;
+    BulletWorld scene;
     AddBox(scene, {0, 0, 5}, glm::vec3(0.5f));
     ShapeDesc empty;
     empty.type = EShapeType::TriangleMesh;
     empty.mesh = std::make_shared<Mesh>();
     const ColliderId shapeless = AddShape(scene, empty, glm::vec3(0.0f, 0.0f, 2.0f));
-    EXPECT_FALSE(scene.ColliderHasShape(shapeless));
+    EXPECT_FALSE(scene.ReadCollider(shapeless).value().hasShape);
     ShapeDesc broken;
     broken.type = EShapeType::TriangleMesh;
     broken.mesh = test::CubeMesh(0.5f);
     broken.mesh->subMeshes[0].indices[3] = 999; // out of range
     broken.mesh->subMeshes[0].indices.push_back(1); // partial triangle
-    EXPECT_TRUE(scene.ColliderHasShape(AddShape(scene, broken, glm::vec3(0.0f, 3.0f, 5.0f))));
+    EXPECT_TRUE(scene.ReadCollider(AddShape(scene, broken, glm::vec3(0.0f, 3.0f, 5.0f))).value().hasShape);
     ShapeDesc flat;
     flat.type = EShapeType::Terrain;
     flat.terrain = std::make_shared<TerrainData>();
     flat.terrain->heightmapResolution = 1;
-    EXPECT_FALSE(scene.ColliderHasShape(AddShape(scene, flat, glm::vec3(0.0f))));
+    EXPECT_FALSE(scene.ReadCollider(AddShape(scene, flat, glm::vec3(0.0f))).value().hasShape);
     const float nan = std::nanf("");
     AddBox(scene, {nan, 0, 0}, {-1, 0, nan});
 
@@ -306,7 +306,7 @@ TEST(PhysicsQueryBadInput, DegenerateDirectionsLengthsAndDataFindNothingAndDoNot
     EXPECT_FALSE(PhysicsQuery::Raycast(scene, glm::vec3(nan), kForward, kUnlimited, hit));
     EXPECT_TRUE(PhysicsQuery::RaycastAll(scene, o, glm::vec3(0.0f), kUnlimited).empty());
     EXPECT_FALSE(PhysicsQuery::SphereCast(scene, o, 0.5f, glm::vec3(0.0f), kUnlimited, hit));
-    EXPECT_EQ(hit.collider, 0u);
+    EXPECT_FALSE(hit.collider);
     // A zero-radius sphere cast still works, as a thin one.
     EXPECT_TRUE(PhysicsQuery::SphereCast(scene, o, 0.0f, kForward, kUnlimited, hit));
     EXPECT_FALSE(PhysicsQuery::CheckBox(scene, glm::vec3(nan), glm::vec3(1.0f), glm::quat(1, 0, 0, 0)));

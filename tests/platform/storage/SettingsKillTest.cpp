@@ -15,7 +15,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -32,6 +34,18 @@ using namespace std::chrono_literals;
 constexpr const char* kChildDbEnv = "FENLOW_KILL_CHILD_DB";
 constexpr const char* kChildRoundEnv = "FENLOW_KILL_CHILD_ROUND";
 constexpr const char* kChildTest = "SettingsKill.ChildWriter";
+// Gives a failed run's seed back, so the next run draws the same kill delays.
+constexpr const char* kSeedEnv = "FENLOW_KILL_SEED";
+
+unsigned KillSeed() {
+    const char* text = std::getenv(kSeedEnv);
+    if (text == nullptr || *text == '\0') return std::random_device{}();
+    const char* end = text + std::strlen(text);
+    unsigned seed = 0;
+    const auto [stop, error] = std::from_chars(text, end, seed);
+    if (error != std::errc() || stop != end) ADD_FAILURE() << kSeedEnv << " is not a whole number: \"" << text << '"';
+    return seed;
+}
 
 std::string KeyFor(int round, int i) {
     // Appended piece by piece: g++ 12 at -O2 warns falsely about "literal" + std::string.
@@ -149,8 +163,12 @@ private:
 TEST(SettingsKill, AcknowledgedWritesSurviveSigkill) {
     fen::test::TempFolder tmp;
     const auto file = tmp / "settings.db";
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    const unsigned seed = KillSeed();
+    const std::string replay = std::string(kSeedEnv) + "=" + std::to_string(seed);
+    std::printf("kill test seed %u (replay: %s)\n", seed, replay.c_str());
+    std::fflush(stdout);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", replay with " + replay);
+    RecordProperty("seed", std::to_string(seed));
     std::mt19937 rng(seed);
     constexpr int kRounds = 20;
     std::vector<std::vector<int>> acked(kRounds);

@@ -1,6 +1,6 @@
-// PhysicsScene's rigid bodies: creation, the compound of their colliders, mass
+// BulletWorld's rigid bodies: creation, the compound of their colliders, mass
 // properties, pose, velocities and the forces waiting for the next step.
-#include "platform/physics/PhysicsSceneRecords.h"
+#include "platform/physics/BulletWorldRecords.h"
 
 namespace fen {
 
@@ -8,27 +8,39 @@ using namespace scene_detail;
 
 // ---------------------------------------------------------------- bodies
 
-BodyId PhysicsScene::CreateBody(const BodyDesc& desc) {
-    BodyId id = Allocate(m_Bodies, m_FreeBodies);
+namespace {
+void MakeSafe(BodySettings& s) {
+    s.mass = SafePositive(s.mass);
+    s.drag = SafeNonNegative(s.drag);
+    s.angularDrag = SafeNonNegative(s.angularDrag);
+    s.maxAngularVelocity = SafeNonNegative(s.maxAngularVelocity);
+    s.layer = std::clamp(s.layer, 0, kPhysicsLayerCount - 1);
+}
+
+// The settings that change what the simulation holds, not only how a step treats the body.
+bool NeedsRebuild(const BodySettings& a, const BodySettings& b) {
+    return a.mass != b.mass || a.isKinematic != b.isKinematic || a.useGravity != b.useGravity ||
+           a.constraints != b.constraints || a.layer != b.layer;
+}
+} // namespace
+
+BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
+    BodyId id = Allocate<BodyId>(m_Bodies, m_FreeBodies);
     BodyRecord& b = *FindBody(id);
     b.desc = desc;
     b.desc.position = SafePoint(desc.position);
     b.desc.rotation = SafeRotation(desc.rotation);
-    b.desc.mass = SafePositive(desc.mass);
-    b.desc.drag = SafeNonNegative(desc.drag);
-    b.desc.angularDrag = SafeNonNegative(desc.angularDrag);
-    b.desc.maxAngularVelocity = SafeNonNegative(desc.maxAngularVelocity);
-    b.desc.layer = std::clamp(desc.layer, 0, kPhysicsLayerCount - 1);
+    MakeSafe(b.desc);
     b.placeholder = std::make_unique<btSphereShape>(0.5f);
     btRigidBody::btRigidBodyConstructionInfo info(b.desc.mass, nullptr, b.placeholder.get());
     b.body = std::make_unique<btRigidBody>(info);
-    b.body->setUserIndex2(static_cast<int>(id));
+    b.body->setUserIndex2(static_cast<int>(id.raw()));
     b.body->setCenterOfMassTransform(ToBt(b.desc.position, b.desc.rotation));
     RebuildBody(b);
     return id;
 }
 
-void PhysicsScene::DestroyBody(BodyId id) {
+void BulletWorld::DestroyBody(BodyId id) {
     BodyRecord* b = FindBody(id);
     if (!b)
         return;
@@ -40,11 +52,11 @@ void PhysicsScene::DestroyBody(BodyId id) {
     Release(m_Bodies, m_FreeBodies, id);
 }
 
-void PhysicsScene::ObjectPoseOfBody(const BodyRecord& b, btTransform& out) const {
+void BulletWorld::ObjectPoseOfBody(const BodyRecord& b, btTransform& out) const {
     out = b.body->getWorldTransform() * b.principal.inverse();
 }
 
-void PhysicsScene::AttachCollider(ColliderId collider, BodyId body, const glm::vec3& localPosition, const glm::quat& localRotation) {
+void BulletWorld::AttachCollider(ColliderId collider, BodyId body, const glm::vec3& localPosition, const glm::quat& localRotation) {
     ColliderRecord* c = Find(collider);
     BodyRecord* b = FindBody(body);
     if (!c || !b)
@@ -59,7 +71,7 @@ void PhysicsScene::AttachCollider(ColliderId collider, BodyId body, const glm::v
     RebuildBody(*b);
 }
 
-void PhysicsScene::DetachCollider(ColliderId collider) {
+void BulletWorld::DetachCollider(ColliderId collider) {
     ColliderRecord* c = Find(collider);
     if (!c || !c->body)
         return;
@@ -72,13 +84,13 @@ void PhysicsScene::DetachCollider(ColliderId collider) {
         c->desc.rotation = ToGlm(owner.getRotation());
         b->colliders.erase(std::remove(b->colliders.begin(), b->colliders.end(), collider), b->colliders.end());
     }
-    c->body = 0;
+    c->body = {};
     RefreshColliderObject(*c);
     if (b)
         RebuildBody(*b);
 }
 
-void PhysicsScene::RebuildBody(BodyRecord& b) {
+void BulletWorld::RebuildBody(BodyRecord& b) {
     btRigidBody& body = *b.body;
     btTransform objectPose;
     ObjectPoseOfBody(b, objectPose);
@@ -110,8 +122,8 @@ void PhysicsScene::RebuildBody(BodyRecord& b) {
         b.principal.setIdentity();
         b.inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
     }
-    if (b.hasInertiaRotation)
-        b.principal.setRotation(ToBt(b.inertiaRotation));
+    if (b.inertiaRotation)
+        b.principal.setRotation(ToBt(*b.inertiaRotation));
     for (int i = 0; i < 3; ++i)
         b.inertia[i] = std::isfinite(b.inertia[i]) && b.inertia[i] > 1e-6f ? b.inertia[i] : 1e-6f;
 
@@ -136,7 +148,7 @@ void PhysicsScene::RebuildBody(BodyRecord& b) {
     FollowBody(b);
 }
 
-void PhysicsScene::ApplyBodyFlags(BodyRecord& b) {
+void BulletWorld::ApplyBodyFlags(BodyRecord& b) {
     btRigidBody& body = *b.body;
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     int bits = kBodyObjectBit | (b.desc.layer & kLayerBits);
@@ -159,13 +171,13 @@ void PhysicsScene::ApplyBodyFlags(BodyRecord& b) {
     body.updateInertiaTensor();
 }
 
-void PhysicsScene::FollowBody(BodyRecord& b) {
+void BulletWorld::FollowBody(BodyRecord& b) {
     for (ColliderId id : b.colliders)
         if (ColliderRecord* c = Find(id))
             UpdateColliderTransform(*c);
 }
 
-void PhysicsScene::SetBodyPose(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
+void BulletWorld::SetBodyPose(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
     BodyRecord* b = FindBody(id);
     if (!b)
         return;
@@ -178,7 +190,7 @@ void PhysicsScene::SetBodyPose(BodyId id, const glm::vec3& position, const glm::
     FollowBody(*b);
 }
 
-void PhysicsScene::BodyPose(BodyId id, glm::vec3& outPosition, glm::quat& outRotation) const {
+void BulletWorld::BodyPose(BodyId id, glm::vec3& outPosition, glm::quat& outRotation) const {
     const BodyRecord* b = FindBody(id);
     if (!b) {
         outPosition = glm::vec3(0.0f);
@@ -191,99 +203,61 @@ void PhysicsScene::BodyPose(BodyId id, glm::vec3& outPosition, glm::quat& outRot
     outRotation = glm::normalize(ToGlm(t.getRotation()));
 }
 
-glm::vec3 PhysicsScene::BodyCenterOfMass(BodyId id) const {
+glm::vec3 BulletWorld::BodyCenterOfMass(BodyId id) const {
     const BodyRecord* b = FindBody(id);
     return b ? ToGlm(b->body->getCenterOfMassPosition()) : glm::vec3(0.0f);
 }
 
-#define FEN_BODY_SETTER(Name, Field, Expr, Rebuild)  \
-    void PhysicsScene::Name(BodyId id, decltype(BodyDesc::Field) value) { \
-        BodyRecord* b = FindBody(id);                 \
-        if (!b)                                       \
-            return;                                   \
-        b->desc.Field = Expr;                         \
-        if (Rebuild)                                  \
-            RebuildBody(*b);                          \
-    }
+std::optional<BodyState> BulletWorld::ReadBody(BodyId id) const {
+    const BodyRecord* b = FindBody(id);
+    if (!b)
+        return std::nullopt;
+    BodyState state;
+    static_cast<BodySettings&>(state) = b->desc;
+    state.velocity = ToGlm(b->body->getLinearVelocity());
+    state.angularVelocity = ToGlm(b->body->getAngularVelocity());
+    state.inertiaRotation = glm::normalize(ToGlm(b->principal.getRotation()));
+    return state;
+}
 
-FEN_BODY_SETTER(SetBodyMass, mass, SafePositive(value), true)
-FEN_BODY_SETTER(SetBodyKinematic, isKinematic, value, true)
-FEN_BODY_SETTER(SetBodyUseGravity, useGravity, value, true)
-FEN_BODY_SETTER(SetBodyConstraints, constraints, value, true)
-FEN_BODY_SETTER(SetBodyMaxAngularVelocity, maxAngularVelocity, SafeNonNegative(value), false)
-FEN_BODY_SETTER(SetBodyLayer, layer, std::clamp(value, 0, kPhysicsLayerCount - 1), true)
-#undef FEN_BODY_SETTER
-
-float PhysicsScene::BodyMass(BodyId id) const {
-    const BodyRecord* b = FindBody(id);
-    return b ? b->desc.mass : 0.0f;
-}
-bool PhysicsScene::BodyKinematic(BodyId id) const {
-    const BodyRecord* b = FindBody(id);
-    return b && b->desc.isKinematic;
-}
-bool PhysicsScene::BodyUseGravity(BodyId id) const {
-    const BodyRecord* b = FindBody(id);
-    return b && b->desc.useGravity;
-}
-int PhysicsScene::BodyConstraints(BodyId id) const {
-    const BodyRecord* b = FindBody(id);
-    return b ? b->desc.constraints : 0;
-}
-float PhysicsScene::BodyMaxAngularVelocity(BodyId id) const {
-    const BodyRecord* b = FindBody(id);
-    return b ? b->desc.maxAngularVelocity : 0.0f;
-}
-void PhysicsScene::SetBodyDrag(BodyId id, float drag, float angularDrag) {
-    if (BodyRecord* b = FindBody(id)) {
-        b->desc.drag = SafeNonNegative(drag);
-        b->desc.angularDrag = SafeNonNegative(angularDrag);
-    }
-}
-void PhysicsScene::BodyDrag(BodyId id, float& outDrag, float& outAngularDrag) const {
-    const BodyRecord* b = FindBody(id);
-    outDrag = b ? b->desc.drag : 0.0f;
-    outAngularDrag = b ? b->desc.angularDrag : 0.0f;
-}
-void PhysicsScene::SetBodyInertiaRotation(BodyId id, const glm::quat& rotation) {
-    if (BodyRecord* b = FindBody(id)) {
-        b->hasInertiaRotation = true;
-        b->inertiaRotation = SafeRotation(rotation);
-        RebuildBody(*b);
-    }
-}
-glm::quat PhysicsScene::BodyInertiaRotation(BodyId id) const {
-    const BodyRecord* b = FindBody(id);
-    return b ? glm::normalize(ToGlm(b->principal.getRotation())) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-}
-void PhysicsScene::SetBodyVelocity(BodyId id, const glm::vec3& velocity) {
-    if (BodyRecord* b = FindBody(id); b && !b->desc.isKinematic)
-        b->body->setLinearVelocity(ToBt(SafePoint(velocity)));
-}
-glm::vec3 PhysicsScene::BodyVelocity(BodyId id) const {
-    const BodyRecord* b = FindBody(id);
-    return b ? ToGlm(b->body->getLinearVelocity()) : glm::vec3(0.0f);
-}
-void PhysicsScene::SetBodyAngularVelocity(BodyId id, const glm::vec3& angularVelocity) {
+bool BulletWorld::ModifyBody(BodyId id, const std::function<void(BodyState&)>& edit) {
     BodyRecord* b = FindBody(id);
-    if (!b || b->desc.isKinematic)
-        return;
-    glm::vec3 w = SafePoint(angularVelocity);
-    float len = glm::length(w);
-    if (len > b->desc.maxAngularVelocity && len > 0.0f)
-        w *= b->desc.maxAngularVelocity / len;
-    b->body->setAngularVelocity(ToBt(w));
+    if (!b)
+        return false;
+    const BodyState before = *ReadBody(id);
+    BodyState s = before;
+    edit(s);
+    MakeSafe(s);
+    BodySettings& now = b->desc;
+    bool rebuild = NeedsRebuild(s, now);
+    now = s;
+    if (s.inertiaRotation != before.inertiaRotation) {
+        b->inertiaRotation = SafeRotation(s.inertiaRotation);
+        rebuild = true;
+    }
+    if (rebuild)
+        RebuildBody(*b);
+    // Kinematic bodies move by their pose only.
+    if (b->desc.isKinematic)
+        return true;
+    if (s.velocity != before.velocity)
+        b->body->setLinearVelocity(ToBt(SafePoint(s.velocity)));
+    if (s.angularVelocity != before.angularVelocity) {
+        glm::vec3 w = SafePoint(s.angularVelocity);
+        const float len = glm::length(w);
+        if (len > b->desc.maxAngularVelocity && len > 0.0f)
+            w *= b->desc.maxAngularVelocity / len;
+        b->body->setAngularVelocity(ToBt(w));
+    }
+    return true;
 }
-glm::vec3 PhysicsScene::BodyAngularVelocity(BodyId id) const {
-    const BodyRecord* b = FindBody(id);
-    return b ? ToGlm(b->body->getAngularVelocity()) : glm::vec3(0.0f);
-}
-void* PhysicsScene::BodyUser(BodyId id) const {
+
+void* BulletWorld::UserOf(BodyId id) const {
     const BodyRecord* b = FindBody(id);
     return b ? b->desc.user : nullptr;
 }
 
-void PhysicsScene::AddForce(BodyId id, const glm::vec3& force, EForceMode mode) {
+void BulletWorld::AddForce(BodyId id, const glm::vec3& force, EForceMode mode) {
     BodyRecord* b = FindBody(id);
     if (!b || b->desc.isKinematic || !Finite(force))
         return;
@@ -295,7 +269,7 @@ void PhysicsScene::AddForce(BodyId id, const glm::vec3& force, EForceMode mode) 
     }
 }
 
-void PhysicsScene::AddTorque(BodyId id, const glm::vec3& torque, EForceMode mode) {
+void BulletWorld::AddTorque(BodyId id, const glm::vec3& torque, EForceMode mode) {
     BodyRecord* b = FindBody(id);
     if (!b || b->desc.isKinematic || !Finite(torque))
         return;
@@ -307,7 +281,7 @@ void PhysicsScene::AddTorque(BodyId id, const glm::vec3& torque, EForceMode mode
     }
 }
 
-void PhysicsScene::AddForceAtPosition(BodyId id, const glm::vec3& force, const glm::vec3& position, EForceMode mode) {
+void BulletWorld::AddForceAtPosition(BodyId id, const glm::vec3& force, const glm::vec3& position, EForceMode mode) {
     BodyRecord* b = FindBody(id);
     if (!b || b->desc.isKinematic || !Finite(force) || !Finite(position))
         return;
@@ -315,7 +289,7 @@ void PhysicsScene::AddForceAtPosition(BodyId id, const glm::vec3& force, const g
     AddTorque(id, glm::cross(position - BodyCenterOfMass(id), force), mode);
 }
 
-void PhysicsScene::AddExplosionForce(BodyId id, float force, const glm::vec3& center, float radius, float upwardsModifier, EForceMode mode) {
+void BulletWorld::AddExplosionForce(BodyId id, float force, const glm::vec3& center, float radius, float upwardsModifier, EForceMode mode) {
     BodyRecord* b = FindBody(id);
     if (!b || b->desc.isKinematic || !std::isfinite(force) || !Finite(center) || !std::isfinite(radius) || !std::isfinite(upwardsModifier))
         return;
@@ -332,7 +306,7 @@ void PhysicsScene::AddExplosionForce(BodyId id, float force, const glm::vec3& ce
 
 // ---------------------------------------------------------------- stepping
 
-void PhysicsScene::ApplyPending(BodyRecord& b, float dt) {
+void BulletWorld::ApplyPending(BodyRecord& b, float dt) {
     btRigidBody& body = *b.body;
     if (!b.desc.isKinematic) {
         const glm::vec3 linFactor = ToGlm(body.getLinearFactor()), angFactor = ToGlm(body.getAngularFactor());

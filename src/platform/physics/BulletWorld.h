@@ -1,5 +1,5 @@
 #pragma once
-// The Bullet world behind the physics components: colliders, rigid bodies, the layer
+// Wraps the Bullet world for the physics components: colliders, rigid bodies, the layer
 // matrix, stepping and the trigger / contact events of each step. It knows nothing of
 // scene objects; the components hand it poses and read poses back.
 //
@@ -11,7 +11,9 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/ShapeFactory.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,19 +28,23 @@ class btTransform;
 
 namespace fen {
 
-struct ColliderDesc {
+// What code may change on a collider with ModifyCollider, and ReadCollider reports.
+struct ColliderSettings {
     ShapeDesc shape;
     // Owner's world scale, baked into the shape.
     glm::vec3 scale{1.0f};
     // Shape frame in the owner's frame (a box's centre, say).
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    // Owner's world pose.
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     int layer = 0;
     bool isTrigger = false;
     bool enabled = true;
+};
+
+struct ColliderDesc : ColliderSettings {
+    // Owner's world pose.
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     // A character controller's capsule: moved by its motor, pushes bodies away, sees triggers.
     bool controller = false;
     // For the caller: names the collider in logs and maps ids back to components.
@@ -46,9 +52,16 @@ struct ColliderDesc {
     void* user = nullptr;
 };
 
-struct BodyDesc {
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+struct ColliderState : ColliderSettings {
+    // False when the shape data gave no geometry; such a collider is never hit.
+    bool hasShape = false;
+    bool controller = false;
+    // The body it moves with, or none.
+    BodyId body;
+};
+
+// A body's settings: given at creation, changed with ModifyBody.
+struct BodySettings {
     float mass = 1.0f;
     bool isKinematic = false;
     bool useGravity = true;
@@ -57,8 +70,24 @@ struct BodyDesc {
     float angularDrag = 0.05f;
     float maxAngularVelocity = 7.0f;
     int layer = 0;
+};
+
+struct BodyDesc : BodySettings {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::string name;
     void* user = nullptr;
+};
+
+// A body's settings and motion, as ReadBody reports them and ModifyBody hands them over.
+struct BodyState : BodySettings {
+    // Kinematic bodies take no velocity from code.
+    glm::vec3 velocity{0.0f};
+    // Radians per second; capped by maxAngularVelocity.
+    glm::vec3 angularVelocity{0.0f};
+    // Principal axes of the inertia: found from the colliders until code turns them (a
+    // random turn spreads debris spin); from then on they keep the turn given.
+    glm::quat inertiaRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // Events of one step, in the order they were found.
@@ -67,12 +96,12 @@ struct StepEvents {
     std::vector<ContactEvent> contacts;
 };
 
-class PhysicsScene {
+class BulletWorld {
 public:
-    PhysicsScene();
-    ~PhysicsScene();
-    PhysicsScene(const PhysicsScene&) = delete;
-    PhysicsScene& operator=(const PhysicsScene&) = delete;
+    BulletWorld();
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
 
     glm::vec3 gravity() const { return m_Gravity; }
     void gravity(const glm::vec3& g);
@@ -85,23 +114,16 @@ public:
     ColliderId CreateCollider(const ColliderDesc& desc);
     void DestroyCollider(ColliderId id);
     bool IsValidCollider(ColliderId id) const;
-    // Owner's world pose; for a collider on a body this moves the collider within the body.
+    // Empty for an id that is not (or no longer) valid.
+    std::optional<ColliderState> ReadCollider(ColliderId id) const;
+    // Hands the collider's settings to edit and applies what it changed: sizes, scale and
+    // local pose rebuild the shape (and the body it is on). False for an invalid id.
+    bool ModifyCollider(ColliderId id, const std::function<void(ColliderSettings&)>& edit);
+    // Owner's world pose, a call of its own as the sync sets one for every moved object; for
+    // a collider on a body this moves the collider within the body.
     void SetColliderPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation);
-    void SetColliderShape(ColliderId id, const ShapeDesc& shape, const glm::vec3& scale,
-                          const glm::vec3& localPosition, const glm::quat& localRotation);
-    void SetColliderEnabled(ColliderId id, bool enabled);
-    void SetColliderTrigger(ColliderId id, bool isTrigger);
-    void SetColliderLayer(ColliderId id, int layer);
-    bool ColliderEnabled(ColliderId id) const;
-    bool ColliderIsTrigger(ColliderId id) const;
-    int ColliderLayer(ColliderId id) const;
-    // False when the shape data gave no geometry; such a collider is never hit.
-    bool ColliderHasShape(ColliderId id) const;
-    EShapeType ColliderShapeType(ColliderId id) const;
     // World-space bounds (min, max) of the collider's shape; zero when it has none.
     void ColliderBounds(ColliderId id, glm::vec3& outMin, glm::vec3& outMax) const;
-    void* ColliderUser(ColliderId id) const;
-    BodyId ColliderBody(ColliderId id) const;
 
     // --- bodies
     BodyId CreateBody(const BodyDesc& desc);
@@ -111,32 +133,19 @@ public:
     // frame relative to the body's frame.
     void AttachCollider(ColliderId collider, BodyId body, const glm::vec3& localPosition, const glm::quat& localRotation);
     void DetachCollider(ColliderId collider);
-
-    // The body's own (object) pose, not its centre of mass.
+    std::optional<BodyState> ReadBody(BodyId id) const;
+    // Hands the body's settings and motion to edit and applies what it changed; mass,
+    // kinematic flag, gravity, constraints, layer and inertia axes rebuild the body.
+    // False for an invalid id.
+    bool ModifyBody(BodyId id, const std::function<void(BodyState&)>& edit);
+    // The body's own (object) pose, not its centre of mass; set by the sync like a collider's.
     void SetBodyPose(BodyId id, const glm::vec3& position, const glm::quat& rotation);
     void BodyPose(BodyId id, glm::vec3& outPosition, glm::quat& outRotation) const;
     glm::vec3 BodyCenterOfMass(BodyId id) const;
-    void SetBodyMass(BodyId id, float mass);
-    float BodyMass(BodyId id) const;
-    void SetBodyKinematic(BodyId id, bool kinematic);
-    bool BodyKinematic(BodyId id) const;
-    void SetBodyUseGravity(BodyId id, bool useGravity);
-    bool BodyUseGravity(BodyId id) const;
-    void SetBodyConstraints(BodyId id, int constraints);
-    int BodyConstraints(BodyId id) const;
-    void SetBodyDrag(BodyId id, float drag, float angularDrag);
-    void BodyDrag(BodyId id, float& outDrag, float& outAngularDrag) const;
-    void SetBodyMaxAngularVelocity(BodyId id, float maxAngularVelocity);
-    float BodyMaxAngularVelocity(BodyId id) const;
-    void SetBodyLayer(BodyId id, int layer);
-    // Rotates the principal axes of the body's inertia (a random one spreads debris spin).
-    void SetBodyInertiaRotation(BodyId id, const glm::quat& rotation);
-    glm::quat BodyInertiaRotation(BodyId id) const;
-    void SetBodyVelocity(BodyId id, const glm::vec3& velocity);
-    glm::vec3 BodyVelocity(BodyId id) const;
-    void SetBodyAngularVelocity(BodyId id, const glm::vec3& angularVelocity);
-    glm::vec3 BodyAngularVelocity(BodyId id) const;
-    void* BodyUser(BodyId id) const;
+
+    // The caller's pointer given at creation; null for an invalid id.
+    void* UserOf(ColliderId id) const;
+    void* UserOf(BodyId id) const;
 
     // Forces and impulses act at the next step, after velocities written before it.
     void AddForce(BodyId id, const glm::vec3& force, EForceMode mode);
@@ -153,7 +162,7 @@ public:
 
     // --- for the queries and the character motor
     btCollisionWorld* collisionWorld() const;
-    // Collider behind a Bullet object, or 0 for body objects and foreign objects.
+    // Collider behind a Bullet object, or none for body objects and foreign objects.
     ColliderId ColliderOf(const btCollisionObject* object) const;
     btCollisionObject* ColliderObject(ColliderId id) const;
     // Length that reaches past every collider from origin (for "unlimited" queries).

@@ -1,5 +1,5 @@
 #pragma once
-// The physics engine system: owns the Bullet scene, keeps it in step with the scene
+// The physics engine system: owns the Bullet world, keeps it in step with the scene
 // objects and runs it at the fixed step.
 //
 // Before every query and step, transforms moved by code since the last look are pushed
@@ -7,7 +7,7 @@
 // pose back. Trigger and collision events of the step then go to the components of both
 // objects (and of the attached bodies' objects), enabled ones only.
 #include "platform/core/EngineSystem.h"
-#include "platform/physics/PhysicsScene.h"
+#include "platform/physics/BulletWorld.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,16 +20,16 @@ class Rigidbody;
 class Transform;
 class Engine;
 
-class PhysicsWorld : public EngineSystem {
+class PhysicsSystem : public EngineSystem {
 public:
-    PhysicsWorld();
-    ~PhysicsWorld() override;
+    PhysicsSystem();
+    ~PhysicsSystem() override;
 
     // The running engine's world, added on first use; null without an engine.
-    static PhysicsWorld* Get();
+    static PhysicsSystem* Get();
 
-    PhysicsScene& scene() { return m_Scene; }
-    const PhysicsScene& scene() const { return m_Scene; }
+    BulletWorld& bullet() { return m_Bullet; }
+    const BulletWorld& bullet() const { return m_Bullet; }
 
     void OnPhysicsSimulate(float fixedDeltaTime) override;
     // Pushes code-moved transforms into the world; cheap when nothing moved.
@@ -54,7 +54,7 @@ private:
     void WriteBack();
     void Deliver(const StepEvents& events);
 
-    PhysicsScene m_Scene;
+    BulletWorld m_Bullet;
     std::vector<Collider*> m_Colliders;
     std::vector<Rigidbody*> m_Bodies;
     // Any transform edit bumps one global version counter; this private transform reads it.

@@ -1,4 +1,4 @@
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsSystem.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -24,37 +24,37 @@ void RelativePose(const Transform& body, const Transform& collider, glm::vec3& o
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld() = default;
+PhysicsSystem::PhysicsSystem() = default;
 
-PhysicsWorld::~PhysicsWorld() {
+PhysicsSystem::~PhysicsSystem() {
     for (Collider* c : m_Colliders) {
-        c->m_World = nullptr;
+        c->m_Physics = nullptr;
         c->m_Body = nullptr;
         c->m_Slot = -1;
     }
     for (Rigidbody* b : m_Bodies)
-        b->m_World = nullptr;
+        b->m_Physics = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Get() {
+PhysicsSystem* PhysicsSystem::Get() {
     Engine* engine = Engine::Current();
     if (!engine)
         return nullptr;
-    if (PhysicsWorld* w = engine->GetSystem<PhysicsWorld>())
+    if (PhysicsSystem* w = engine->GetSystem<PhysicsSystem>())
         return w;
-    return engine->AddSystem<PhysicsWorld>();
+    return engine->AddSystem<PhysicsSystem>();
 }
 
-Collider* PhysicsWorld::ColliderFor(ColliderId id) const { return static_cast<Collider*>(m_Scene.ColliderUser(id)); }
-Rigidbody* PhysicsWorld::BodyFor(BodyId id) const { return static_cast<Rigidbody*>(m_Scene.BodyUser(id)); }
+Collider* PhysicsSystem::ColliderFor(ColliderId id) const { return static_cast<Collider*>(m_Bullet.UserOf(id)); }
+Rigidbody* PhysicsSystem::BodyFor(BodyId id) const { return static_cast<Rigidbody*>(m_Bullet.UserOf(id)); }
 
 // ---------------------------------------------------------------- registration
 
-void PhysicsWorld::Register(Collider& c) {
-    if (c.m_World)
+void PhysicsSystem::Register(Collider& c) {
+    if (c.m_Physics)
         return;
-    c.m_World = this;
-    c.m_Id = c.CreateBackend(m_Scene);
+    c.m_Physics = this;
+    c.m_Id = c.CreateBackend(m_Bullet);
     const Transform& t = c.transform();
     c.m_SyncedVersion = t.worldVersion();
     c.m_SyncedScale = t.lossyScale();
@@ -65,36 +65,36 @@ void PhysicsWorld::Register(Collider& c) {
     AttachToBody(c);
 }
 
-void PhysicsWorld::Unregister(Collider& c) {
-    if (c.m_World != this)
+void PhysicsSystem::Unregister(Collider& c) {
+    if (c.m_Physics != this)
         return;
-    c.DestroyBackend(m_Scene);
+    c.DestroyBackend(m_Bullet);
     const auto slot = static_cast<size_t>(c.m_Slot);
     m_Colliders[slot] = m_Colliders.back();
     m_Colliders[slot]->m_Slot = static_cast<int>(slot);
     m_Colliders.pop_back();
-    c.m_World = nullptr;
+    c.m_Physics = nullptr;
     c.m_Body = nullptr;
-    c.m_Id = 0;
+    c.m_Id = {};
     c.m_Slot = -1;
 }
 
-void PhysicsWorld::AttachToBody(Collider& c) {
+void PhysicsSystem::AttachToBody(Collider& c) {
     // A controller moves itself.
     if (!c.m_Id || dynamic_cast<CharacterController*>(&c))
         return;
     Rigidbody* body = c.GetComponentInParent<Rigidbody>();
-    if (!body || body->m_World != this)
+    if (!body || body->m_Physics != this)
         return;
     glm::vec3 p;
     glm::quat q;
     RelativePose(body->transform(), c.transform(), p, q);
-    m_Scene.AttachCollider(c.m_Id, body->m_Id, p, q);
+    m_Bullet.AttachCollider(c.m_Id, body->m_Id, p, q);
     c.m_Body = body;
 }
 
-void PhysicsWorld::Register(Rigidbody& b) {
-    if (b.m_World)
+void PhysicsSystem::Register(Rigidbody& b) {
+    if (b.m_Physics)
         return;
     const Transform& t = b.transform();
     BodyDesc d;
@@ -110,47 +110,51 @@ void PhysicsWorld::Register(Rigidbody& b) {
     d.layer = b.gameObject().layer();
     d.name = b.gameObject().name();
     d.user = &b;
-    b.m_Id = m_Scene.CreateBody(d);
-    b.m_World = this;
+    b.m_Id = m_Bullet.CreateBody(d);
+    b.m_Physics = this;
     b.m_SyncedVersion = t.worldVersion();
     b.m_SyncedLayer = d.layer;
     m_Bodies.push_back(&b);
-    m_Scene.SetBodyVelocity(b.m_Id, b.m_PendingVelocity);
-    m_Scene.SetBodyAngularVelocity(b.m_Id, b.m_PendingAngular);
+    m_Bullet.ModifyBody(b.m_Id, [&b](BodyState& s) {
+        s.velocity = b.m_PendingVelocity;
+        s.angularVelocity = b.m_PendingAngular;
+    });
     for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>(true))
-        if (c->m_World == this && !c->m_Body)
+        if (c->m_Physics == this && !c->m_Body)
             AttachToBody(*c);
 }
 
-void PhysicsWorld::Unregister(Rigidbody& b) {
-    if (b.m_World != this)
+void PhysicsSystem::Unregister(Rigidbody& b) {
+    if (b.m_Physics != this)
         return;
     for (Collider* c : m_Colliders)
         if (c->m_Body == &b) {
-            m_Scene.DetachCollider(c->m_Id);
+            m_Bullet.DetachCollider(c->m_Id);
             c->m_Body = nullptr;
         }
-    b.m_PendingVelocity = m_Scene.BodyVelocity(b.m_Id);
-    b.m_PendingAngular = m_Scene.BodyAngularVelocity(b.m_Id);
-    m_Scene.DestroyBody(b.m_Id);
+    if (const std::optional<BodyState> s = m_Bullet.ReadBody(b.m_Id)) {
+        b.m_PendingVelocity = s->velocity;
+        b.m_PendingAngular = s->angularVelocity;
+    }
+    m_Bullet.DestroyBody(b.m_Id);
     m_Bodies.erase(std::remove(m_Bodies.begin(), m_Bodies.end(), &b), m_Bodies.end());
-    b.m_World = nullptr;
-    b.m_Id = 0;
+    b.m_Physics = nullptr;
+    b.m_Id = {};
 }
 
-void PhysicsWorld::Refresh(Collider& c) {
-    if (c.m_World != this)
+void PhysicsSystem::Refresh(Collider& c) {
+    if (c.m_Physics != this)
         return;
-    c.RefreshBackend(m_Scene);
+    c.RefreshBackend(m_Bullet);
     c.m_SyncedScale = c.transform().lossyScale();
     c.m_SyncedLayer = c.gameObject().layer();
 }
 
-void PhysicsWorld::MarkSynced(Collider& c) { c.m_SyncedVersion = c.transform().worldVersion(); }
+void PhysicsSystem::MarkSynced(Collider& c) { c.m_SyncedVersion = c.transform().worldVersion(); }
 
 // ---------------------------------------------------------------- sync and step
 
-bool PhysicsWorld::AnythingMoved() {
+bool PhysicsSystem::AnythingMoved() {
     // Every transform edit draws a new version from one counter; layer changes have their
     // own, so hit zones moved off the shootable layers are skipped by the very next query.
     const std::uint64_t v = Transform::LatestVersion();
@@ -162,17 +166,17 @@ bool PhysicsWorld::AnythingMoved() {
     return moved;
 }
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsSystem::SyncTransforms() {
     if (!AnythingMoved())
         return;
     for (Rigidbody* b : m_Bodies) {
         const Transform& t = b->transform();
         if (b->gameObject().layer() != b->m_SyncedLayer) {
             b->m_SyncedLayer = b->gameObject().layer();
-            m_Scene.SetBodyLayer(b->m_Id, b->m_SyncedLayer);
+            m_Bullet.ModifyBody(b->m_Id, [b](BodyState& s) { s.layer = b->m_SyncedLayer; });
         }
         if (t.worldVersion() != b->m_SyncedVersion) {
-            m_Scene.SetBodyPose(b->m_Id, t.position(), t.rotation());
+            m_Bullet.SetBodyPose(b->m_Id, t.position(), t.rotation());
             b->m_SyncedVersion = t.worldVersion();
         }
     }
@@ -188,27 +192,27 @@ void PhysicsWorld::SyncTransforms() {
             // Re-parented: it may have joined or left a body.
             c.m_SyncedParent = t.parent();
             if (c.m_Body)
-                m_Scene.DetachCollider(c.m_Id);
+                m_Bullet.DetachCollider(c.m_Id);
             c.m_Body = nullptr;
             AttachToBody(c);
         }
         const glm::vec3 scale = t.lossyScale();
         if (scale != c.m_SyncedScale)
             Refresh(c);
-        c.PlaceBackend(m_Scene, t.position(), t.rotation());
+        c.PlaceBackend(m_Bullet, t.position(), t.rotation());
     }
     // The sync itself moved nothing; start the next look from here.
     m_LastProbe = Transform::LatestVersion();
 }
 
-void PhysicsWorld::WriteBack() {
+void PhysicsSystem::WriteBack() {
     bool wrote = false;
     for (Rigidbody* b : m_Bodies) {
         if (b->m_IsKinematic)
             continue;
         glm::vec3 p;
         glm::quat q;
-        m_Scene.BodyPose(b->m_Id, p, q);
+        m_Bullet.BodyPose(b->m_Id, p, q);
         Transform& t = b->transform();
         // A resting body hands back the pose it had: setting it again would count as a
         // move for everything that follows the transform (colliders, what is drawn).
@@ -225,16 +229,16 @@ void PhysicsWorld::WriteBack() {
     m_LastProbe = Transform::LatestVersion();
 }
 
-void PhysicsWorld::OnPhysicsSimulate(float fixedDeltaTime) {
+void PhysicsSystem::OnPhysicsSimulate(float fixedDeltaTime) {
     // Once a step everything is looked at, layers included.
     m_ForceSync = true;
     SyncTransforms();
-    const StepEvents events = m_Scene.Step(fixedDeltaTime);
+    const StepEvents events = m_Bullet.Step(fixedDeltaTime);
     WriteBack();
     Deliver(events);
 }
 
-void PhysicsWorld::Deliver(const StepEvents& events) {
+void PhysicsSystem::Deliver(const StepEvents& events) {
     // Both objects hear of it, and so do the objects of the bodies their colliders move with.
     const auto send = [](Collider& self, const std::function<void(Component&)>& hook) {
         PhysicsEventsDelivery::ToObject(self.gameObject(), hook);

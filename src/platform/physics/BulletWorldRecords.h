@@ -1,8 +1,8 @@
 #pragma once
-// Records behind PhysicsScene's ids, shared by its two source files (colliders and
-// stepping in PhysicsScene.cpp, bodies in PhysicsSceneBodies.cpp). Not for other users.
+// Records behind BulletWorld's ids, shared by its two source files (colliders and
+// stepping in BulletWorld.cpp, bodies in BulletWorldBodies.cpp). Not for other users.
 #include "platform/physics/BulletConvert.h"
-#include "platform/physics/PhysicsScene.h"
+#include "platform/physics/BulletWorld.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -21,14 +21,14 @@ struct BulletParts {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
-struct PhysicsScene::ColliderRecord {
+struct BulletWorld::ColliderRecord {
     std::uint32_t generation = 1;
     bool alive = false;
     ColliderDesc desc;
     BuiltShape built;
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
-    BodyId body = 0;
+    BodyId body;
     glm::vec3 attachPosition{0.0f};
     glm::quat attachRotation{1.0f, 0.0f, 0.0f, 0.0f};
     // The shape's frame in the owner's frame (local pose and the shape's own offset).
@@ -42,7 +42,7 @@ struct PhysicsScene::ColliderRecord {
     }
 };
 
-struct PhysicsScene::BodyRecord {
+struct BulletWorld::BodyRecord {
     std::uint32_t generation = 1;
     bool alive = false;
     BodyDesc desc;
@@ -51,8 +51,8 @@ struct PhysicsScene::BodyRecord {
     std::unique_ptr<btSphereShape> placeholder;
     btTransform principal = btTransform::getIdentity();
     btVector3 inertia{0.1f, 0.1f, 0.1f};
-    bool hasInertiaRotation = false;
-    glm::quat inertiaRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Given by code; until then the principal axes are found from the colliders.
+    std::optional<glm::quat> inertiaRotation;
     std::vector<ColliderId> colliders;
     std::vector<ColliderId> children; // compound child index -> collider
     // Added forces, waiting for the next step.
@@ -80,17 +80,18 @@ inline glm::quat SafeRotation(const glm::quat& q) {
 }
 inline glm::vec3 SafePoint(const glm::vec3& p) { return Finite(p) ? p : glm::vec3(0.0f); }
 
-template <typename Record>
-inline Record* Lookup(std::vector<Record>& v, std::uint32_t id) {
-    std::uint32_t slot = id & kIndexMask;
+template <typename Record, typename Id>
+inline Record* Lookup(std::vector<Record>& v, Id id) {
+    const std::uint32_t raw = id.raw();
+    const std::uint32_t slot = raw & kIndexMask;
     if (slot == 0 || slot > v.size())
         return nullptr;
     Record& r = v[slot - 1];
-    return (r.alive && r.generation == (id >> 20)) ? &r : nullptr;
+    return (r.alive && r.generation == (raw >> 20)) ? &r : nullptr;
 }
 
-template <typename Record>
-inline std::uint32_t Allocate(std::vector<Record>& v, std::vector<std::uint32_t>& freeList) {
+template <typename Id, typename Record>
+inline Id Allocate(std::vector<Record>& v, std::vector<std::uint32_t>& freeList) {
     std::uint32_t index;
     if (!freeList.empty()) {
         index = freeList.back();
@@ -100,12 +101,12 @@ inline std::uint32_t Allocate(std::vector<Record>& v, std::vector<std::uint32_t>
         v.emplace_back();
     }
     v[index].alive = true;
-    return MakeId(index, v[index].generation);
+    return Id(MakeId(index, v[index].generation));
 }
 
-template <typename Record>
-inline void Release(std::vector<Record>& v, std::vector<std::uint32_t>& freeList, std::uint32_t id) {
-    std::uint32_t index = (id & kIndexMask) - 1;
+template <typename Record, typename Id>
+inline void Release(std::vector<Record>& v, std::vector<std::uint32_t>& freeList, Id id) {
+    std::uint32_t index = (id.raw() & kIndexMask) - 1;
     Record fresh;
     fresh.generation = (v[index].generation % 4095u) + 1u;
     v[index] = std::move(fresh);

@@ -1,22 +1,22 @@
-#include "platform/physics/PhysicsSceneRecords.h"
+#include "platform/physics/BulletWorldRecords.h"
 
 namespace fen {
 
 using namespace scene_detail;
 
-class PhysicsScene::PairFilter : public btOverlapFilterCallback {
+class BulletWorld::PairFilter : public btOverlapFilterCallback {
 public:
-    explicit PairFilter(const PhysicsScene& scene) : m_Scene(scene) {}
+    explicit PairFilter(const BulletWorld& scene) : m_Scene(scene) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         return m_Scene.PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
                                    static_cast<const btCollisionObject*>(p1->m_clientObject));
     }
 
 private:
-    const PhysicsScene& m_Scene;
+    const BulletWorld& m_Scene;
 };
 
-PhysicsScene::PhysicsScene() : m_Bullet(std::make_unique<BulletParts>()), m_Filter(std::make_unique<PairFilter>(*this)) {
+BulletWorld::BulletWorld() : m_Bullet(std::make_unique<BulletParts>()), m_Filter(std::make_unique<PairFilter>(*this)) {
     m_Bullet->world.getPairCache()->setOverlapFilterCallback(m_Filter.get());
     m_Bullet->world.setGravity(ToBt(m_Gravity));
     // Static colliders sleep; those moved by code refresh their own bounds.
@@ -25,7 +25,7 @@ PhysicsScene::PhysicsScene() : m_Bullet(std::make_unique<BulletParts>()), m_Filt
     m_Bullet->broadphase.m_deferedcollide = true;
 }
 
-PhysicsScene::~PhysicsScene() {
+BulletWorld::~BulletWorld() {
     for (BodyRecord& b : m_Bodies)
         if (b.alive && b.body)
             m_Bullet->world.removeRigidBody(b.body.get());
@@ -34,37 +34,37 @@ PhysicsScene::~PhysicsScene() {
             m_Bullet->world.removeCollisionObject(c.object.get());
 }
 
-void PhysicsScene::gravity(const glm::vec3& g) {
+void BulletWorld::gravity(const glm::vec3& g) {
     m_Gravity = Finite(g) ? g : glm::vec3(0.0f);
     m_Bullet->world.setGravity(ToBt(m_Gravity));
 }
 
-btCollisionWorld* PhysicsScene::collisionWorld() const { return &m_Bullet->world; }
+btCollisionWorld* BulletWorld::collisionWorld() const { return &m_Bullet->world; }
 
-PhysicsScene::ColliderRecord* PhysicsScene::Find(ColliderId id) { return Lookup(m_Colliders, id); }
-const PhysicsScene::ColliderRecord* PhysicsScene::Find(ColliderId id) const {
+BulletWorld::ColliderRecord* BulletWorld::Find(ColliderId id) { return Lookup(m_Colliders, id); }
+const BulletWorld::ColliderRecord* BulletWorld::Find(ColliderId id) const {
     return Lookup(const_cast<std::vector<ColliderRecord>&>(m_Colliders), id);
 }
-PhysicsScene::BodyRecord* PhysicsScene::FindBody(BodyId id) { return Lookup(m_Bodies, id); }
-const PhysicsScene::BodyRecord* PhysicsScene::FindBody(BodyId id) const {
+BulletWorld::BodyRecord* BulletWorld::FindBody(BodyId id) { return Lookup(m_Bodies, id); }
+const BulletWorld::BodyRecord* BulletWorld::FindBody(BodyId id) const {
     return Lookup(const_cast<std::vector<BodyRecord>&>(m_Bodies), id);
 }
 
-bool PhysicsScene::IsValidCollider(ColliderId id) const { return Find(id) != nullptr; }
-bool PhysicsScene::IsValidBody(BodyId id) const { return FindBody(id) != nullptr; }
+bool BulletWorld::IsValidCollider(ColliderId id) const { return Find(id) != nullptr; }
+bool BulletWorld::IsValidBody(BodyId id) const { return FindBody(id) != nullptr; }
 
-ColliderId PhysicsScene::ColliderOf(const btCollisionObject* object) const {
+ColliderId BulletWorld::ColliderOf(const btCollisionObject* object) const {
     if (!object || (object->getUserIndex() & kBodyObjectBit))
-        return 0;
-    return static_cast<ColliderId>(object->getUserIndex2());
+        return {};
+    return ColliderId(static_cast<std::uint32_t>(object->getUserIndex2()));
 }
 
-btCollisionObject* PhysicsScene::ColliderObject(ColliderId id) const {
+btCollisionObject* BulletWorld::ColliderObject(ColliderId id) const {
     const ColliderRecord* c = Find(id);
     return c ? c->object.get() : nullptr;
 }
 
-float PhysicsScene::ReachFrom(const glm::vec3& origin) const {
+float BulletWorld::ReachFrom(const glm::vec3& origin) const {
     btVector3 lo, hi;
     m_Bullet->broadphase.getBroadphaseAabb(lo, hi);
     glm::vec3 a = glm::abs(origin - ToGlm(lo)), b = glm::abs(origin - ToGlm(hi));
@@ -74,7 +74,7 @@ float PhysicsScene::ReachFrom(const glm::vec3& origin) const {
 
 // ---------------------------------------------------------------- pair rules
 
-bool PhysicsScene::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+bool BulletWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
     const int fa = a->getUserIndex(), fb = b->getUserIndex();
     if (!m_Matrix.Collides(fa & kLayerBits, fb & kLayerBits))
         return false;
@@ -103,25 +103,31 @@ bool PhysicsScene::PairAllowed(const btCollisionObject* a, const btCollisionObje
 
 // ---------------------------------------------------------------- colliders
 
-ColliderId PhysicsScene::CreateCollider(const ColliderDesc& desc) {
-    ColliderId id = Allocate(m_Colliders, m_FreeColliders);
+namespace {
+void MakeSafe(ColliderSettings& s) {
+    s.localPosition = SafePoint(s.localPosition);
+    s.localRotation = SafeRotation(s.localRotation);
+    s.layer = std::clamp(s.layer, 0, kPhysicsLayerCount - 1);
+}
+} // namespace
+
+ColliderId BulletWorld::CreateCollider(const ColliderDesc& desc) {
+    ColliderId id = Allocate<ColliderId>(m_Colliders, m_FreeColliders);
     ColliderRecord& c = *Find(id);
     c.desc = desc;
     c.desc.position = SafePoint(desc.position);
     c.desc.rotation = SafeRotation(desc.rotation);
-    c.desc.localPosition = SafePoint(desc.localPosition);
-    c.desc.localRotation = SafeRotation(desc.localRotation);
-    c.desc.layer = std::clamp(desc.layer, 0, kPhysicsLayerCount - 1);
+    MakeSafe(c.desc);
     std::string error;
     c.built = ShapeFactory::Build(c.desc.shape, c.desc.scale, error);
     c.UpdateShapeLocal();
     c.object = std::make_unique<btCollisionObject>();
-    c.object->setUserIndex2(static_cast<int>(id));
+    c.object->setUserIndex2(static_cast<int>(id.raw()));
     RefreshColliderObject(c);
     return id;
 }
 
-void PhysicsScene::DestroyCollider(ColliderId id) {
+void BulletWorld::DestroyCollider(ColliderId id) {
     ColliderRecord* c = Find(id);
     if (!c)
         return;
@@ -133,20 +139,20 @@ void PhysicsScene::DestroyCollider(ColliderId id) {
     Release(m_Colliders, m_FreeColliders, id);
 }
 
-void PhysicsScene::RemoveColliderFromWorld(ColliderRecord& c) {
+void BulletWorld::RemoveColliderFromWorld(ColliderRecord& c) {
     if (c.inWorld)
         m_Bullet->world.removeCollisionObject(c.object.get());
     c.inWorld = false;
 }
 
-void PhysicsScene::PlaceColliderInWorld(ColliderRecord& c) {
+void BulletWorld::PlaceColliderInWorld(ColliderRecord& c) {
     if (c.inWorld || !c.desc.enabled || !c.built.shape)
         return;
     m_Bullet->world.addCollisionObject(c.object.get(), 1, -1);
     c.inWorld = true;
 }
 
-void PhysicsScene::RefreshColliderObject(ColliderRecord& c) {
+void BulletWorld::RefreshColliderObject(ColliderRecord& c) {
     RemoveColliderFromWorld(c);
     btCollisionObject& o = *c.object;
     o.setCollisionShape(c.built.shape.get());
@@ -162,14 +168,14 @@ void PhysicsScene::RefreshColliderObject(ColliderRecord& c) {
     if (c.body)
         bits |= kAttachedBit;
     o.setUserIndex(bits);
-    o.setUserIndex3(static_cast<int>(c.body));
+    o.setUserIndex3(static_cast<int>(c.body.raw()));
     // Triggers and controllers look for overlaps every step; plain colliders sleep.
     o.forceActivationState((c.desc.isTrigger || c.desc.controller) ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     UpdateColliderTransform(c);
     PlaceColliderInWorld(c);
 }
 
-void PhysicsScene::UpdateColliderTransform(ColliderRecord& c) {
+void BulletWorld::UpdateColliderTransform(ColliderRecord& c) {
     btTransform owner;
     if (const BodyRecord* b = c.body ? FindBody(c.body) : nullptr) {
         btTransform bodyObject;
@@ -183,7 +189,7 @@ void PhysicsScene::UpdateColliderTransform(ColliderRecord& c) {
         m_Bullet->world.updateSingleAabb(c.object.get());
 }
 
-void PhysicsScene::SetColliderPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
+void BulletWorld::SetColliderPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
     ColliderRecord* c = Find(id);
     if (!c)
         return;
@@ -209,90 +215,53 @@ void PhysicsScene::SetColliderPose(ColliderId id, const glm::vec3& position, con
     UpdateColliderTransform(*c);
 }
 
-void PhysicsScene::SetColliderShape(ColliderId id, const ShapeDesc& shape, const glm::vec3& scale,
-                                    const glm::vec3& localPosition, const glm::quat& localRotation) {
+std::optional<ColliderState> BulletWorld::ReadCollider(ColliderId id) const {
+    const ColliderRecord* c = Find(id);
+    if (!c)
+        return std::nullopt;
+    ColliderState state;
+    static_cast<ColliderSettings&>(state) = c->desc;
+    state.hasShape = c->built.shape != nullptr;
+    state.controller = c->desc.controller;
+    state.body = c->body;
+    return state;
+}
+
+bool BulletWorld::ModifyCollider(ColliderId id, const std::function<void(ColliderSettings&)>& edit) {
     ColliderRecord* c = Find(id);
     if (!c)
-        return;
-    RemoveColliderFromWorld(*c);
-    // The body's compound still points at the old shape until it is rebuilt.
-    BuiltShape old = std::move(c->built);
-    c->desc.shape = shape;
-    c->desc.scale = scale;
-    c->desc.localPosition = SafePoint(localPosition);
-    c->desc.localRotation = SafeRotation(localRotation);
-    std::string error;
-    c->built = ShapeFactory::Build(shape, scale, error);
-    c->UpdateShapeLocal();
+        return false;
+    ColliderSettings s = c->desc;
+    edit(s);
+    MakeSafe(s);
+    ColliderSettings& now = c->desc;
+    const bool reshaped = !(s.shape == now.shape) || s.scale != now.scale || s.localPosition != now.localPosition ||
+                          s.localRotation != now.localRotation;
+    // A layer lives on the collider's own object only; the rest changes what its body is made of.
+    const bool bodyChanged = reshaped || s.isTrigger != now.isTrigger || s.enabled != now.enabled;
+    if (!bodyChanged && s.layer == now.layer)
+        return true;
+    now = std::move(s);
+    // The collision object and the body's compound point at the old shape until refreshed.
+    BuiltShape old;
+    if (reshaped) {
+        old = std::move(c->built);
+        std::string error;
+        c->built = ShapeFactory::Build(now.shape, now.scale, error);
+        c->UpdateShapeLocal();
+    }
     RefreshColliderObject(*c);
-    if (BodyRecord* b = c->body ? FindBody(c->body) : nullptr)
+    if (BodyRecord* b = (c->body && bodyChanged) ? FindBody(c->body) : nullptr)
         RebuildBody(*b);
+    return true;
 }
 
-void PhysicsScene::SetColliderEnabled(ColliderId id, bool enabled) {
-    ColliderRecord* c = Find(id);
-    if (!c || c->desc.enabled == enabled)
-        return;
-    c->desc.enabled = enabled;
-    if (enabled)
-        RefreshColliderObject(*c);
-    else
-        RemoveColliderFromWorld(*c);
-    if (BodyRecord* b = c->body ? FindBody(c->body) : nullptr)
-        RebuildBody(*b);
-}
-
-void PhysicsScene::SetColliderTrigger(ColliderId id, bool isTrigger) {
-    ColliderRecord* c = Find(id);
-    if (!c || c->desc.isTrigger == isTrigger)
-        return;
-    c->desc.isTrigger = isTrigger;
-    RefreshColliderObject(*c);
-    if (BodyRecord* b = c->body ? FindBody(c->body) : nullptr)
-        RebuildBody(*b);
-}
-
-void PhysicsScene::SetColliderLayer(ColliderId id, int layer) {
-    ColliderRecord* c = Find(id);
-    if (!c)
-        return;
-    layer = std::clamp(layer, 0, kPhysicsLayerCount - 1);
-    if (c->desc.layer == layer)
-        return;
-    c->desc.layer = layer;
-    RefreshColliderObject(*c);
-}
-
-bool PhysicsScene::ColliderEnabled(ColliderId id) const {
-    const ColliderRecord* c = Find(id);
-    return c && c->desc.enabled;
-}
-bool PhysicsScene::ColliderIsTrigger(ColliderId id) const {
-    const ColliderRecord* c = Find(id);
-    return c && c->desc.isTrigger;
-}
-int PhysicsScene::ColliderLayer(ColliderId id) const {
-    const ColliderRecord* c = Find(id);
-    return c ? c->desc.layer : 0;
-}
-bool PhysicsScene::ColliderHasShape(ColliderId id) const {
-    const ColliderRecord* c = Find(id);
-    return c && c->built.shape;
-}
-EShapeType PhysicsScene::ColliderShapeType(ColliderId id) const {
-    const ColliderRecord* c = Find(id);
-    return c ? c->desc.shape.type : EShapeType::Box;
-}
-void* PhysicsScene::ColliderUser(ColliderId id) const {
+void* BulletWorld::UserOf(ColliderId id) const {
     const ColliderRecord* c = Find(id);
     return c ? c->desc.user : nullptr;
 }
-BodyId PhysicsScene::ColliderBody(ColliderId id) const {
-    const ColliderRecord* c = Find(id);
-    return c ? c->body : 0;
-}
 
-void PhysicsScene::ColliderBounds(ColliderId id, glm::vec3& outMin, glm::vec3& outMax) const {
+void BulletWorld::ColliderBounds(ColliderId id, glm::vec3& outMin, glm::vec3& outMax) const {
     outMin = outMax = glm::vec3(0.0f);
     const ColliderRecord* c = Find(id);
     if (!c || !c->built.shape)
@@ -303,7 +272,7 @@ void PhysicsScene::ColliderBounds(ColliderId id, glm::vec3& outMin, glm::vec3& o
     outMax = ToGlm(hi);
 }
 
-StepEvents PhysicsScene::Step(float dt) {
+StepEvents BulletWorld::Step(float dt) {
     StepEvents events;
     if (!std::isfinite(dt) || dt <= 0.0f)
         return events;
@@ -328,11 +297,15 @@ StepEvents PhysicsScene::Step(float dt) {
     return events;
 }
 
-bool PhysicsScene::TriggerPairActive(ColliderId trigger, ColliderId other) const {
+bool BulletWorld::TriggerPairActive(ColliderId trigger, ColliderId other) const {
     return m_TriggerPairs.count({trigger, other}) || m_TriggerPairs.count({other, trigger});
 }
 
-void PhysicsScene::CollectEvents(StepEvents& out) {
+void BulletWorld::CollectEvents(StepEvents& out) {
+    const auto Enabled = [this](ColliderId id) {
+        const ColliderRecord* c = Find(id);
+        return c && c->desc.enabled;
+    };
     std::set<std::pair<ColliderId, ColliderId>> triggersNow;
     std::set<std::pair<std::uint64_t, std::uint64_t>> contactsNow;
     btDispatcher& dispatcher = *m_Bullet->world.getDispatcher();
@@ -343,16 +316,16 @@ void PhysicsScene::CollectEvents(StepEvents& out) {
     // Collider hit on a body object: the compound child that carries the contact.
     const auto colliderAt = [this](const btCollisionObject* o, int child) -> ColliderId {
         if (!(o->getUserIndex() & kBodyObjectBit))
-            return static_cast<ColliderId>(o->getUserIndex2());
-        const BodyRecord* b = FindBody(static_cast<BodyId>(o->getUserIndex2()));
+            return ColliderId(static_cast<std::uint32_t>(o->getUserIndex2()));
+        const BodyRecord* b = FindBody(BodyId(static_cast<std::uint32_t>(o->getUserIndex2())));
         if (!b || b->children.empty())
-            return 0;
+            return {};
         return b->children[child >= 0 && static_cast<size_t>(child) < b->children.size() ? static_cast<size_t>(child) : 0];
     };
     const auto velocityAt = [this](const btCollisionObject* o, const glm::vec3& p) {
         if (!(o->getUserIndex() & kBodyObjectBit))
             return glm::vec3(0.0f);
-        const BodyRecord* b = FindBody(static_cast<BodyId>(o->getUserIndex2()));
+        const BodyRecord* b = FindBody(BodyId(static_cast<std::uint32_t>(o->getUserIndex2())));
         return b ? b->preVelocity + glm::cross(b->preAngular, p - b->preCom) : glm::vec3(0.0f);
     };
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
@@ -396,7 +369,7 @@ void PhysicsScene::CollectEvents(StepEvents& out) {
     m_ContactPairs = std::move(contactsNow);
     // Exits first: leaving one volume and entering the next in one step ends inside the next.
     for (const auto& p : m_TriggerPairs)
-        if (!triggersNow.count(p) && ColliderEnabled(p.first) && ColliderEnabled(p.second))
+        if (!triggersNow.count(p) && Enabled(p.first) && Enabled(p.second))
             out.triggers.push_back({p.first, p.second, false});
     for (const auto& p : triggersNow)
         if (!m_TriggerPairs.count(p))
