@@ -14,6 +14,17 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define FEN_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FEN_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef FEN_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -107,6 +118,11 @@ TEST_F(HeadlessAppTest, BadInputGivesAClearErrorAndNonZeroExit) {
 // A headless screenshot is as large as --width and --height ask, the default size
 // otherwise; each case reads the PNG's own header.
 TEST_F(HeadlessAppTest, ScreenshotTakesTheSizeAskedFor) {
+#ifdef FEN_LEAK_CHECKED
+    // Mesa's software GL driver keeps allocations from libraries it unloads, which the leak
+    // checker cannot attribute (the render tests run without it for the same reason).
+    __lsan::ScopedDisabler driverAllocations;
+#endif
     {
         fen::HeadlessGlContext probe;
         std::string error;
