@@ -42,6 +42,9 @@ void HuntPlayerStandIn::OnAfterFrame() {
     // The pause halts the hunter with everything else.
     if (fen::Time::timeScale() <= 0.0f)
         return;
+    // Once won or lost the result panels are modal: the ducks fly on, the hunter's fire stops.
+    if (gameplayUiManager::LevelOver())
+        return;
     fen::UiSystem* ui = fen::UiSystem::Current();
     if (!ui || !Korvane::InputSettings::GetAction(input->actions.fire, Korvane::EActionEvent::Down))
         return;

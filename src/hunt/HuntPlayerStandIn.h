@@ -6,7 +6,7 @@
 // input registry.
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 
 #include <cstdint>
 

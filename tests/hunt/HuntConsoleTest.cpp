@@ -1,6 +1,8 @@
 #include "GameFixture.h"
 #include "support/TempContentRoot.h"
 
+#include "hunt/DuckCarcass.h"
+#include "hunt/GamePlay.h"
 #include "hunt/HuntGuideOverlay.h"
 #include "hunt/HuntGuides.h"
 #include "hunt/HuntPlayerStandIn.h"
@@ -9,6 +11,7 @@
 #include "hunt/editFollowPath.h"
 #include "kit/damage/Health.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Rotation.h"
@@ -27,6 +30,18 @@ protected:
         gameUiManager::currentSelectedLevel = level;
         ASSERT_TRUE(engine->scenes().LoadNow("fenlow"));
         Seconds(0.2f);
+    }
+    // The highest duck, with every other one taken off the scene so no duck flies in front of it.
+    MoveOnPointScript* LoneDuck() {
+        MoveOnPointScript* highest = nullptr;
+        std::vector<MoveOnPointScript*> ducks = engine->FindObjectsOfType<MoveOnPointScript>();
+        for (MoveOnPointScript* duck : ducks)
+            if (!highest || duck->transform().position().y > highest->transform().position().y)
+                highest = duck;
+        for (MoveOnPointScript* duck : ducks)
+            if (duck != highest)
+                duck->gameObject().SetActive(false);
+        return highest;
     }
 };
 
@@ -81,6 +96,12 @@ TEST_F(HuntConsoleTest, EveryHitThatDoesNotKillShowsFeathersAndPlaysTheHitSound)
         effects += root->name() == "DuckHitEffect";
     EXPECT_EQ(effects, 2);
     EXPECT_EQ(Game()["kills"], 0);
+    // Feathers and the hit sound are over within three seconds; their copies go with them.
+    Seconds(3.0f);
+    effects = 0;
+    for (fen::GameObject* root : engine->RootObjects())
+        effects += root->name() == "DuckHitEffect";
+    EXPECT_EQ(effects, 0);
 }
 
 TEST_F(HuntConsoleTest, TheStandInShootsTheDuckUnderThePointer) {
@@ -88,12 +109,13 @@ TEST_F(HuntConsoleTest, TheStandInShootsTheDuckUnderThePointer) {
     auto* hunter = Find("Hunter")->GetComponent<HuntPlayerStandIn>();
     ASSERT_NE(hunter, nullptr);
     fen::Transform& eye = *hunter->cameraPivot.Get();
-    MoveOnPointScript* duck = engine->FindObjectsOfType<MoveOnPointScript>().front();
+    MoveOnPointScript* duck = LoneDuck();
     // Off to the right of the view's centre: a shot at the centre misses, one at the duck hits.
     duck->transform().position(eye.position() + eye.rotation() * glm::vec3(3, 0, 15));
     EXPECT_FALSE(hunter->ShootAt({640, 360}, {1280, 720}));
     EXPECT_EQ(Game()["kills"], 0);
-    const float x = 640.0f + 3.0f / 15.0f / std::tan(30.0f * 0.01745329f) * 360.0f;
+    const float fov = eye.gameObject().GetComponent<fen::Camera>()->fieldOfView;
+    const float x = 640.0f + 3.0f / 15.0f / std::tan(fov * 0.5f * 0.01745329f) * 360.0f;
     EXPECT_TRUE(hunter->ShootAt({x, 360}, {1280, 720}));
     EXPECT_EQ(Game()["kills"], 1);
     EXPECT_FALSE(duck->gameObject().activeSelf());
@@ -106,16 +128,80 @@ TEST_F(HuntConsoleTest, AShotAtADuckInFlightHitsIt) {
     Seconds(3.0f);
     auto* hunter = Find("Hunter")->GetComponent<HuntPlayerStandIn>();
     fen::Transform& eye = *hunter->cameraPivot.Get();
-    MoveOnPointScript* highest = nullptr;
-    for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>())
-        if (!highest || duck->transform().position().y > highest->transform().position().y)
-            highest = duck;
+    MoveOnPointScript* highest = LoneDuck();
     ASSERT_NE(highest, nullptr);
     ASSERT_GT(highest->transform().position().y, 6.0f);
     eye.rotation(fen::Rot::LookRotation(highest->transform().position() - eye.position()));
     EXPECT_TRUE(hunter->ShootAt({640, 360}, {1280, 720}));
     EXPECT_FALSE(highest->gameObject().activeSelf());
     EXPECT_EQ(Game()["kills"], 1);
+}
+
+// A shot duck is seen to fall: its carcass appears where it died, drops, and goes.
+TEST_F(HuntConsoleTest, AKilledDuckLeavesACarcassThatFallsAndGoes) {
+    StartHunt(0, 4);
+    Seconds(3.0f);
+    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+    fen::Transform& eye = *hunter->cameraPivot.Get();
+    MoveOnPointScript* highest = LoneDuck();
+    ASSERT_NE(highest, nullptr);
+    const glm::vec3 at = highest->transform().position();
+    eye.rotation(fen::Rot::LookRotation(at - eye.position()));
+    ASSERT_TRUE(hunter->ShootAt({640, 360}, {1280, 720}));
+    Step();
+    std::vector<DuckCarcass*> carcasses = engine->FindObjectsOfType<DuckCarcass>();
+    ASSERT_EQ(carcasses.size(), 1u);
+    fen::Handle<fen::GameObject> carcass(&carcasses[0]->gameObject());
+    EXPECT_LT(glm::distance(carcass.Get()->transform().position(), at), 1.0f) << "where the duck was";
+    Seconds(0.8f);
+    ASSERT_NE(carcass.Get(), nullptr);
+    EXPECT_LT(carcass.Get()->transform().position().y, at.y - 1.5f) << "it falls";
+    // A shot at it passes through: it is no target.
+    eye.rotation(fen::Rot::LookRotation(carcass.Get()->transform().position() - eye.position()));
+    hunter->ShootAt({640, 360}, {1280, 720});
+    EXPECT_EQ(Game()["kills"], 1);
+    Seconds(4.0f);
+    EXPECT_EQ(carcass.Get(), nullptr) << "gone after a few seconds";
+}
+
+// Once the level is won or lost the hunter's fire stops: the ducks fly on, but a shot
+// no longer kills, counts or pays.
+TEST_F(HuntConsoleTest, TheHuntersFireStopsOnceTheLevelHasAResult) {
+    struct Case {
+        const char* name;
+        GameState state;
+        int kills;
+    };
+    const Case cases[] = {
+        {"playing", GameState::PLAYING, 1},
+        {"won", GameState::WIN, 0},
+        {"lost", GameState::LOSE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        StartHunt(0, 4);
+        Seconds(3.0f);
+        auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+        fen::Transform& eye = *hunter->cameraPivot.Get();
+        MoveOnPointScript* target = LoneDuck();
+        ASSERT_NE(target, nullptr);
+        if (c.state != GameState::PLAYING)
+            GamePlay::instance.Get()->gameState = c.state;
+        const int coins = fen::Prefs::GetInt("Coins", 0);
+        const glm::vec3 before = target->transform().position();
+        eye.rotation(fen::Rot::LookRotation(target->transform().position() - eye.position()));
+        // The pad's trigger fires at the crosshair, where the eye looks.
+        Do("axis Gamepad Right Trigger 1");
+        Step(3);
+        Do("axis Gamepad Right Trigger 0");
+        Step();
+        EXPECT_EQ(Game()["kills"], c.kills);
+        EXPECT_EQ(fen::Prefs::GetInt("Coins", 0) - coins, 100 * c.kills);
+        if (c.kills == 0) {
+            EXPECT_TRUE(target->transform().position() != before) << "the ducks keep flying";
+        }
+    }
 }
 
 // The decoys before the blind are practice targets: shot, they go and come back whole,
