@@ -9,6 +9,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace Korvane {
@@ -96,8 +98,13 @@ std::vector<SurfaceDetector::SInfo> MakeTable(const std::vector<SurfaceDetector:
     table.reserve(entries.size());
     for (const SurfaceDetector::SData& e : entries) {
         std::int32_t key = 0;
-        if (!e.targetObject.empty())
-            key = SurfaceDetector::IdentityKey(fen::Resources::Load<T>(e.targetObject).get());
+        if (!e.targetObject.empty()) {
+            fen::Loaded<std::shared_ptr<T>> target = fen::Resources::Load<T>(e.targetObject);
+            if (target)
+                key = SurfaceDetector::IdentityKey(target->get());
+            else
+                fen::Log::Warning("SurfaceDetector entry \"" + e.surfaceName + "\" matches nothing: " + target.error());
+        }
         table.push_back({e.surfaceName, key});
     }
     std::sort(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.hashCode < b.hashCode; });

@@ -88,6 +88,10 @@ public:
     int lastFallDamage() const { return m_LastFallDamage; }
     fen::CharacterController* characterController() const;
 
+    // Turns the view at once to a yaw and a pitch (degrees, positive up; kept within the
+    // pitch limit), for a spawn, a respawn or a scripted aim; the next look applies it.
+    void SetLook(float yaw, float pitch);
+
     void Jump();
     void Crouch();
     void SetCurrentFPWeapSway(WeaponSwayLink fpWeapSway);

@@ -24,6 +24,10 @@ void FirstPersonController::LookInit() {
     nativeRotation = fen::Rot::Euler(0.0f, m_LookRotation.y, 0.0f);
 }
 
+void FirstPersonController::SetLook(float yaw, float pitch) {
+    m_LookRotation = glm::vec2(yaw, fen::Math::Clamp(pitch, -maxLookAngleY, maxLookAngleY));
+}
+
 void FirstPersonController::CameraLook() {
     const float scale = fen::Time::timeScale();
     if (const KVNInputManager* input = m_Input.Get()) {
