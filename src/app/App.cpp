@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "platform/base/JsonText.h"
 
 #include "app/AppOptions.h"
 #include "app/HeadlessRunner.h"
@@ -29,7 +30,7 @@ namespace {
 bool WriteReport(const Engine& engine, const std::string& target) {
     if (target.empty())
         return true;
-    std::string text = Report::Build(engine).dump(2);
+    std::string text = JsonText(Report::Build(engine), 2);
     if (target == "-") {
         std::cout << text << std::endl;
         return true;
@@ -54,6 +55,7 @@ void OpenSettings(Engine& engine, const AppOptions& o) {
     std::string error;
     if (!EnsureFolder(dir, error)) {
         Log::Error("Data folder unusable, progress will not be kept: " + error);
+        engine.SetSettings(Settings::OpenStandIn());
         return;
     }
     engine.SetSettings(Settings::Open(dir / "settings.db"));
@@ -150,11 +152,16 @@ int Main(int argc, char** argv) {
     if (code == 0 && shotFailed)
         code = 2;
     if (o.dumpScene)
-        std::cout << SceneBuilder::Dump(engine.RootObjects()).dump(2) << std::endl;
+        std::cout << JsonText(SceneBuilder::Dump(engine.RootObjects()), 2) << std::endl;
     if (!WriteReport(engine, o.report))
         code = code ? code : 1;
     if (code == 0 && runner.failedCommands() > 0)
         code = 3;
+    if (engine.settings().unsaved()) {
+        std::cerr << "Progress of this run was not saved: the stored settings could not be written\n";
+        if (code == 0)
+            code = 4;
+    }
     return code;
 }
 

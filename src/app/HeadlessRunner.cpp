@@ -7,11 +7,18 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 namespace fen::app {
 
 bool LoadScript(const std::string& file, std::vector<ScriptLine>& out, std::string& error) {
+    // A folder opens as a stream that reads nothing, which would run as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file + ": is a folder, not a script file";
+        return false;
+    }
     std::ifstream in(file);
     if (!in) {
         error = file + ": cannot be read";

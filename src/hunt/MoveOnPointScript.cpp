@@ -11,6 +11,9 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Rotation.h"
 #include "platform/math/Vector.h"
+#include "platform/storage/Settings.h"
+
+#include <limits>
 
 editFollowPath* MoveOnPointScript::DrawPath() {
     MainController* controller = MainController::instance.Get();
@@ -71,8 +74,12 @@ void MoveOnPointScript::OnDuckGotHit() {
 
 void MoveOnPointScript::OnDuckDeath() {
     if (gameplayUiManager* hud = gameplayUiManager::instance.Get()) {
+        // The winning kill stores its unlock before its coins; both commit together, so a
+        // crash between them cannot keep the unlock without the coins.
+        fen::Settings::Transaction progress(engine().settings());
         hud->KillCount(hud->KillCount() + 1);
-        hud->CoinCount(hud->CoinCount() + 100);
+        hud->CoinCount(hud->CoinCount() < std::numeric_limits<int>::max() - 100 ? hud->CoinCount() + 100
+                                                                               : std::numeric_limits<int>::max());
     }
     gameObject().SetActive(false);
 }

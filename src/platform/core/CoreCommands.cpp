@@ -1,4 +1,5 @@
 #include "platform/core/CoreTypes.h"
+#include "platform/base/JsonText.h"
 
 #include "platform/base/Parse.h"
 #include "platform/core/Console.h"
@@ -22,7 +23,7 @@ CommandResult Prefs(const std::vector<std::string>& a) {
     if (a.empty())
         return CommandResult::Fail("usage: prefs get KEY | set KEY VALUE [int|float|text] | list | reset");
     if (a[0] == "list")
-        return CommandResult::Ok(Report::SettingsJson(s).dump());
+        return CommandResult::Ok(JsonText(Report::SettingsJson(s)));
     if (a[0] == "reset") {
         s.DeleteAll();
         return CommandResult::Ok("settings cleared");
@@ -57,8 +58,8 @@ CommandResult Prefs(const std::vector<std::string>& a) {
 void RegisterCoreCommands() {
     Console::Register("timescale", "timescale X: sets the game's time scale", [](const std::vector<std::string>& a) {
         float v = 0;
-        if (a.size() != 1 || !ParseFloat(a[0], v) || v < 0)
-            return CommandResult::Fail("usage: timescale X (X >= 0)");
+        if (a.size() != 1 || !ParseFloat(a[0], v) || v < 0 || v > kMaxTimeScale)
+            return CommandResult::Fail("usage: timescale X (a number from 0 to 100)");
         Engine::Current()->time().timeScale = v;
         return CommandResult::Ok();
     });
@@ -77,13 +78,13 @@ void RegisterCoreCommands() {
                 return CommandResult::Fail("no object at " + a[0]);
             roots = {go};
         }
-        std::string text = SceneBuilder::Dump(roots).dump();
+        std::string text = JsonText(SceneBuilder::Dump(roots));
         std::cout << text << std::endl;
         return CommandResult::Ok(text);
     });
     Console::Register("prefs", "prefs get KEY | set KEY VALUE [int|float|text] | list | reset", Prefs);
     Console::Register("report", "report: writes the current report as one JSON line to standard output", [](const std::vector<std::string>&) {
-        std::string text = Report::Build(*Engine::Current()).dump();
+        std::string text = JsonText(Report::Build(*Engine::Current()));
         std::cout << text << std::endl;
         return CommandResult::Ok(text);
     });
