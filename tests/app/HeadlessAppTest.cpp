@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "platform/base/Log.h"
+#include "platform/core/Resources.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,7 +25,11 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    ~HeadlessAppTest() override { fs::remove_all(dir); }
+    // --content changes the process's content root: the next run starts from the shipped one.
+    ~HeadlessAppTest() override {
+        fen::Resources::SetContentRoot(m_Content);
+        fs::remove_all(dir);
+    }
 
     int Run(std::vector<std::string> args) {
         args.insert(args.begin(), "fenlow");
@@ -45,6 +50,9 @@ protected:
     }
 
     fs::path dir;
+
+private:
+    fs::path m_Content = fen::Resources::ContentRoot();
 };
 
 TEST_F(HeadlessAppTest, DemoSceneRunsAndReports) {
@@ -90,6 +98,13 @@ TEST_F(HeadlessAppTest, BadInputGivesAClearErrorAndNonZeroExit) {
         {"truncated scene", {"--headless", "--content", (dir / "content").string(), "--scene", "broken", "--frames", "1"}, 1},
         {"missing scene", {"--headless", "--scene", "NoSuchScene", "--frames", "1"}, 1},
         {"scene name as a path", {"--headless", "--scene", "../resources/GameSettings", "--frames", "1"}, 1},
+        {"frame time nan", {"--headless", "--scene", "Demo", "--frames", "1", "--dt", "nan"}, 2},
+        {"frame time 1e30", {"--headless", "--scene", "Demo", "--frames", "1", "--dt", "1e30"}, 2},
+        {"frame time above a second", {"--headless", "--scene", "Demo", "--frames", "1", "--dt", "1.5"}, 2},
+        {"frame time zero", {"--headless", "--scene", "Demo", "--frames", "1", "--dt", "0"}, 2},
+        {"run length nan", {"--headless", "--scene", "Demo", "--seconds", "nan"}, 2},
+        {"run length inf", {"--headless", "--scene", "Demo", "--seconds", "inf"}, 2},
+        {"script is a folder", {"--headless", "--scene", "Demo", "--frames", "1", "--script", dir.string()}, 2},
     };
     for (const BadRun& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,6 +113,22 @@ TEST_F(HeadlessAppTest, BadInputGivesAClearErrorAndNonZeroExit) {
         args.push_back(dir.string());
         fen::LogCapture cap;
         EXPECT_EQ(Run(args), c.code);
+        fen::Resources::SetContentRoot(FENLOW_SOURCE_DIR "/content");
+    }
+}
+
+// A run whose progress cannot reach the disk must not look like a good one.
+TEST_F(HeadlessAppTest, UnwritableStoredSettingsEndTheRunWithANonZeroExit) {
+    Write("plainfile", "x");
+    const std::string cases[] = {(dir / "plainfile" / "data").string(), (dir / "plainfile").string()};
+    for (const std::string& data : cases) {
+        SCOPED_TRACE(data);
+        fen::LogCapture cap;
+        ::testing::internal::CaptureStderr();
+        int code = Run({"--headless", "--scene", "Demo", "--frames", "2", "--data-dir", data});
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 4);
+        EXPECT_NE(err.find("Progress of this run was not saved"), std::string::npos) << err;
     }
 }
 

@@ -457,6 +457,8 @@ void Settings::LogFailure(const char* what) const {
 bool Settings::Upsert(const std::string& key, ESettingKind kind) {
     sqlite3_stmt* stmt = m_Stmt->upsert;
     StmtScope scope(stmt);
+    // A doomed transaction takes no more writes: outside it they would commit one by one.
+    if (m_TransactionDepth > 0 && m_TransactionFailed) return false;
     BindText(stmt, 1, key);
     sqlite3_bind_int(stmt, 2, static_cast<int>(kind));
     // In autocommit mode SQLITE_DONE means committed, and with synchronous=FULL, synced.

@@ -1,10 +1,14 @@
 #include "support/SceneFixture.h"
 
+#include "platform/base/Log.h"
 #include "platform/core/Console.h"
+#include "platform/core/Time.h"
 #include "platform/core/Report.h"
 #include "platform/storage/Settings.h"
 
 #include <nlohmann/json.hpp>
+
+#include <limits>
 
 namespace fen::test {
 namespace {
@@ -38,6 +42,51 @@ TEST_F(CoreCommandsTest, PrefsSetGetAndListKeepEachKind) {
     // The console lists exactly what the run report stores.
     EXPECT_EQ(listed, Report::Build(*engine)["settings"]);
     EXPECT_FALSE(Console::Run("prefs get Missing").ok);
+}
+
+// Bytes that are not UTF-8 (a typed console line, an old stored name, an object's name) must
+// not stop the report, the settings list or the scene dump: they print as U+FFFD.
+TEST_F(CoreCommandsTest, InvalidUtf8PrintsAsReplacementInEveryJsonReply) {
+    const std::string bad = "Fen\xb1\xff";
+    const std::string replaced = "Fen\xef\xbf\xbd\xef\xbf\xbd";
+    Log::ClearReport();
+    Log::Error("no object at /Canvas/" + bad);
+    ASSERT_TRUE(engine->settings().SetString("Name", bad));
+    Create(bad);
+    for (const char* command : {"report", "prefs list", "dump"}) {
+        SCOPED_TRACE(command);
+        CommandResult r = Console::Run(command);
+        ASSERT_TRUE(r.ok) << r.output;
+        nlohmann::json j = nlohmann::json::parse(r.output, nullptr, false);
+        ASSERT_FALSE(j.is_discarded());
+        EXPECT_NE(r.output.find(replaced), std::string::npos);
+    }
+    // The store itself keeps what was written.
+    EXPECT_EQ(engine->settings().GetString("Name"), bad);
+    EXPECT_EQ(Report::Build(*engine)["settings"]["Name"], bad);
+    Log::ClearReport();
+}
+
+TEST_F(CoreCommandsTest, TimescaleTakesFiniteValuesFromZeroToOneHundred) {
+    struct Case {
+        const char* arg;
+        bool ok;
+        float scale;
+    } cases[] = {
+        {"0", true, 0.0f},     {"0.5", true, 0.5f},  {"100", true, 100.0f}, {"100.5", false, 1.0f},
+        {"3.4e38", false, 1.0f}, {"nan", false, 1.0f}, {"inf", false, 1.0f}, {"-1", false, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg);
+        engine->time().timeScale = 1.0f;
+        EXPECT_EQ(Console::Run(std::string("timescale ") + c.arg).ok, c.ok);
+        EXPECT_EQ(engine->time().timeScale, c.scale);
+    }
+    // Game code setting it directly is held to the same range.
+    Time::timeScale(1e30f);
+    EXPECT_EQ(Time::timeScale(), kMaxTimeScale);
+    Time::timeScale(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
 }
 
 } // namespace
