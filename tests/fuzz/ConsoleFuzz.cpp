@@ -12,17 +12,17 @@
 #include "platform/math/Random.h"
 
 #include <cstdio>
-#include <memory>
 #include <sstream>
 
 namespace {
 
-std::unique_ptr<fen::Engine> g_Engine;
+// Never destroyed at exit: the render layer's process-wide registries may be gone by then.
+fen::Engine* g_Engine = nullptr;
 int g_Runs = 0;
 
 void StartHunt() {
-    g_Engine.reset();
-    g_Engine = std::make_unique<fen::Engine>();
+    delete g_Engine;
+    g_Engine = new fen::Engine();
     fen::game::InstallSystems(*g_Engine, true);
     gameUiManager::currentSelectedArea = 0;
     gameUiManager::currentSelectedLevel = 0;
