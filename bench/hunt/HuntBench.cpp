@@ -151,8 +151,9 @@ long AllocsPerFrameHunt() {
             const char* kinds[] = {"DuckFlying", "DuckSwimming", "DuckWalking"};
             int have = static_cast<int>(engine.FindObjectsOfType<MoveOnPointScript>().size());
             for (int i = have; i < 50; ++i)
-                if (auto t = fen::Template::Load(kinds[i % 3]))
-                    if (fen::GameObject* go = engine.Instantiate(*t))
+                if (auto t = fen::Template::Load(kinds[i % 3]); !t)
+                    fen::Log::Error("Template \"" + std::string(kinds[i % 3]) + "\" not loaded: " + t.error());
+                else if (fen::GameObject* go = engine.Instantiate(**t))
                         go->transform().position(glm::vec3(static_cast<float>(i % 10) - 5.0f, 6.0f, 10.0f + static_cast<float>(i / 10)));
             engine.StepFrames(240, kDt);
             constexpr int kFrames = 300;

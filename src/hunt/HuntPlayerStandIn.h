@@ -5,7 +5,7 @@
 // the left button, hurting a duck's Health as a bullet would.
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 
 #include <cstdint>
 

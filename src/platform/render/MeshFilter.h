@@ -3,7 +3,7 @@
 // (mesh()), which it may then edit (a decal writes its quad's texture coordinates).
 #include "platform/assets/Mesh.h"
 #include "platform/core/Component.h"
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 
 namespace fen {
 

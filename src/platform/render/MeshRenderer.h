@@ -3,7 +3,7 @@
 // repeats for sub-meshes beyond the list). Materials are shared by identity until
 // code asks for its own instance (material()).
 #include "platform/core/Component.h"
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
 #include "platform/render/Material.h"

@@ -3,7 +3,7 @@
 // a constant start lifetime, drawn as billboards with its material. Plays by itself at
 // its first frame unless playOnAwake is off; time follows the scaled game clock.
 #include "platform/core/Component.h"
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 #include "platform/math/Color.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleEmitter.h"
