@@ -384,16 +384,17 @@ nlohmann::json SceneBuilder::Dump(const std::vector<GameObject*>& roots) {
     std::unordered_map<std::string, GameObject*> taken;
     for (GameObject* r : roots)
         CollectPaths(*r, ctx, taken);
-    std::vector<const GameObject*> stack;
+    // Paths are carried down with the walk: asking each object for its path costs its depth.
+    std::vector<std::pair<const GameObject*, std::string>> stack;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        stack.push_back(*it);
+        stack.emplace_back(*it, (*it)->path());
     while (!stack.empty()) {
-        const GameObject* g = stack.back();
+        auto [g, path] = std::move(stack.back());
         stack.pop_back();
         if (g->destroying())
             continue;
         nlohmann::json o;
-        o["path"] = g->path();
+        o["path"] = path;
         o["active"] = g->activeInHierarchy();
         nlohmann::json comps = nlohmann::json::array();
         const Transform& t = g->transform();
@@ -414,7 +415,7 @@ nlohmann::json SceneBuilder::Dump(const std::vector<GameObject*>& roots) {
         out.push_back(std::move(o));
         auto& ch = t.children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it)
-            stack.push_back(&(*it)->gameObject());
+            stack.emplace_back(&(*it)->gameObject(), path + "/" + (*it)->gameObject().name());
     }
     return out;
 }
