@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)once;
     fen::fuzz::WriteFile(fen::fuzz::ScratchContent() / "materials" / "fuzz.json", data, size);
     fen::Resources::ClearCache();
-    fen::Resources::Load<fen::Material>("fuzz");
+    (void)fen::Resources::Load<fen::Material>("fuzz");
     fen::fuzz::EndExec();
     return 0;
 }

@@ -89,5 +89,18 @@ TEST_F(CoreCommandsTest, TimescaleTakesFiniteValuesFromZeroToOneHundred) {
     EXPECT_EQ(Time::timeScale(), 0.0f);
 }
 
+// A command that replaces itself while it runs (as systems re-registering their commands do)
+// must finish with its own state intact.
+TEST_F(CoreCommandsTest, ACommandReplacingItselfWhileRunningFinishesSafely) {
+    const std::string reply(64, 'x');
+    Console::Register("selfish", "test", [reply](const std::vector<std::string>&) {
+        Console::Register("selfish", "test", [](const std::vector<std::string>&) { return CommandResult::Ok("second"); });
+        return CommandResult::Ok(reply);
+    });
+    EXPECT_EQ(Console::Run("selfish").output, reply);
+    EXPECT_EQ(Console::Run("selfish").output, "second");
+    Console::Unregister("selfish");
+}
+
 } // namespace
 } // namespace fen::test
