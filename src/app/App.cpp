@@ -5,6 +5,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Demo.h"
 #include "game/GameSetup.h"
+#include "platform/base/JsonNumber.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Report.h"
@@ -12,6 +13,7 @@
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/Scenes.h"
 #include "hunt/HuntTypes.h"
+#include "menus/all_Scen.h"
 #include "menus/gameUiManager.h"
 #include "platform/math/Random.h"
 #include "platform/render/RenderSystem.h"
@@ -20,6 +22,7 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Settings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -61,6 +64,32 @@ void OpenSettings(Engine& engine, const AppOptions& o) {
     engine.SetSettings(Settings::Open(dir / "settings.db"));
 }
 
+// The guns the menu offers: the arguments its buttons pass to OnGunSelectionChangeTo, read from
+// the menu scene so the check follows the content. -1 when the menu cannot be read.
+int MenuGunChoices() {
+    auto path = Resources::PathOf("scenes", SceneNameOf(all_Scen::MainManue), ".json");
+    auto doc = path ? Resources::LoadJsonFile(*path) : Loaded<nlohmann::json>(path.failure());
+    if (!doc)
+        return -1;
+    int choices = 0;
+    std::vector<const nlohmann::json*> stack{&*doc};
+    while (!stack.empty()) {
+        const nlohmann::json* j = stack.back();
+        stack.pop_back();
+        if (j->is_object()) {
+            auto method = j->find("method");
+            auto arg = j->find("arg");
+            int gun = -1;
+            if (method != j->end() && *method == "OnGunSelectionChangeTo" && arg != j->end() && WholeNumber(*arg, gun) && gun >= 0)
+                choices = std::max(choices, gun + 1);
+        }
+        if (j->is_structured())
+            for (const nlohmann::json& inner : *j)
+                stack.push_back(&inner);
+    }
+    return choices;
+}
+
 } // namespace
 
 int Main(int argc, char** argv) {
@@ -91,8 +120,13 @@ int Main(int argc, char** argv) {
         gameUiManager::currentSelectedArea = *o.area;
     if (o.level)
         gameUiManager::currentSelectedLevel = *o.level;
-    if (o.gun)
+    if (o.gun) {
         gameUiManager::currentSelectGun = *o.gun;
+        // Like an area or level past the content's: one error, and the hunt starts as it can.
+        const int guns = MenuGunChoices();
+        if (guns >= 0 && *o.gun >= guns)
+            Log::Error("Selected gun " + std::to_string(*o.gun) + " is past the " + std::to_string(guns) + " guns of the menu");
+    }
 
     Engine engine;
     OpenSettings(engine, o);

@@ -132,4 +132,30 @@ TEST_F(HeadlessAppTest, UnwritableStoredSettingsEndTheRunWithANonZeroExit) {
     }
 }
 
+// Menu choices past the content's are one error each, the hunt starting as it can. The
+// choices are process-wide, so every run gives all three.
+TEST_F(HeadlessAppTest, ChoicesPastTheContentAreErrors) {
+    struct Case {
+        const char *area, *level, *gun;
+        const char* error; // empty: none
+    } cases[] = {
+        {"0", "0", "999", "Selected gun 999 is past the 3 guns of the menu"},
+        {"99", "0", "0", "Selected area 99 is past the"},
+        {"0", "99", "0", "Selected level 99 is past the"},
+        {"0", "0", "2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.area) + " " + c.level + " " + c.gun);
+        fen::LogCapture cap;
+        EXPECT_EQ(Run({"--headless", "--scene", "fenlow", "--frames", "2", "--area", c.area, "--level", c.level, "--gun", c.gun,
+                       "--data-dir", dir.string()}),
+                  0);
+        if (*c.error) {
+            EXPECT_TRUE(cap.Contains(fen::ELogLevel::Error, c.error));
+        } else {
+            EXPECT_EQ(cap.Count(fen::ELogLevel::Error), 0);
+        }
+    }
+}
+
 } // namespace
