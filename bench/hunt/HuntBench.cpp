@@ -154,7 +154,7 @@ long AllocsPerFrameHunt() {
                 if (auto t = fen::Template::Load(kinds[i % 3]); !t)
                     fen::Log::Error("Template \"" + std::string(kinds[i % 3]) + "\" not loaded: " + t.error());
                 else if (fen::GameObject* go = engine.Instantiate(**t))
-                        go->transform().position(glm::vec3(static_cast<float>(i % 10) - 5.0f, 6.0f, 10.0f + static_cast<float>(i / 10)));
+                    go->transform().position(glm::vec3(static_cast<float>(i % 10) - 5.0f, 6.0f, 10.0f + static_cast<float>(i / 10)));
             engine.StepFrames(240, kDt);
             constexpr int kFrames = 300;
             fen::bench::StartCountingAllocations();
