@@ -55,26 +55,41 @@ check() {
   echo "ok coins=$coins${level1:+ unlocked}"
 }
 
+# Sleeps for a number of microseconds.
+sleep_us() { sleep "$(printf '%d.%06d' $(($1 / 1000000)) $(($1 % 1000000)))"; }
+
 round() {
   local i="$1" dir="$WORK/r$1"
-  # A third of the rounds each: uniform over the run and a little past it, within the hunt,
-  # and within 20 ms around the winning kill.
+  mkdir -p "$dir"
+  # A third of the rounds each: uniform over the run and a little past it; within the hunt;
+  # within 20 ms around the winning kill. The last two count from the moment this run's own
+  # log shows the hunt loaded, so a slower machine still kills them where they aim.
   local r=$(( RANDOM * 32768 + RANDOM )) at_us
-  case $(( i % 3 )) in
-    0) at_us=$(( r % (took_ms * 1200 + 1) )) ;;
-    1) at_us=$(( hunt_from * 1000 + r % ((hunt_to - hunt_from) * 1000 + 1) )) ;;
-    2) at_us=$(( (win_at > 10 ? win_at - 10 : 0) * 1000 + r % 20001 )) ;;
-  esac
-  "$FENLOW" "${ARGS[@]}" --data-dir "$dir" >/dev/null 2>&1 &
+  "$FENLOW" "${ARGS[@]}" --data-dir "$dir" --log "$dir.log" >/dev/null 2>&1 &
   local pid=$!
-  sleep "$(printf '%d.%06d' $((at_us / 1000000)) $((at_us % 1000000)))"
+  case $(( i % 3 )) in
+    0) sleep_us $(( r % (took_ms * 1200 + 1) )) ;;
+    *)
+      local waited=0
+      until grep -q "Scene loaded: fenlow" "$dir.log" 2>/dev/null || [ $waited -ge 5000 ]; do
+        sleep 0.001
+        waited=$((waited + 1))
+      done
+      if (( i % 3 == 1 )); then
+        at_us=$(( r % ((hunt_to - hunt_from) * 1000 + 1) ))
+      else
+        at_us=$(( (win_at - hunt_from > 10 ? win_at - hunt_from - 10 : 0) * 1000 + r % 20001 ))
+      fi
+      sleep_us "$at_us"
+      ;;
+  esac
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   echo "$i $(check "$dir")"
-  rm -rf "$dir"
+  rm -rf "$dir" "$dir.log"
 }
 
-export -f check round
+export -f check round sleep_us
 export WORK FENLOW took_ms hunt_from hunt_to win_at
 results="$WORK/results"
 for ((i = 1; i <= N; i++)); do
