@@ -2,8 +2,10 @@
 
 #include "ads/AdsTypes.h"
 #include "hunt/HuntTypes.h"
+#include "kit/ballistics/KitBallisticsTypes.h"
 #include "kit/damage/KitDamageTypes.h"
 #include "kit/input/KitInputTypes.h"
+#include "kit/player/KitPlayerTypes.h"
 #include "kit/utils/KitUtilsTypes.h"
 #include "menus/MenuTypes.h"
 #include "platform/anim/AnimTypes.h"
@@ -37,6 +39,8 @@ void RegisterAllTypes() {
     Korvane::RegisterKitUtilsTypes();
     Korvane::RegisterKitDamageTypes();
     Korvane::RegisterKitInputTypes();
+    Korvane::RegisterKitBallisticsTypes();
+    Korvane::RegisterKitPlayerTypes();
     RegisterAdsTypes();
     RegisterHuntTypes();
     RegisterMenuTypes();

@@ -35,11 +35,10 @@ bool Shown(const fen::Handle<fen::GameObject>& panel) {
 }
 
 // The stand-in hunter's view and shots, and what its input manager publishes.
-nlohmann::json HunterSection() {
-    MainController* controller = MainController::instance.Get();
-    fen::GameObject* player = controller ? controller->mainCharacter.Get() : nullptr;
-    HuntPlayerStandIn* hunter = player ? player->GetComponent<HuntPlayerStandIn>() : nullptr;
-    if (!hunter)
+nlohmann::json HunterSection(const fen::Engine& engine) {
+    HuntPlayerStandIn* hunter = engine.FindObjectOfType<HuntPlayerStandIn>(true);
+    fen::GameObject* player = hunter ? hunter->player.Get() : nullptr;
+    if (!player)
         return nullptr;
     nlohmann::json j;
     j["yaw"] = hunter->yaw();
@@ -78,7 +77,7 @@ nlohmann::json HuntSection(const fen::Engine& engine) {
     panels["gameWin"] = hud && Shown(hud->gameWin);
     panels["gameLoos"] = hud && Shown(hud->gameLoos);
     j["panels"] = panels;
-    j["hunter"] = HunterSection();
+    j["hunter"] = HunterSection(engine);
     return j;
 }
 

@@ -10,6 +10,7 @@
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/editFollowPath.h"
 #include "kit/damage/Health.h"
+#include "kit/player/FirstPersonController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Prefs.h"
@@ -106,7 +107,7 @@ TEST_F(HuntConsoleTest, EveryHitThatDoesNotKillShowsFeathersAndPlaysTheHitSound)
 
 TEST_F(HuntConsoleTest, TheStandInShootsTheDuckUnderThePointer) {
     StartHunt();
-    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+    auto* hunter = Find("Hunter")->GetComponent<HuntPlayerStandIn>();
     ASSERT_NE(hunter, nullptr);
     fen::Transform& eye = *hunter->cameraPivot.Get();
     MoveOnPointScript* duck = LoneDuck();
@@ -126,7 +127,7 @@ TEST_F(HuntConsoleTest, TheStandInShootsTheDuckUnderThePointer) {
 TEST_F(HuntConsoleTest, AShotAtADuckInFlightHitsIt) {
     StartHunt(0, 4);
     Seconds(3.0f);
-    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+    auto* hunter = Find("Hunter")->GetComponent<HuntPlayerStandIn>();
     fen::Transform& eye = *hunter->cameraPivot.Get();
     MoveOnPointScript* highest = LoneDuck();
     ASSERT_NE(highest, nullptr);
@@ -141,7 +142,7 @@ TEST_F(HuntConsoleTest, AShotAtADuckInFlightHitsIt) {
 TEST_F(HuntConsoleTest, AKilledDuckLeavesACarcassThatFallsAndGoes) {
     StartHunt(0, 4);
     Seconds(3.0f);
-    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+    auto* hunter = Find("Hunter")->GetComponent<HuntPlayerStandIn>();
     fen::Transform& eye = *hunter->cameraPivot.Get();
     MoveOnPointScript* highest = LoneDuck();
     ASSERT_NE(highest, nullptr);
@@ -182,7 +183,7 @@ TEST_F(HuntConsoleTest, TheHuntersFireStopsOnceTheLevelHasAResult) {
         Fresh();
         StartHunt(0, 4);
         Seconds(3.0f);
-        auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+        auto* hunter = Find("Hunter")->GetComponent<HuntPlayerStandIn>();
         fen::Transform& eye = *hunter->cameraPivot.Get();
         MoveOnPointScript* target = LoneDuck();
         ASSERT_NE(target, nullptr);
@@ -190,7 +191,10 @@ TEST_F(HuntConsoleTest, TheHuntersFireStopsOnceTheLevelHasAResult) {
             GamePlay::instance.Get()->gameState = c.state;
         const int coins = fen::Prefs::GetInt("Coins", 0);
         const glm::vec3 before = target->transform().position();
-        eye.rotation(fen::Rot::LookRotation(target->transform().position() - eye.position()));
+        // The player's look turns the view, so the aim goes through it.
+        const glm::vec3 to = target->transform().position() - eye.position();
+        Find("Player")->GetComponent<Korvane::FirstPersonController>()->SetLook(
+            std::atan2(to.x, to.z) * 57.29578f, std::atan2(to.y, std::hypot(to.x, to.z)) * 57.29578f);
         // The pad's trigger fires at the crosshair, where the eye looks.
         Do("axis Gamepad Right Trigger 1");
         Step(3);
@@ -213,7 +217,7 @@ TEST_F(HuntConsoleTest, AShotDecoyFloatsBackWholeWithoutCountingAsADuck) {
     auto* health = decoy->GetComponent<Korvane::Health>();
     ASSERT_NE(health, nullptr);
     const glm::vec3 at = decoy->transform().position();
-    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+    auto* hunter = Find("Hunter")->GetComponent<HuntPlayerStandIn>();
     fen::Transform& eye = *hunter->cameraPivot.Get();
     eye.rotation(fen::Rot::LookRotation(at - eye.position()));
 
