@@ -5,7 +5,10 @@
 #include "kit/damage/KitDamageTypes.h"
 #include "kit/input/KitInputTypes.h"
 #include "kit/utils/KitUtilsTypes.h"
+#include "kit/weapons/KitWeaponsTypes.h"
+#include "kit/weapons/WeaponsManager.h"
 #include "menus/MenuTypes.h"
+#include "menus/gameUiManager.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -37,6 +40,9 @@ void RegisterAllTypes() {
     Korvane::RegisterKitUtilsTypes();
     Korvane::RegisterKitDamageTypes();
     Korvane::RegisterKitInputTypes();
+    Korvane::RegisterKitWeaponsTypes();
+    // The weapons manager reads the menu's gun choice at the level's start.
+    Korvane::WeaponsManager::SetGunChoiceSource([] { return gameUiManager::currentSelectGun; });
     RegisterAdsTypes();
     RegisterHuntTypes();
     RegisterMenuTypes();

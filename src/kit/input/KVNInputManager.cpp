@@ -2,6 +2,7 @@
 
 #include "kit/input/InputSettings.h"
 #include "kit/utils/GameSettings.h"
+#include "kit/weapons/WeaponsManager.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
@@ -93,6 +94,9 @@ void KVNInputManager::FindCompanions() {
     // weapons manager are found; the HUD and the pause menu come from the templates by
     // the single-instance rule (UiSingleInstance.h). Until those components exist on
     // this player, each is reported here once and the steps that call it are skipped.
+    if (!m_Companions.weaponFire)
+        if (auto* weapons = gameObject().GetComponentInChildren<WeaponsManager>(true))
+            weapons->FillCompanions(*this);
     struct Needed {
         bool present;
         const char* what;
