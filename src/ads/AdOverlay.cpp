@@ -90,7 +90,7 @@ void AdOverlay::OnCreate() { Build(); }
 void AdOverlay::Build() {
     if (m_Built) return;
     m_Built = true;
-    fen::Engine& engine = *fen::Engine::Current();
+    fen::Engine& engine = this->engine();
     GameObject& root = gameObject();
     if (!root.GetComponent<fen::RectTransform>()) root.AddComponent<fen::RectTransform>();
     auto* canvas = root.AddComponent<fen::Canvas>();

@@ -2,8 +2,10 @@
 
 #include "ads/AdsTypes.h"
 #include "hunt/HuntTypes.h"
+#include "kit/ballistics/KitBallisticsTypes.h"
 #include "kit/damage/KitDamageTypes.h"
 #include "kit/input/KitInputTypes.h"
+#include "kit/player/KitPlayerTypes.h"
 #include "kit/utils/KitUtilsTypes.h"
 #include "kit/weapons/KitWeaponsTypes.h"
 #include "kit/weapons/WeaponsManager.h"
@@ -40,6 +42,8 @@ void RegisterAllTypes() {
     Korvane::RegisterKitUtilsTypes();
     Korvane::RegisterKitDamageTypes();
     Korvane::RegisterKitInputTypes();
+    Korvane::RegisterKitBallisticsTypes();
+    Korvane::RegisterKitPlayerTypes();
     Korvane::RegisterKitWeaponsTypes();
     // The weapons manager reads the menu's gun choice at the level's start.
     Korvane::WeaponsManager::SetGunChoiceSource([] { return gameUiManager::currentSelectGun; });
@@ -49,10 +53,10 @@ void RegisterAllTypes() {
 }
 
 void InstallSystems(Engine& engine, bool headless) {
-    PhysicsSystem::Get();
+    PhysicsSystem::Get(engine);
     if (!engine.GetSystem<InputSystem>())
         engine.AddSystem<InputSystem>();
-    UiSystem::Ensure();
+    UiSystem::Ensure(engine);
     AnimationSystem::Ensure(engine);
     if (headless) {
         // No sound card headless: the mixer still runs, driven by the frame loop.

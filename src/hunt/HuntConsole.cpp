@@ -35,11 +35,10 @@ bool Shown(const fen::Handle<fen::GameObject>& panel) {
 }
 
 // The stand-in hunter's view and shots, and what its input manager publishes.
-nlohmann::json HunterSection() {
-    MainController* controller = MainController::instance.Get();
-    fen::GameObject* player = controller ? controller->mainCharacter.Get() : nullptr;
-    HuntPlayerStandIn* hunter = player ? player->GetComponent<HuntPlayerStandIn>() : nullptr;
-    if (!hunter)
+nlohmann::json HunterSection(const fen::Engine& engine) {
+    HuntPlayerStandIn* hunter = engine.FindObjectOfType<HuntPlayerStandIn>(true);
+    fen::GameObject* player = hunter ? hunter->player.Get() : nullptr;
+    if (!player)
         return nullptr;
     nlohmann::json j;
     j["yaw"] = hunter->yaw();
@@ -56,7 +55,7 @@ nlohmann::json HunterSection() {
     return j;
 }
 
-nlohmann::json HuntSection() {
+nlohmann::json HuntSection(const fen::Engine& engine) {
     nlohmann::json j;
     j["area"] = gameUiManager::currentSelectedArea;
     j["level"] = gameUiManager::currentSelectedLevel;
@@ -68,18 +67,17 @@ nlohmann::json HuntSection() {
     j["target"] = hud ? hud->KillTarget() : -1;
     j["coinsShown"] = hud ? hud->coinCount : 0;
     j["coinsStored"] = fen::Prefs::GetInt("Coins", 0);
-    fen::Engine* engine = fen::Engine::Current();
-    TimerScript* timer = engine ? engine->FindObjectOfType<TimerScript>(true) : nullptr;
+    TimerScript* timer = engine.FindObjectOfType<TimerScript>(true);
     j["remainingTime"] = timer ? timer->remainingTime : 0.0f;
     j["timerText"] = timer ? TextOf(timer->displayText) : "";
-    j["liveDucks"] = engine ? engine->FindObjectsOfType<MoveOnPointScript>().size() : 0;
+    j["liveDucks"] = engine.FindObjectsOfType<MoveOnPointScript>().size();
     j["killText"] = hud ? TextOf(hud->killCountText) : "";
     nlohmann::json panels = nlohmann::json::object();
     panels["PausePanel"] = hud && Shown(hud->PausePanel);
     panels["gameWin"] = hud && Shown(hud->gameWin);
     panels["gameLoos"] = hud && Shown(hud->gameLoos);
     j["panels"] = panels;
-    j["hunter"] = HunterSection();
+    j["hunter"] = HunterSection(engine);
     return j;
 }
 
@@ -114,17 +112,14 @@ nlohmann::json MenuSection(gameUiManager& menu) {
 
 } // namespace
 
-int KillDucks(int n) {
-    fen::Engine* engine = fen::Engine::Current();
-    if (!engine)
-        return 0;
+int KillDucks(const fen::Engine& engine, int n) {
     int killed = 0;
     // The shots come from the hunter when there is one.
     fen::Transform* shooter = nullptr;
     if (MainController* controller = MainController::instance.Get())
         if (fen::GameObject* player = controller->mainCharacter.Get())
             shooter = &player->transform();
-    for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>()) {
+    for (MoveOnPointScript* duck : engine.FindObjectsOfType<MoveOnPointScript>()) {
         if (killed >= n)
             break;
         if (!duck->gameObject().activeInHierarchy())
@@ -147,15 +142,17 @@ void Register() {
         long n = std::strtol(args[1].c_str(), &end, 10);
         if (!end || *end != '\0' || n < 0 || n > 1000000)
             return fen::CommandResult::Fail("hunt kill: N must be a whole number, not \"" + args[1] + "\"");
-        int killed = KillDucks(static_cast<int>(n));
+        // The ducks are those of the engine running the hunt; outside a hunt there are none.
+        MainController* controller = MainController::instance.Get();
+        int killed = controller ? KillDucks(controller->engine(), static_cast<int>(n)) : 0;
         return fen::CommandResult::Ok("killed " + std::to_string(killed) + " ducks");
     });
     fen::Report::SetSection("game", [] { return GameSection(); });
 }
 
 nlohmann::json GameSection() {
-    if (MainController::instance.Get())
-        return HuntSection();
+    if (MainController* controller = MainController::instance.Get())
+        return HuntSection(controller->engine());
     if (gameUiManager* menu = gameUiManager::instance.Get())
         return MenuSection(*menu);
     return nullptr;

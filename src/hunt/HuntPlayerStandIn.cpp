@@ -20,23 +20,28 @@
 
 #include <cmath>
 
-void HuntPlayerStandIn::OnStart() {
-    m_Yaw = transform().eulerAngles().y;
-    if (fen::Transform* pivot = cameraPivot.Get()) {
-        float x = pivot->localEulerAngles().x;
-        m_Pitch = x > 180.0f ? x - 360.0f : x;
-    }
+float HuntPlayerStandIn::yaw() const {
+    fen::GameObject* p = player.Get();
+    return p ? p->transform().eulerAngles().y : 0.0f;
 }
 
-void HuntPlayerStandIn::OnFrame() {
-    Korvane::KVNInputManager* input = GetComponent<Korvane::KVNInputManager>();
-    if (!input)
+float HuntPlayerStandIn::pitch() const {
+    fen::Transform* pivot = cameraPivot.Get();
+    if (!pivot)
+        return 0.0f;
+    const float x = pivot->localEulerAngles().x;
+    return -(x > 180.0f ? x - 360.0f : x);
+}
+
+void HuntPlayerStandIn::OnAfterFrame() {
+    fen::GameObject* p = player.Get();
+    Korvane::KVNInputManager* input = p ? p->GetComponent<Korvane::KVNInputManager>() : nullptr;
+    if (!input || !p->activeInHierarchy())
         return;
     FollowPause(*input);
     // The pause halts the hunter with everything else.
     if (fen::Time::timeScale() <= 0.0f)
         return;
-    Look(*input);
     fen::UiSystem* ui = fen::UiSystem::Current();
     if (!ui || !Korvane::InputSettings::GetAction(input->actions.fire, Korvane::EActionEvent::Down))
         return;
@@ -79,25 +84,6 @@ void HuntPlayerStandIn::FollowPause(Korvane::KVNInputManager& input) {
         input.UnblockCursor();
 }
 
-void HuntPlayerStandIn::Look(const Korvane::KVNInputManager& input) {
-    // A free pointer on the desktop turns the view only while the right button is held,
-    // so reaching for a button does not swing the view; pads and fingers always turn it.
-    const fen::InputState* state = fen::Input::state();
-    const bool pointerDevice = !state || state->lastDevice() == fen::EInputDevice::KeyboardMouse;
-    const bool locked = fen::Input::cursorLockState() == fen::ECursorLockMode::Locked;
-    if (pointerDevice && !locked && !fen::Input::GetMouseButton(1))
-        return;
-    const float dx = input.lookHorizontal();
-    const float dy = input.lookVertical();
-    if (dx == 0.0f && dy == 0.0f)
-        return;
-    m_Yaw += dx * sensitivity;
-    m_Pitch = fen::Math::Clamp(m_Pitch - dy * sensitivity, minPitch, maxPitch);
-    transform().rotation(fen::Rot::Euler(0.0f, m_Yaw, 0.0f));
-    if (fen::Transform* pivot = cameraPivot.Get())
-        pivot->localRotation(fen::Rot::Euler(m_Pitch, 0.0f, 0.0f));
-}
-
 bool HuntPlayerStandIn::ShootAt(glm::vec2 screen, glm::vec2 screenSize) {
     fen::Transform* eye = cameraPivot.Get();
     if (!eye || screenSize.x <= 0.0f || screenSize.y <= 0.0f)
@@ -123,10 +109,8 @@ bool HuntPlayerStandIn::ShootAt(glm::vec2 screen, glm::vec2 screenSize) {
 }
 
 void HuntPlayerStandIn::Reflect(fen::TypeBuilder<HuntPlayerStandIn>& t) {
+    t.Field("player", &HuntPlayerStandIn::player);
     t.Field("cameraPivot", &HuntPlayerStandIn::cameraPivot);
-    t.Field("sensitivity", &HuntPlayerStandIn::sensitivity);
-    t.Field("minPitch", &HuntPlayerStandIn::minPitch);
-    t.Field("maxPitch", &HuntPlayerStandIn::maxPitch);
     t.Field("shotDamage", &HuntPlayerStandIn::shotDamage);
     t.Field("shotRange", &HuntPlayerStandIn::shotRange);
     t.Field("hitMask", &HuntPlayerStandIn::hitMask);

@@ -1,9 +1,9 @@
 #pragma once
-// The hunter until the first-person player arrives: stands where the controller puts it,
-// turns its view by the look values its input manager publishes (yaw on its own object,
-// pitch on the camera child) and shoots on the "Fire" action, hurting a duck's Health as
-// a bullet would: at the crosshair, or where the pointer is while the cursor is free.
-// Mouse, gamepad and touch all arrive through the input registry.
+// The player's gun until the player carries weapons: on the "Fire" action of the player's
+// input manager it shoots along the player camera, hurting a duck's Health as a bullet
+// would: at the crosshair, or where the pointer is while the cursor is free. The player's
+// own controller walks and turns the view. Mouse, gamepad and touch all arrive through the
+// input registry.
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Resources.h"
@@ -19,19 +19,17 @@ class KVNInputManager;
 
 class HuntPlayerStandIn : public fen::Behaviour {
 public:
+    // The player whose input manager and camera are used.
+    fen::Handle<fen::GameObject> player;
     fen::Handle<fen::Transform> cameraPivot;
-    // Degrees per unit of the published look values.
-    float sensitivity = 2.0f;
-    float minPitch = -60.0f;
-    float maxPitch = 70.0f;
     float shotDamage = 100.0f;
     float shotRange = 250.0f;
     // Layers a shot can hit (the ducks' and the scenery's).
     std::uint32_t hitMask = 0xFFFFFFFBu;
     fen::AssetRef<fen::AudioClip> shotSound;
 
-    void OnStart() override;
-    void OnFrame() override;
+    // After the frame, so the input manager of the player has published this frame's input.
+    void OnAfterFrame() override;
 
     // A shot along the camera ray through a screen point (pixels, y up); true when it
     // hit something that can be hurt.
@@ -40,17 +38,15 @@ public:
     static void Reflect(fen::TypeBuilder<HuntPlayerStandIn>& t);
 
     int shotsFired() const { return m_ShotsFired; }
-    float yaw() const { return m_Yaw; }
-    float pitch() const { return m_Pitch; }
+    // The view the shots follow: the player's yaw and the camera's pitch (positive up).
+    float yaw() const;
+    float pitch() const;
 
 private:
-    void Look(const Korvane::KVNInputManager& input);
     // The hunt's pause panel stands in for the kit's pause menu: it shows while the input
     // manager is paused, and its resume button resumes the manager.
     void FollowPause(Korvane::KVNInputManager& input);
 
-    float m_Yaw = 0.0f;
-    float m_Pitch = 0.0f;
     int m_ShotsFired = 0;
     bool m_PanelForPause = false;
 };

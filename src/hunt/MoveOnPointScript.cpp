@@ -63,8 +63,8 @@ void MoveOnPointScript::OnFrame() {
 
 void MoveOnPointScript::OnDuckGotHit() {
     fen::Transform& t = transform();
-    if (fen::Engine* engine = fen::Engine::Current(); engine && particals.get())
-        engine->Instantiate(*particals.get(), t.position(), t.rotation());
+    if (particals.get())
+        engine().Instantiate(*particals.get(), t.position(), t.rotation());
     if (fen::AudioSource* source = GetComponent<fen::AudioSource>())
         source->PlayOneShot(duckDeat);
 }

@@ -4,7 +4,6 @@
 #include "hunt/HuntTypes.h"
 #include "hunt/editFollowPath.h"
 #include "platform/base/Log.h"
-#include "platform/core/Engine.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/ReferenceKey.h"
 #include "platform/core/Resources.h"
@@ -50,9 +49,7 @@ int BakePaths(const std::string& scene) {
         return 1;
     }
 
-    std::unique_ptr<fen::Engine> ownEngine;
-    if (!fen::Engine::Current())
-        ownEngine = std::make_unique<fen::Engine>();
+    // A staged tree runs nothing, so the tool needs no engine.
     fen::LoadContext ctx;
     ctx.file = file->string();
     fen::StagedTree tree;

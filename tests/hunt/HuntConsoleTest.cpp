@@ -85,7 +85,7 @@ TEST_F(HuntConsoleTest, EveryHitThatDoesNotKillShowsFeathersAndPlaysTheHitSound)
 
 TEST_F(HuntConsoleTest, TheStandInShootsTheDuckUnderThePointer) {
     StartHunt();
-    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+    auto* hunter = Find("Hunter")->GetComponent<HuntPlayerStandIn>();
     ASSERT_NE(hunter, nullptr);
     fen::Transform& eye = *hunter->cameraPivot.Get();
     MoveOnPointScript* duck = engine->FindObjectsOfType<MoveOnPointScript>().front();
@@ -104,7 +104,7 @@ TEST_F(HuntConsoleTest, TheStandInShootsTheDuckUnderThePointer) {
 TEST_F(HuntConsoleTest, AShotAtADuckInFlightHitsIt) {
     StartHunt(0, 4);
     Seconds(3.0f);
-    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+    auto* hunter = Find("Hunter")->GetComponent<HuntPlayerStandIn>();
     fen::Transform& eye = *hunter->cameraPivot.Get();
     MoveOnPointScript* highest = nullptr;
     for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>())
@@ -127,7 +127,7 @@ TEST_F(HuntConsoleTest, AShotDecoyFloatsBackWholeWithoutCountingAsADuck) {
     auto* health = decoy->GetComponent<Korvane::Health>();
     ASSERT_NE(health, nullptr);
     const glm::vec3 at = decoy->transform().position();
-    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+    auto* hunter = Find("Hunter")->GetComponent<HuntPlayerStandIn>();
     fen::Transform& eye = *hunter->cameraPivot.Get();
     eye.rotation(fen::Rot::LookRotation(at - eye.position()));
 
@@ -165,7 +165,7 @@ TEST_F(HuntConsoleTest, TheHudPausesResumesAndReplaysFromItsButtons) {
 TEST_F(HuntConsoleTest, TheGuideOverlayDrawsBoxesPathsAndWaypoints) {
     StartHunt();
     HuntGuides guides;
-    HuntGuideOverlay::Collect(guides);
+    HuntGuideOverlay::Collect(*engine, guides);
     // One box per area, and every path of every area, shown or not.
     EXPECT_EQ(guides.boxes.size(), LevelsPerArea().size());
     size_t waypoints = 0, paths = 0;

@@ -5,8 +5,10 @@
 #include "hunt/gameplayUiManager.h"
 #include "kit/input/InputSettings.h"
 #include "kit/input/KVNInputManager.h"
+#include "kit/player/FirstPersonController.h"
 #include "platform/core/Reflect.h"
 #include "platform/input/Input.h"
+#include "platform/math/Math.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TouchControls.h"
 
@@ -32,7 +34,10 @@ protected:
         MainController* c = MainController::instance.Get();
         return c ? c->mainCharacter.Get() : nullptr;
     }
-    HuntPlayerStandIn* Hunter() { return Player() ? Player()->GetComponent<HuntPlayerStandIn>() : nullptr; }
+    HuntPlayerStandIn* Hunter() { return engine->FindObjectOfType<HuntPlayerStandIn>(true); }
+    Korvane::FirstPersonController* Controller() {
+        return Player() ? Player()->GetComponent<Korvane::FirstPersonController>() : nullptr;
+    }
     Korvane::KVNInputManager* Manager() {
         return Player() ? Player()->GetComponent<Korvane::KVNInputManager>() : nullptr;
     }
@@ -74,15 +79,16 @@ TEST_F(HuntInputTest, MousePadAndTouchPublishTheSameLookAndTurnTheView) {
         for (const std::string& line : c.before)
             Do(line);
         Step();
-        const float yaw = Hunter()->yaw();
-        const float pitch = Hunter()->pitch();
+        const glm::vec2 look = Controller()->lookRotation();
         for (const std::string& line : c.during)
             Do(line);
         Step();
         EXPECT_NEAR(Manager()->lookHorizontal(), 1.0f, 1e-4f) << c.device;
         EXPECT_NEAR(Manager()->lookVertical(), -1.0f, 1e-4f) << c.device;
-        EXPECT_NEAR(Hunter()->yaw() - yaw, Hunter()->sensitivity, 1e-3f) << c.device;
-        EXPECT_NEAR(Hunter()->pitch() - pitch, Hunter()->sensitivity, 1e-3f) << c.device;
+        // A unit of look is a degree: right turns the body, down lowers the camera.
+        EXPECT_NEAR(Controller()->lookRotation().x - look.x, 1.0f, 1e-3f) << c.device;
+        EXPECT_NEAR(Controller()->lookRotation().y - look.y, -1.0f, 1e-3f) << c.device;
+        EXPECT_NEAR(Hunter()->yaw(), fen::Math::Repeat(Controller()->lookRotation().x, 360.0f), 1e-2f) << c.device;
         for (const std::string& line : c.after)
             Do(line);
         Step(2);
@@ -138,7 +144,8 @@ TEST_F(HuntInputTest, AfterASecondLoadOnlyTheLiveControllersCallbackRuns) {
     Step();
     EXPECT_EQ(second->jumps, 1);
     EXPECT_EQ(log.Count(fen::ELogLevel::Error), 0);
-    EXPECT_EQ(Korvane::InputSettings::FindAction("Jump")->actionEvents.downHandler.size(), 1u);
+    // The live player's movement controller (through its manager) and the live counter.
+    EXPECT_EQ(Korvane::InputSettings::FindAction("Jump")->actionEvents.downHandler.size(), 2u);
     // The first manager's own cursor callbacks went with it.
     EXPECT_EQ(Korvane::InputSettings::FindAction("Unblock Cursor")->actionEvents.downHandler.size(), 1u);
 }

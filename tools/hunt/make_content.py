@@ -292,13 +292,6 @@ def make_templates():
          "startSpeed": 3.5, "startSize": 0.18, "startColor": [0.96, 0.93, 0.86, 1], "gravityModifier": 0.35,
          "emissionRate": 0, "bursts": [{"time": 0, "count": 28}], "coneAngle": 180, "maxParticles": 64,
          "endSizeFactor": 0.4, "material": "hunt_feather_puff"}]))
-    write_json("templates/HuntPlayer.json", obj("Player", tag="Player", components=[
-        {"type": "HuntPlayerStandIn", "cameraPivot": "@Player/Camera", "sensitivity": 2.0, "shotDamage": 100,
-         "shotRange": 250, "shotSound": "gunshot"},
-        {"type": "AudioSource", "playOnAwake": False, "volume": 0.8}],
-        children=[obj("Camera", (0, 1.6, 0), components=[
-            {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.2, "farClipPlane": 600},
-            {"type": "AudioListener"}])]))
     write_json("templates/HuntAds.json", obj("Ads", components=[
         {"type": "GoogleAdMobController", "admobTestBool": True, "useBanners": False,
          "bannerID": "ca-app-pub-3940256099942544/6300978111", "bigBannerID": "ca-app-pub-3940256099942544/6300978111",
@@ -333,6 +326,14 @@ def button(name, text, size, pos, color, listeners, font=26, children=None, amin
                                                 "alignment": 4}])] if text else []
     return obj(name, components=[rect(size, pos, amin, amax), {"type": "Image", "color": color},
                                  {"type": "Button", "onClick": listeners}], children=kids + (children or []))
+
+
+def training_range_button():
+    # Beside Play: the kit's range scene, to try the movement without a hunt.
+    b = button("Range", "Range", (150, 72), (130, 90), "#BC6C25",
+               [call("@Canvas/mainManue/Range", "Load", component="SceneSwitch")], 28)
+    b["components"].append({"type": "SceneSwitch", "sceneName": "Scene"})
+    return b
 
 
 def panel(name, size, color, children, active=False, pos=(0, 0), title=None, switch=True):
@@ -503,11 +504,19 @@ def marsh_props():
 def blind(name, x, z):
     # A low hide of planks in front of the shooting position, below the line of sight.
     y = height(x, z)
+    floor = shape("Floor", "Cube", "hunt_wood", (0, 0.05, -0.6), (2.6, 0.1, 2.2))
+    floor["components"].append({"type": "BoxCollider"})
     return obj(name, (x, y, z), children=[
-        shape("Floor", "Cube", "hunt_wood", (0, 0.05, -0.6), (2.6, 0.1, 2.2)),
+        floor,
         shape("Front", "Cube", "hunt_wood", (0, 0.3, 1.6), (2.6, 0.6, 0.12)),
         shape("SideL", "Cube", "hunt_wood", (-1.3, 0.3, 0.6), (0.12, 0.6, 2.0)),
         shape("SideR", "Cube", "hunt_wood", (1.3, 0.3, 0.6), (0.12, 0.6, 2.0)),
+        # Unseen walls keep the walking player inside the hide, so the hunt keeps its shape; on the
+        # layer shots and probes skip, so they stop nothing but the player.
+        obj("FenceL", (-1.3, 1.25, -0.1), scale=(0.12, 2.5, 3.4), components=[{"type": "BoxCollider"}], layer=2),
+        obj("FenceR", (1.3, 1.25, -0.1), scale=(0.12, 2.5, 3.4), components=[{"type": "BoxCollider"}], layer=2),
+        obj("FenceFront", (0, 1.25, 1.6), scale=(2.6, 2.5, 0.12), components=[{"type": "BoxCollider"}], layer=2),
+        obj("FenceBack", (0, 1.25, -1.7), scale=(2.6, 2.5, 0.12), components=[{"type": "BoxCollider"}], layer=2),
     ])
 
 
@@ -533,7 +542,8 @@ def make_fenlow():
         sx, sz = a["spot"]
         root = a["name"]
         objects.append(obj(root, children=[
-            obj("ShootingPosition", (sx, height(sx, sz), sz)),
+            # On the hide's floor boards.
+            obj("ShootingPosition", (sx, height(sx, sz) + 0.12, sz)),
             obj("SpawnBox", (cx, 2.0, cz)),
             obj("Paths", active=False, children=area_paths(root, cx, cz, r)),
         ]))
@@ -547,7 +557,12 @@ def make_fenlow():
                           "arrayOfLevels": levels_for(a["levels_from"]), "areaPosition": "@%s/SpawnBox" % root,
                           "areaHeight": hgt, "areaWidth": width, "areaLength": length})
     objects += [
-        {"template": "HuntPlayer", "name": "Player", "active": False},
+        {"template": "Player", "name": "Player", "active": False},
+        # Shoots for the player until it carries weapons of its own.
+        obj("Hunter", components=[
+            {"type": "HuntPlayerStandIn", "player": "@Player", "cameraPivot": "@Player/Camera", "shotDamage": 100,
+             "shotRange": 250, "shotSound": "gunshot"},
+            {"type": "AudioSource", "playOnAwake": False, "volume": 0.8}]),
         {"template": "HuntHUD", "name": "HUD"},
         {"template": "HuntAds", "name": "Ads"},
         {"template": "HuntMusic", "name": "Music"},
@@ -590,7 +605,8 @@ def make_menu():
 
     main = panel("mainManue", (520, 560), "#22333BDD", [
         label("Subtitle", "Duck season is open", (480, 40), (0, 170), 24, GOLD),
-        button("Play", "Play", (320, 72), (0, 90), GREEN, [gm("showDuck_panel_show"), sw("mainManue", "Hide")], 34),
+        button("Play", "Play", (210, 72), (-55, 90), GREEN, [gm("showDuck_panel_show"), sw("mainManue", "Hide")], 34),
+        training_range_button(),
         button("Settings", "Settings", (320, 56), (0, 10), BLUE, [gm("Setting_panel_show")]),
         button("Shop", "Shop", (320, 56), (0, -56), BROWN, [gm("shop_panel_show")]),
         button("RateUs", "Rate us", (155, 50), (-82, -122), "#5E548E", [gm("RateUs_panel_show")], 22),

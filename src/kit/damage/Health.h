@@ -89,7 +89,7 @@ private:
     // size without one. Inactive objects are skipped, so a body its death handler
     // switched off reads as unit size.
     glm::vec3 BodySize() const;
-    static void SpawnStep(const DeathRecord& record);
+    static void SpawnStep(fen::Engine& engine, const DeathRecord& record);
 };
 
 } // namespace Korvane

@@ -1,6 +1,7 @@
 #include "kit/input/KVNInputManager.h"
 
 #include "kit/input/InputSettings.h"
+#include "kit/player/FirstPersonController.h"
 #include "kit/utils/GameSettings.h"
 #include "kit/weapons/WeaponsManager.h"
 #include "platform/base/Log.h"
@@ -94,6 +95,21 @@ void KVNInputManager::FindCompanions() {
     // weapons manager are found; the HUD and the pause menu come from the templates by
     // the single-instance rule (UiSingleInstance.h). Until those components exist on
     // this player, each is reported here once and the steps that call it are skipped.
+    if (FirstPersonController* controller = GetComponent<FirstPersonController>()) {
+        fen::Handle<FirstPersonController> c = controller;
+        m_Companions.jump = [c] {
+            if (FirstPersonController* fp = c.Get())
+                fp->Jump();
+        };
+        m_Companions.crouch = [c] {
+            if (FirstPersonController* fp = c.Get())
+                fp->Crouch();
+        };
+        m_Companions.isRunning = [c] {
+            FirstPersonController* fp = c.Get();
+            return fp && fp->isRunning();
+        };
+    }
     if (!m_Companions.weaponFire)
         if (auto* weapons = gameObject().GetComponentInChildren<WeaponsManager>(true))
             weapons->FillCompanions(*this);

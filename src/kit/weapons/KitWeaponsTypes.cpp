@@ -1,7 +1,5 @@
 #include "kit/weapons/KitWeaponsTypes.h"
 
-#include "kit/ballistics/HitEffect.h"
-#include "kit/ballistics/Projectile.h"
 #include "kit/weapons/AmmoBackpack.h"
 #include "kit/weapons/Firearms.h"
 #include "kit/weapons/WeaponsManager.h"
@@ -14,8 +12,6 @@ void RegisterKitWeaponsTypes() {
     fen::Types::Register<Firearms>("Firearms");
     fen::Types::Register<AmmoBackpack>("AmmoBackpack");
     fen::Types::Register<WeaponsManager>("WeaponsManager");
-    fen::Types::Register<Projectile>("Projectile");
-    fen::Types::Register<HitEffect>("HitEffect");
 }
 
 } // namespace Korvane

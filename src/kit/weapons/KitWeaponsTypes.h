@@ -2,7 +2,7 @@
 
 namespace Korvane {
 
-// Registers the weapon and ballistics components with the engine's type registry.
+// Registers the weapon components with the engine's type registry.
 void RegisterKitWeaponsTypes();
 
 } // namespace Korvane

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -66,6 +67,7 @@ public:
     const TimeState& time() const { return m_Time; }
 
     // --- systems
+    // A system whose constructor takes an Engine& first is given this engine.
     template <class T, class... Args> T* AddSystem(Args&&... args);
     // By the exact type it was added as (a miss is one map lookup, not a scan).
     template <class T> T* GetSystem() const;
@@ -80,7 +82,14 @@ public:
     Settings& settings() { return *m_Settings; }
     void SetSettings(std::unique_ptr<Settings> settings);
 
-    // --- used by the core itself
+private:
+    // Used by the core itself: objects, components and transforms report their changes, the
+    // scene builder hands over what it built, and a scene switch clears the old scene.
+    friend class Component;
+    friend class GameObject;
+    friend class Transform;
+    friend class SceneBuilder;
+    friend class Scenes;
     void CreateComponent(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
@@ -94,7 +103,6 @@ public:
     void ResetLevelTime() { m_Time.timeAtLevelLoad = m_Time.time; }
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return m_Systems; }
 
-private:
     void RunPhase(EPhase phase);
     void RunPendingStarts();
     void FlushDestroy();
@@ -127,7 +135,11 @@ private:
 
 template <class T, class... Args>
 T* Engine::AddSystem(Args&&... args) {
-    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    std::unique_ptr<T> system;
+    if constexpr (std::is_constructible_v<T, Engine&, Args&&...>)
+        system = std::make_unique<T>(*this, std::forward<Args>(args)...);
+    else
+        system = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = system.get();
     m_Systems.push_back(std::move(system));
     m_SystemByType[std::type_index(typeid(T))] = raw;

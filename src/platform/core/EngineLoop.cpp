@@ -14,11 +14,11 @@ void Engine::RunPendingStarts() {
     pending.swap(m_PendingStart);
     for (const Handle<Component>& h : pending) {
         Component* c = h.Get();
-        if (!c || c->m_Started || !c->m_Live)
+        if (!c || c->m_Started || !c->m_EnabledInLoop)
             continue;
         c->m_Started = true;
         c->OnStart();
-        if (c->m_Live && !c->m_Destroying)
+        if (c->m_EnabledInLoop && !c->m_Destroying)
             Register(*c);
     }
 }
@@ -107,7 +107,7 @@ void Engine::Step(float realDeltaTime) {
     RunPhase(PhaseFrame);
     m_Scheduler->ResumeFrame();
     for (auto& s : m_Systems)
-        s->OnAnimate(t.deltaTime, t.unscaledDeltaTime);
+        s->OnAfterRoutines(t.deltaTime, t.unscaledDeltaTime);
 
     // (7) after-frame hooks
     RunPhase(PhaseAfterFrame);

@@ -11,8 +11,9 @@ public:
     // Once per physics step, after the components' physics-step hooks.
     virtual void OnPhysicsSimulate(float fixedDeltaTime) { (void)fixedDeltaTime; }
     virtual void OnSampleInput() {}
-    // After routines; scaled and unscaled frame time.
-    virtual void OnAnimate(float deltaTime, float unscaledDeltaTime) { (void)deltaTime, (void)unscaledDeltaTime; }
+    // After the frame's routines and delayed calls (animators advance here); scaled and
+    // unscaled frame time.
+    virtual void OnAfterRoutines(float deltaTime, float unscaledDeltaTime) { (void)deltaTime, (void)unscaledDeltaTime; }
     // After the components' after-frame hooks, before destruction.
     virtual void OnAfterFrame() {}
     // After destruction and scene switches: draw, play sound.

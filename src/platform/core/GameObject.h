@@ -80,8 +80,8 @@ private:
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
     bool m_ActiveSelf = true;
-    bool m_ActiveInHierarchy = false; // true once live and every parent is active
-    bool m_Live = false;              // part of the running scene (not staged by a loader)
+    bool m_ActiveInHierarchy = false; // true once in the scene and every parent is active
+    bool m_InScene = false;           // part of the running scene (not staged by a loader)
     bool m_Persistent = false;
     bool m_Destroying = false;
     Transform* m_Transform = nullptr;

@@ -125,7 +125,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     glm::vec3 pos = position();
     glm::quat rot = rotation();
     glm::vec3 scale = lossyScale();
-    Engine* engine = Engine::Current();
+    Engine* engine = gameObject().engine();
     bool wasRoot = m_Parent == nullptr;
     Detach();
     m_Parent = parent;
@@ -141,7 +141,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         m_LocalPosition = parent ? parent->InverseTransformPoint(pos) : pos;
     }
     MarkDirty();
-    gameObject().RefreshActive(parent ? parent->gameObject().activeInHierarchy() : gameObject().m_Live);
+    gameObject().RefreshActive(parent ? parent->gameObject().activeInHierarchy() : gameObject().m_InScene);
 }
 
 Transform& Transform::root() {

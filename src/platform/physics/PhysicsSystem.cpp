@@ -36,13 +36,15 @@ PhysicsSystem::~PhysicsSystem() {
         b->m_Physics = nullptr;
 }
 
+PhysicsSystem& PhysicsSystem::Get(Engine& engine) {
+    if (PhysicsSystem* w = engine.GetSystem<PhysicsSystem>())
+        return *w;
+    return *engine.AddSystem<PhysicsSystem>();
+}
+
 PhysicsSystem* PhysicsSystem::Get() {
     Engine* engine = Engine::Current();
-    if (!engine)
-        return nullptr;
-    if (PhysicsSystem* w = engine->GetSystem<PhysicsSystem>())
-        return w;
-    return engine->AddSystem<PhysicsSystem>();
+    return engine ? &Get(*engine) : nullptr;
 }
 
 Collider* PhysicsSystem::ColliderFor(ColliderId id) const { return static_cast<Collider*>(m_Bullet.UserOf(id)); }

@@ -45,11 +45,6 @@ RenderSystem::~RenderSystem() {
     m_Offscreen.reset();
 }
 
-RenderSystem* RenderSystem::Current() {
-    Engine* e = Engine::Current();
-    return e ? e->GetSystem<RenderSystem>() : nullptr;
-}
-
 RenderSystem& RenderSystem::Ensure(Engine& engine) {
     if (RenderSystem* s = engine.GetSystem<RenderSystem>())
         return *s;

@@ -22,8 +22,6 @@ public:
     RenderSystem();
     ~RenderSystem() override;
 
-    // The running engine's render system, or null.
-    static RenderSystem* Current();
     // The engine's render system, added when missing.
     static RenderSystem& Ensure(Engine& engine);
 

@@ -3,6 +3,7 @@
 // template, and frame steps of 1/64 s so rate periods land on whole frames.
 #include "kit/utils/KitFixture.h"
 
+#include "kit/ballistics/KitBallisticsTypes.h"
 #include "kit/ballistics/Projectile.h"
 #include "kit/damage/PlayerCharacter.h"
 #include "kit/weapons/AmmoBackpack.h"
@@ -25,6 +26,7 @@ class WeaponsFixture : public KitFixture {
 public:
     WeaponsFixture() {
         fen::RegisterPhysicsTypes();
+        RegisterKitBallisticsTypes();
         RegisterKitWeaponsTypes();
         WeaponsManager::SetGunChoiceSource(&Choice);
         s_Choice = -1;

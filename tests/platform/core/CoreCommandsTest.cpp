@@ -40,5 +40,15 @@ TEST_F(CoreCommandsTest, PrefsSetGetAndListKeepEachKind) {
     EXPECT_FALSE(Console::Run("prefs get Missing").ok);
 }
 
+TEST_F(CoreCommandsTest, WithoutARunningEngineEachCommandFailsInsteadOfCrashing) {
+    engine.reset();
+    for (const char* line : {"timescale 0.5", "scene Marsh", "dump", "prefs list", "report", "quit"}) {
+        SCOPED_TRACE(line);
+        const CommandResult r = Console::Run(line);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.output, "no engine");
+    }
+}
+
 } // namespace
 } // namespace fen::test
