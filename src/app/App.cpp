@@ -90,7 +90,9 @@ int Main(int argc, char** argv) {
     if (o.level)
         gameUiManager::currentSelectedLevel = *o.level;
     if (o.gun)
-        gameUiManager::currentSelectGun = *o.gun;
+        // The menu stores the slot before the gun wanted (the weapons manager takes the first
+        // available slot after the choice), so gun g is stored as g - 1.
+        gameUiManager::currentSelectGun = *o.gun - 1;
 
     Engine engine;
     OpenSettings(engine, o);

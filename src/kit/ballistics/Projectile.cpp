@@ -38,7 +38,8 @@ bool SurfaceData::IsRicochet(float angle) const {
 }
 
 void Projectile::Reflect(fen::TypeBuilder<Projectile>& t) {
-    t.Field("type", &Projectile::type)
+    // "type" names the component in scene files, so the field is read as "projectileType".
+    t.Field("projectileType", &Projectile::type)
         .Field("lifetime", &Projectile::lifetime)
         .Field("speed", &Projectile::speed)
         .Field("gravityPower", &Projectile::gravityPower)
@@ -141,6 +142,8 @@ void Projectile::Impact(const glm::vec3& u) {
     if (auto* handler = collider->gameObject().GetComponentInParent<DamageHandler>()) {
         fen::Handle<DamageHandler> keep = handler;
         handler->TakeDamage(DamageInfo(damage, &transform(), m_Owner, EDamageType::Impact));
+        if (Character* shooter = m_Owner.Get())
+            shooter->CountHit();
         if (DamageHandler* h = keep.Get())
             if (h->isPlayer() || h->isNPC()) {
                 m_Impacts = maxImpacts;

@@ -11,6 +11,13 @@ public:
     static void Reflect(fen::TypeBuilder<Character>& t);
 
     bool isNPC() const override { return true; }
+
+    // Damage handlers this character's projectiles have hit, for reports.
+    int hitsDealt() const { return m_HitsDealt; }
+    void CountHit() { ++m_HitsDealt; }
+
+private:
+    int m_HitsDealt = 0;
 };
 
 } // namespace Korvane

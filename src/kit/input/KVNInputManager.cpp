@@ -1,5 +1,6 @@
 #include "kit/input/KVNInputManager.h"
 
+#include "kit/damage/PlayerCharacter.h"
 #include "kit/input/InputSettings.h"
 #include "kit/player/FirstPersonController.h"
 #include "kit/utils/GameSettings.h"
@@ -110,6 +111,14 @@ void KVNInputManager::FindCompanions() {
             return fp && fp->isRunning();
         };
     }
+    if (!m_Companions.isAlive)
+        if (PlayerCharacter* player = GetComponent<PlayerCharacter>()) {
+            fen::Handle<PlayerCharacter> p = player;
+            m_Companions.isAlive = [p] {
+                PlayerCharacter* pc = p.Get();
+                return !pc || pc->isAlive();
+            };
+        }
     if (!m_Companions.weaponFire)
         if (auto* weapons = gameObject().GetComponentInChildren<WeaponsManager>(true))
             weapons->FillCompanions(*this);

@@ -79,8 +79,10 @@ void Firearms::OnCreate() {
         flash->playOnAwake = false;
         flash->loop = false;
     }
-    for (fen::Light* light : gameObject().GetComponentsInChildren<fen::Light>(false))
-        if (light->isActiveAndEnabled()) {
+    // Children are switched on after their parent's creation step runs, so "active" is read
+    // from the lights' own switches.
+    for (fen::Light* light : gameObject().GetComponentsInChildren<fen::Light>(true))
+        if (light->enabled() && light->gameObject().activeSelf()) {
             m_ShotLight = light;
             light->enabled(false);
             break;

@@ -59,7 +59,7 @@ TEST_F(FirearmsTest, ShotsPerFiringModeTable) {
         gun->firingModes = {c.mode};
         Build();
         EXPECT_EQ(Hold(gun, c.frames, c.releaseAt), c.shots);
-        engine->DestroyNow(*playerGo);
+        Remove(playerGo);
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(FirearmsTest, ReloadFromTheBackpackTable) {
         EXPECT_EQ(gun->currentSlot()->currentAmmo, c.magazineAfter);
         EXPECT_EQ(backpack->GetCurrentAmmo("shells"), c.reserveAfter);
         EXPECT_FALSE(gun->isReloading());
-        engine->DestroyNow(*playerGo);
+        Remove(playerGo);
     }
 }
 
@@ -208,7 +208,7 @@ TEST_F(FirearmsTest, BrokenSetUpsAreReportedAndDoNotFire) {
         }
         EXPECT_EQ(gun->shotsFired(), 0);
         EXPECT_EQ(Pellets(), 0);
-        engine->DestroyNow(*playerGo);
+        Remove(playerGo);
     }
 }
 

@@ -114,11 +114,11 @@ TEST_F(ProjectileTest, PenetrationByThicknessTable) {
             EXPECT_GT(p->transform().position().z, 3.0f + c.thickness / 2.0f);
             EXPECT_FLOAT_EQ(p->speed, speed * 0.75f);
             EXPECT_EQ(p->impacts(), 1);
-            engine->DestroyNow(p->gameObject());
+            Remove(&p->gameObject());
         } else {
             EXPECT_EQ(Pellets(), 0);
         }
-        engine->DestroyNow(*wall);
+        Remove(wall);
         Step(1, kDt);
     }
 }

@@ -80,6 +80,12 @@ public:
         Step(1, kDt);
     }
 
+    // Destroyed at the end of one frame.
+    void Remove(fen::GameObject* go) {
+        engine->Destroy(go);
+        Step(1, kDt);
+    }
+
     int Pellets() { return static_cast<int>(engine->FindObjectsOfType<Projectile>().size()); }
 
     fen::TemplateRef pellet;

@@ -40,7 +40,7 @@ TEST_F(WeaponsManagerTest, GunChoiceTable) {
         const int visible = (a->gameObject().activeSelf() ? 1 : 0) + (b->gameObject().activeSelf() ? 1 : 0) +
                             (c->gameObject().activeSelf() ? 1 : 0);
         EXPECT_EQ(visible, std::string(k.inHand) == "nothing" ? 0 : 1);
-        engine->DestroyNow(*playerGo);
+        Remove(playerGo);
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(WeaponsManagerTest, FillsTheInputManagersCompanions) {
     ASSERT_TRUE(input->companions().weaponFire);
     input->companions().weaponFire();
     EXPECT_EQ(a->shotsFired(), 1);
-    engine->DestroyNow(*playerGo);
+    Remove(playerGo);
     input->companions().weaponFire(); // the manager is gone: nothing happens
 }
 
