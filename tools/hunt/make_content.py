@@ -535,7 +535,10 @@ def make_fenlow():
     for i, (cx, cz, r) in enumerate(WATERS):
         objects.append(obj("Water%d" % i, (cx, WATER_LEVEL, cz), components=[
             {"type": "WaterSurface", "size": [r * 2.3, r * 2.3], "color": [0.16, 0.34, 0.38, 0.82], "waveHeight": 0.06,
-             "waveLength": 5.0, "waveSpeed": 0.8}]))
+             "waveLength": 5.0, "waveSpeed": 0.8},
+            # Shots land on the water (a splash) instead of passing to the bed below.
+            {"type": "BoxCollider", "center": [0, -0.1, 0], "size": [r * 2.3, 0.2, r * 2.3]},
+            {"type": "CustomSurface", "m_SurfaceName": "water"}]))
     objects += marsh_props()
     area_data = []
     for a in AREAS:

@@ -36,8 +36,10 @@ def write_json(folder, name, data):
 
 # ------------------------------------------------------------------ materials and textures
 
-def material(name, color, lit=True, blend="opaque", texture=None):
+def material(name, color, lit=True, blend="opaque", texture=None, double_sided=False):
     m = {"color": color, "lit": lit, "blend": blend}
+    if double_sided:
+        m["doubleSided"] = True
     if texture:
         m["texture"] = texture
     write_json("materials", name, m)
@@ -64,10 +66,10 @@ def decal_atlas(name, rim, core, rng, cracks=0, scatter=0):
     px = [[(0, 0, 0, 0) for _ in range(size)] for _ in range(size)]
     for ty in range(2):
         for tx in range(2):
-            r_core = rng.uniform(4.0, 6.5)
-            r_rim = r_core + rng.uniform(4.0, 7.0)
-            lines = [(rng.uniform(0, math.tau), rng.uniform(14, 28)) for _ in range(cracks)]
-            specks = [(rng.uniform(-24, 24), rng.uniform(-24, 24), rng.uniform(1.0, 2.6)) for _ in range(scatter)]
+            r_core = rng.uniform(8.0, 11.0)
+            r_rim = r_core + rng.uniform(8.0, 12.0)
+            lines = [(rng.uniform(0, math.tau), rng.uniform(22, 31)) for _ in range(cracks)]
+            specks = [(rng.uniform(-26, 26), rng.uniform(-26, 26), rng.uniform(1.5, 3.5)) for _ in range(scatter)]
             for y in range(tile):
                 for x in range(tile):
                     dx, dy = x - tile / 2 + 0.5, y - tile / 2 + 0.5
@@ -80,7 +82,7 @@ def decal_atlas(name, rim, core, rng, cracks=0, scatter=0):
                     ang = math.atan2(dy, dx)
                     for la, ll in lines:
                         off = abs(math.sin(ang - la)) * d
-                        if d < ll and off < 1.1 and math.cos(ang - la) > 0:
+                        if d < ll and off < 1.6 and math.cos(ang - la) > 0:
                             a = max(a, 0.8 * (1.0 - d / ll))
                     for sx, sy, sr in specks:
                         if math.hypot(dx - sx, dy - sy) < sr:
@@ -147,9 +149,9 @@ def particles(name, color, material_name, lifetime, speed, size, count, cone, gr
 def muzzle_flash(scale):
     return obj("MuzzleFlash", position=[0, 0, 0.02], layer=PLAYER_LAYER, components=[
         {"type": "ParticleSystem", "duration": 0.06, "loop": False, "playOnAwake": False, "startLifetime": 0.07,
-         "startSpeed": 1.5 * scale, "startSize": 0.16 * scale, "startColor": [1.0, 0.78, 0.35, 1.0],
+         "startSpeed": 1.2 * scale, "startSize": 0.09 * scale, "startColor": [1.0, 0.78, 0.35, 1.0],
          "gravityModifier": 0, "emissionRate": 0, "bursts": [{"time": 0, "count": 14}], "coneAngle": 22,
-         "maxParticles": 32, "endSizeFactor": 1.8, "material": "muzzle_flash"}], children=[
+         "maxParticles": 32, "endSizeFactor": 1.5, "material": "muzzle_flash"}], children=[
         obj("FlashLight", components=[{"type": "Light", "lightType": 1, "color": [1.0, 0.72, 0.4],
                                          "intensity": 3.0, "range": 9.0}])])
 
@@ -249,8 +251,8 @@ SURFACES = [
 def hit_templates():
     t = {
         "HitSplash": obj("HitSplash", children=[
-            particles("Spray", [0.82, 0.9, 0.95, 0.9], "fx_water", 0.8, 4.5, 0.1, 26, 18, 1.6, 0.5),
-            particles("Rings", [0.75, 0.85, 0.9, 0.55], "fx_water", 1.1, 0.9, 0.35, 6, 85, 0.0, 2.6),
+            particles("Spray", [0.88, 0.94, 0.98, 0.95], "fx_water", 1.0, 5.5, 0.4, 40, 12, 1.3, 0.5),
+            particles("Rings", [0.82, 0.9, 0.94, 0.65], "fx_water", 1.6, 0.8, 1.0, 8, 88, 0.0, 3.0),
         ]),
         "HitMud": particles("HitMud", [0.28, 0.2, 0.12, 1.0], "fx_chunk", 0.7, 3.2, 0.06, 18, 35, 1.8, 0.6),
         "HitGrass": particles("HitGrass", [0.35, 0.5, 0.2, 1.0], "fx_chunk", 0.9, 2.4, 0.05, 16, 40, 0.9, 0.7),
@@ -383,6 +385,44 @@ def patch_player():
         f.write("\n")
 
 
+def box(name, mat, position, scale, rotation=None, surface=None):
+    comps = [{"type": "MeshFilter", "mesh": "Cube"}, {"type": "MeshRenderer", "materials": [mat]},
+             {"type": "BoxCollider"}]
+    if surface:
+        comps.append({"type": "CustomSurface", "m_SurfaceName": surface})
+    return obj(name, position=position, scale=scale, rotation=rotation, components=comps)
+
+
+def range_targets():
+    """Targets for the guns in the kit's range "Scene": plates of wood, metal and mud on
+    posts at 10, 25 and 50 m down the left lane, a metal wall turned to the line of fire
+    to ricochet from, and a thin plank a rifle bullet passes through."""
+    children = []
+    surfaces = [("Wood", "range_crate"), ("Metal", "range_metal"), ("Mud", "range_mud")]
+    for distance in (10, 25, 50):
+        size = 0.6 if distance == 10 else 0.9 if distance == 25 else 1.4
+        for i, (label, mat) in enumerate(surfaces):
+            x = -2.6 - i * (size + 0.6)
+            children.append(box("Post%s%d" % (label, distance), "range_crate", [x, 0.6, distance], [0.08, 1.2, 0.08]))
+            children.append(box("Plate%s%d" % (label, distance), mat, [x, 1.2 + size / 2, distance],
+                                [size, size, 0.06]))
+    children.append(box("RicochetWall", "range_metal", [4.0, 1.25, 14.0], [0.15, 2.5, 5.0], rotation=[0, -25, 0]))
+    children.append(box("Plank", "range_crate", [1.6, 1.2, 7.0], [1.2, 0.3, 0.04]))
+    return obj("Targets", children=children)
+
+
+def patch_range():
+    path = os.path.join(CONTENT, "scenes", "Scene.json")
+    with open(path) as f:
+        scene = json.load(f)
+    objects = [o for o in scene["objects"] if o["name"] != "Targets"]
+    at = next(i for i, o in enumerate(objects) if o["name"] == "Player")
+    scene["objects"] = objects[:at] + [range_targets()] + objects[at:]
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=2)
+        f.write("\n")
+
+
 def main():
     rng = random.Random(77)
     material("gun_steel", [0.32, 0.33, 0.36, 1])
@@ -395,7 +435,9 @@ def main():
     material("fx_soft", [1, 1, 1, 0.8], lit=False, blend="transparent", texture="fx_dot")
     material("fx_water", [0.85, 0.92, 1.0, 0.85], lit=False, blend="transparent", texture="fx_dot")
     material("fx_chunk", [1, 1, 1, 1], lit=True)
-    material("fx_decal", [1, 1, 1, 1], lit=True, blend="transparent")
+    # The quad faces -Z and the effect's forward is the surface normal, so the decal is
+    # seen from its back.
+    material("fx_decal", [1, 1, 1, 1], lit=False, blend="transparent", double_sided=True)
     soft_dot("fx_dot")
     decal_atlas("hole_wood", (0.35, 0.22, 0.1), (0.06, 0.04, 0.02), rng, cracks=3)
     decal_atlas("hole_metal", (0.7, 0.7, 0.72), (0.1, 0.1, 0.1), rng)
@@ -408,6 +450,7 @@ def main():
     hit_templates()
     sounds()
     patch_player()
+    patch_range()
 
 
 if __name__ == "__main__":

@@ -106,10 +106,12 @@ void HitEffect::Configure(const fen::TexturePtr& texture, const fen::AudioClipPt
     if (particle) {
         fen::GameObject* burst = engine().Instantiate(*particle.asset, transform().position(), transform().rotation());
         if (burst) {
-            if (auto* ps = burst->GetComponent<fen::ParticleSystem>()) {
+            // A burst may be several systems (spray and rings): all play once, and the
+            // longest of them sets the lifetime.
+            for (fen::ParticleSystem* ps : burst->GetComponentsInChildren<fen::ParticleSystem>(true)) {
                 ps->loop = false;
                 ps->playOnAwake = false;
-                particleLifetime = ps->startLifetime;
+                particleLifetime = std::max(particleLifetime, ps->startLifetime);
                 ps->Play();
             }
             burst->transform().SetParent(&transform(), true);
