@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputState.h"
 #include "platform/services/BannerView.h"
@@ -82,6 +83,8 @@ AdOverlay& AdOverlay::Ensure(fen::Engine& engine) {
         if (AdOverlay* overlay = root->GetComponent<AdOverlay>()) return *overlay;
     GameObject* root = engine.CreateObject("Ad Overlay");
     engine.DontDestroyOnLoad(root);
+    // The ad holds the game behind it; the overlay, its close button among it, goes on.
+    root->runWhileHeld(true);
     return *root->AddComponent<AdOverlay>();
 }
 
@@ -126,12 +129,40 @@ void AdOverlay::Build() {
     ad->SetActive(false);
     m_Ad = ad;
     m_Close = close;
+
+    GameObject* notice = MakeRect(engine, "Notice", &root.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {720.0f, 64.0f}, {0.0f, 90.0f});
+    auto* backing = notice->AddComponent<fen::Image>();
+    backing->color = fen::Color{0.0f, 0.0f, 0.0f, 0.75f};
+    // Only shown, never in the way of a press.
+    backing->raycastTarget = false;
+    GameObject* noticeLine = MakeRect(engine, "Label", &notice->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
+    m_NoticeText = AddText(*noticeLine, "", 30.0f, fen::Color{1.0f, 0.9f, 0.55f, 1.0f});
+    notice->SetActive(false);
+    m_Notice = notice;
+}
+
+void AdOverlay::Notice(std::string text, float seconds) {
+    if (fen::Text* line = m_NoticeText.Get()) line->text = std::move(text);
+    if (GameObject* notice = m_Notice.Get()) notice->SetActive(true);
+    m_NoticeLeft = seconds;
+}
+
+std::string AdOverlay::notice() const {
+    const GameObject* notice = m_Notice.Get();
+    const fen::Text* line = m_NoticeText.Get();
+    return notice && notice->activeSelf() && line ? line->text : std::string();
 }
 
 void AdOverlay::OnFrame() {
     // The window loop starts SDL's video; headless runs never do.
     fen::FullScreenAd::SetHasWindow(SDL_WasInit(SDL_INIT_VIDEO) != 0);
     SyncBanners();
+    if (m_NoticeLeft > 0.0f) {
+        // Real time, so a notice also goes away while the game is paused.
+        m_NoticeLeft -= fen::Time::unscaledDeltaTime();
+        if (m_NoticeLeft <= 0.0f)
+            if (GameObject* notice = m_Notice.Get()) notice->SetActive(false);
+    }
     const fen::FullScreenAdView view = fen::FullScreenAd::Current();
     GameObject* ad = m_Ad.Get();
     if (ad == nullptr) return;

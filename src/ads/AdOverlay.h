@@ -5,6 +5,8 @@
 // While a full-screen ad shows, the game's input is held back.
 #include "platform/core/Component.h"
 
+#include <string>
+
 namespace fen {
 class Engine;
 class GameObject;
@@ -26,6 +28,10 @@ public:
     // The parts, for tests and the console's click command: "/Ad Overlay/Ad/Close".
     fen::GameObject* adPanel() const { return m_Ad.Get(); }
     fen::GameObject* closeButton() const { return m_Close.Get(); }
+    // A short line at the bottom of the screen for a few real seconds (what a reward gave).
+    void Notice(std::string text, float seconds = 3.0f);
+    // The line shown now, empty when none.
+    std::string notice() const;
 
     static void Reflect(fen::TypeBuilder<AdOverlay>& t);
 
@@ -36,6 +42,9 @@ private:
     fen::Handle<fen::GameObject> m_Ad;
     fen::Handle<fen::GameObject> m_Close;
     fen::Handle<fen::Text> m_Info;
+    fen::Handle<fen::GameObject> m_Notice;
+    fen::Handle<fen::Text> m_NoticeText;
+    float m_NoticeLeft = 0.0f;
     fen::Handle<fen::GameObject> m_Banners[2];
     bool m_Built = false;
 };

@@ -5,10 +5,14 @@
 #include "ads/LudraAdController.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/services/AdsSdkSystem.h"
 #include "platform/ui/Slider.h"
+
+#include <nlohmann/json.hpp>
 
 fen::Handle<AdsManager> AdsManager::instance;
 
@@ -28,6 +32,7 @@ void AdsManager::OnCreate() {
 
 void AdsManager::OnStart() {
     if (m_Duplicate) return;
+    ReadConfig();
     googleAdMob = GetComponent<GoogleAdMobController>();
     ludraAdController = GetComponent<LudraAdController>();
     if (GoogleAdMobController* first = googleAdMob.Get()) first->AdsInitalize();
@@ -46,6 +51,31 @@ void AdsManager::OnStart() {
         } else {
             fen::Log::Error("Loading slider is not found in: " + gameObject().name());
         }
+    }
+}
+
+void AdsManager::ReadConfig() {
+    if (settingsAsset.empty()) return;
+    std::optional<nlohmann::json> doc = fen::Resources::LoadData(settingsAsset);
+    if (!doc || !doc->is_object() || !doc->contains("facade")) return;
+    const nlohmann::json& facade = (*doc)["facade"];
+    if (!facade.is_object()) {
+        fen::Log::Error("Ad settings facade is not an object in: " + gameObject().name());
+        return;
+    }
+    const auto interval = facade.find("interstitialMinInterval");
+    if (interval != facade.end()) {
+        if (interval->is_number() && interval->get<double>() >= 0.0)
+            interstitialMinInterval = interval->get<float>();
+        else
+            fen::Log::Error("Ad settings interstitialMinInterval is not a number of seconds in: " + gameObject().name());
+    }
+    const auto coins = facade.find("rewardCoins");
+    if (coins != facade.end()) {
+        if (coins->is_number_integer() && coins->get<long long>() >= 0 && coins->get<long long>() <= 1000000)
+            rewardCoins = coins->get<int>();
+        else
+            fen::Log::Error("Ad settings rewardCoins is not a whole number of coins in: " + gameObject().name());
     }
 }
 
@@ -72,6 +102,14 @@ void AdsManager::ShowAdmobInterstitial() { ShowInterstitial(1); }
 void AdsManager::ShowLudraInterstitial() { ShowInterstitial(2); }
 
 void AdsManager::ShowInterstitial(int route) {
+    // The request points stay as they are; the cap only thins what is shown.
+    const double now = engine().time().unscaledTime;
+    if (interstitialMinInterval > 0.0f && m_LastInterstitial >= 0.0 && now - m_LastInterstitial < interstitialMinInterval) {
+        fen::Log::Normal("Interstitial skipped: the last one was " + std::to_string(static_cast<int>(now - m_LastInterstitial)) +
+                         " s ago");
+        return;
+    }
+    m_LastInterstitial = now;
     index = route;
     if (!LoadingBeforeInterstitial) {
         Loading_Callback();
@@ -129,6 +167,7 @@ void AdsManager::Loading_Callback() {
 }
 
 void AdsManager::ShowRewarded() {
+    m_RewardOwed = true;
     GoogleAdMobController* first = googleAdMob.Get();
     if (first && first->IsRewardedReady()) {
         first->ShowRewardedAd();
@@ -138,16 +177,36 @@ void AdsManager::ShowRewarded() {
     if (LudraAdController* second = ludraAdController.Get()) second->ShowVideoAd();
 }
 
-// The reward grants nothing in this game: it is only logged (and counted for the report).
+// Grants the coins once per rewarded video the facade showed; a completion that no shown
+// ad is waiting for (a stale or repeated callback) grants nothing.
 void AdsManager::GiveReward() {
-    ++s_Rewards;
     fen::Log::Error("Rewarded");
+    if (!m_RewardOwed) {
+        fen::Log::Normal("Reward ignored: no rewarded video was shown for it");
+        return;
+    }
+    m_RewardOwed = false;
+    ++s_Rewards;
+    fen::Prefs::SetInt("Coins", fen::Prefs::GetInt("Coins", 0) + rewardCoins);
+    const std::string text = "Reward: +" + std::to_string(rewardCoins) + " coins";
+    fen::Log::Normal(text);
+    AdOverlay::Ensure(engine()).Notice(text);
+}
+
+void AdsManager::RewardedClosedEarly() {
+    if (!m_RewardOwed) return;
+    m_RewardOwed = false;
+    fen::Log::Normal("Rewarded video closed early: no reward");
+    AdOverlay::Ensure(engine()).Notice("Closed before the end: no reward");
 }
 
 void AdsManager::Reflect(fen::TypeBuilder<AdsManager>& t) {
     t.Field("LoadingBeforeInterstitial", &AdsManager::LoadingBeforeInterstitial);
     t.Field("loadingTime", &AdsManager::loadingTime);
     t.Field("loadingCanvas", &AdsManager::loadingCanvas);
+    t.Field("settingsAsset", &AdsManager::settingsAsset);
+    t.Field("interstitialMinInterval", &AdsManager::interstitialMinInterval);
+    t.Field("rewardCoins", &AdsManager::rewardCoins);
     t.Method("ShowBanner", &AdsManager::ShowBanner);
     t.Method("HideBanner", &AdsManager::HideBanner);
     t.Method("ShowBigBanner", &AdsManager::ShowBigBanner);

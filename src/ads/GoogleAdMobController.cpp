@@ -183,6 +183,11 @@ void GoogleAdMobController::HandleRewardBasedVideoOpened(RewardedAd*, const Even
 
 void GoogleAdMobController::HandleRewardBasedVideoClosed(RewardedAd*, const EventArgs&) {
     fen::Log::Normal("HandleRewardBasedVideoClosed event received");
+    // After the reward of a video watched to the end (same order on the main thread), so a
+    // reward still owed here means the video was closed early.
+    MobileAdsEventExecutor::ExecuteInUpdate([] {
+        if (AdsManager* manager = AdsManager::instance.Get()) manager->RewardedClosedEarly();
+    });
 }
 
 void GoogleAdMobController::HandleRewardBasedVideoRewarded(RewardedAd*, const Reward& args) {

@@ -95,7 +95,11 @@ void LudraAdController::OnShowStart(const std::string&) {}
 void LudraAdController::OnShowClick(const std::string&) {}
 
 void LudraAdController::OnShowComplete(const std::string& placementId, EShowCompletionState state) {
-    if (placementId != _videoAdUnitId || state != EShowCompletionState::Completed) return;
+    if (placementId != _videoAdUnitId) return;
+    if (state != EShowCompletionState::Completed) {
+        if (AdsManager* manager = AdsManager::instance.Get()) manager->RewardedClosedEarly();
+        return;
+    }
     fen::Log::Normal("Ludra Ads Rewarded Ad Completed" + _videoAdUnitId);
     if (AdsManager* manager = AdsManager::instance.Get()) manager->GiveReward();
 }

@@ -19,6 +19,7 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Settings.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -99,6 +100,10 @@ int Main(int argc, char** argv) {
     game::InstallSystems(engine, o.headless);
 
     if (!o.headless) {
+        // Said once here; the libraries that need it would each say it their own way.
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); !runtime || !*runtime)
+            std::cerr << "XDG_RUNTIME_DIR is not set (no desktop session?): sound servers cannot be reached, "
+                         "sound goes straight to ALSA if it goes anywhere.\n";
         if (!engine.scenes().LoadNow(o.scene))
             return 1;
         // Resolution and vsync are stored settings; the options override them for one run.
@@ -119,11 +124,17 @@ int Main(int argc, char** argv) {
     }
 
     if (!o.screenshot.empty()) {
+        RenderSystem& render = RenderSystem::Ensure(engine);
         std::string error;
-        if (!RenderSystem::Ensure(engine).EnableOffscreen(error)) {
+        if (!render.EnableOffscreen(error)) {
             std::cerr << "No offscreen OpenGL for --screenshot: " << error << "\n";
             return 2;
         }
+        // The frames before the saved one are simulated, not drawn.
+        render.SetDrawEveryFrame(false);
+        if (o.width > 0 || o.height > 0)
+            render.SetTargetSize(o.width > 0 ? o.width : render.targetWidth(),
+                                 o.height > 0 ? o.height : render.targetHeight());
     }
     if (!engine.scenes().LoadNow(o.scene)) {
         WriteReport(engine, o.report);

@@ -2,7 +2,9 @@
 
 #include "hunt/GamePlay.h"
 #include "hunt/gameplayUiManager.h"
+#include "kit/damage/PlayerCharacter.h"
 #include "kit/input/KVNInputManager.h"
+#include "kit/weapons/WeaponsManager.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 
@@ -12,6 +14,10 @@ void HuntPauseLink::OnAfterFrame() {
     if (!input || !p->activeInHierarchy())
         return;
     FollowPause(*input);
+    // Once won or lost the result panels are modal: the ducks fly on, the gun holds fire.
+    if (auto* character = p->GetComponent<Korvane::PlayerCharacter>())
+        if (Korvane::WeaponsManager* weapons = character->weaponsManager())
+            weapons->enabled(!gameplayUiManager::LevelOver());
 }
 
 void HuntPauseLink::FollowPause(Korvane::KVNInputManager& input) {

@@ -1,6 +1,9 @@
 #include "hunt/HuntTypes.h"
 
+#include "hunt/AreaLook.h"
+#include "hunt/DuckCarcass.h"
 #include "hunt/GA_Manager.h"
+#include "hunt/HuntAnalyticsRelay.h"
 #include "hunt/GamePlay.h"
 #include "hunt/GetPath.h"
 #include "hunt/HuntConsole.h"
@@ -23,7 +26,10 @@ void RegisterHuntTypes() {
     fen::Types::Register<gameplayUiManager>("gameplayUiManager");
     // The analytics facade lives with the hunt; its scenes place it by this name.
     fen::Types::Register<GA_Manager>("GA_Manager");
+    fen::Types::Register<HuntAnalyticsRelay>("HuntAnalyticsRelay");
     fen::Types::Register<HuntPauseLink>("HuntPauseLink");
     fen::Types::Register<HuntGuideOverlay>("HuntGuideOverlay");
+    fen::Types::Register<DuckCarcass>("DuckCarcass");
+    fen::Types::Register<AreaLook>("AreaLook");
     HuntConsole::Register();
 }

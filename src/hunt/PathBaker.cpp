@@ -10,6 +10,8 @@
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/Transform.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <memory>
 #include <unordered_map>
@@ -38,8 +40,10 @@ void IndexEntries(OrderedJson& list, const std::string& parentKey, std::unordere
 
 int BakePaths(const std::string& scene) {
     auto file = fen::Resources::PathOf("scenes", scene, ".json");
-    if (!file)
+    if (!file) {
+        fen::Log::Error(file.error());
         return 1;
+    }
     std::ifstream in(*file);
     const bool readable = static_cast<bool>(in);
     OrderedJson doc = readable ? OrderedJson::parse(in, nullptr, false) : OrderedJson(OrderedJson::value_t::discarded);
@@ -52,13 +56,14 @@ int BakePaths(const std::string& scene) {
     // A staged tree runs nothing, so the tool needs no engine.
     fen::LoadContext ctx;
     ctx.file = file->string();
-    fen::StagedTree tree;
     // The loader reads plain JSON; the ordered document is only for writing back.
     const nlohmann::json objects(doc["objects"]);
-    if (!fen::SceneBuilder::Stage(objects, ctx, tree)) {
-        fen::Log::Error(ctx.error);
+    auto staged = fen::SceneBuilder::Stage(objects, ctx);
+    if (!staged) {
+        fen::Log::Error(staged.error());
         return 1;
     }
+    fen::StagedTree& tree = *staged;
     std::unordered_map<const fen::GameObject*, std::string> keyOf;
     for (const auto& [key, go] : ctx.objects)
         if (auto it = keyOf.find(go); it == keyOf.end() || key.size() < it->second.size())

@@ -64,7 +64,14 @@ void gameplayUiManager::CoinCount(int value) {
     fen::Prefs::SetInt("Coins", fen::Prefs::GetInt("Coins", 0) + change);
 }
 
+bool gameplayUiManager::LevelOver() {
+    GamePlay* game = GamePlay::instance.Get();
+    return game && (game->gameState == GameState::WIN || game->gameState == GameState::LOSE);
+}
+
 void gameplayUiManager::pausePanel_show() {
+    if (LevelOver())
+        return;
     fen::Time::timeScale(0.0f);
     ShowInterstitial(name());
     if (fen::GameObject* panel = PausePanel.Get())

@@ -32,6 +32,9 @@ public:
     // The kill target of the level being played; -1 when the selection names no level
     // that can be played (so it can never be won by a target of 0).
     int KillTarget() const;
+    // True once the level is won or lost: the result panels are modal, so the hunter's
+    // shots and the pause stop while the ducks fly on.
+    static bool LevelOver();
 
     void pausePanel_show();
     void pausePanel_Off();

@@ -1,5 +1,8 @@
 #include "menus/gameUiManager.h"
 
+#include "ads/AdsManager.h"
+#include "hunt/LevelGoal.h"
+
 #include "platform/audio/AudioListener.h"
 #include "platform/base/Log.h"
 #include "platform/core/Prefs.h"
@@ -31,6 +34,7 @@ void SetText(const fen::Handle<fen::Text>& text, std::string value) {
 void gameUiManager::OnCreate() { instance = this; }
 
 void gameUiManager::OnStart() {
+    m_RewardsSeen = AdsManager::rewardsGiven();
     SetText(coinCounterText, std::to_string(fen::Prefs::GetInt("Coins", 0)));
     // The first level is always open.
     fen::Prefs::SetInt("Level0", 1);
@@ -48,6 +52,13 @@ void gameUiManager::OnStart() {
     }
 }
 
+void gameUiManager::OnFrame() {
+    if (AdsManager::rewardsGiven() == m_RewardsSeen)
+        return;
+    m_RewardsSeen = AdsManager::rewardsGiven();
+    SetText(coinCounterText, std::to_string(fen::Prefs::GetInt("Coins", 0)));
+}
+
 void gameUiManager::CurrentAreaNumber(int x) { currentSelectedArea = x; }
 
 void gameUiManager::CurrentLevelNumber(int x) {
@@ -58,6 +69,9 @@ void gameUiManager::CurrentLevelNumber(int x) {
         SetText(levelDescriptionText, textchange[static_cast<size_t>(x)]);
     else
         fen::Log::Error("No level description for level " + std::to_string(x) + " in: " + name());
+    if (levelGoalText.Get())
+        if (std::optional<LevelGoal> goal = LevelGoal::Read(currentSelectedArea, x))
+            SetText(levelGoalText, goal->Text());
 }
 
 void gameUiManager::OnGunSelectionChangeTo(int i) { currentSelectGun = i; }
@@ -117,7 +131,7 @@ void gameUiManager::music_off_button() {
     fen::AudioListener::volume(0.0f);
 }
 
-void gameUiManager::Applicationquitfun() { fen::Application::Quit(); }
+void gameUiManager::Applicationquitfun() { fen::Application::Quit(engine()); }
 
 void gameUiManager::Reflect(fen::TypeBuilder<gameUiManager>& t) {
     t.Field("arrayOfLevelButton", &gameUiManager::arrayOfLevelButton);
@@ -139,6 +153,7 @@ void gameUiManager::Reflect(fen::TypeBuilder<gameUiManager>& t) {
     t.Field("coinCounterText", &gameUiManager::coinCounterText);
     t.Field("levelNumberText", &gameUiManager::levelNumberText);
     t.Field("levelDescriptionText", &gameUiManager::levelDescriptionText);
+    t.Field("levelGoalText", &gameUiManager::levelGoalText);
     t.Field("textchange", &gameUiManager::textchange);
     t.Field("moreGames", &gameUiManager::moreGames);
     t.Field("RateUs", &gameUiManager::RateUs);

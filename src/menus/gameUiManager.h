@@ -41,6 +41,8 @@ public:
     fen::Handle<fen::Text> coinCounterText;
     fen::Handle<fen::Text> levelNumberText;
     fen::Handle<fen::Text> levelDescriptionText;
+    // The Ready panel's line with the chosen level's kill target and time.
+    fen::Handle<fen::Text> levelGoalText;
     std::vector<std::string> textchange;
     std::string moreGames;
     std::string RateUs;
@@ -48,6 +50,8 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+    // Keeps the coin total current when a rewarded video adds coins while the menu is open.
+    void OnFrame() override;
 
     // Selection.
     void CurrentAreaNumber(int x);
@@ -87,4 +91,7 @@ public:
     void Applicationquitfun();
 
     static void Reflect(fen::TypeBuilder<gameUiManager>& t);
+
+private:
+    int m_RewardsSeen = 0;
 };

@@ -23,6 +23,10 @@ struct AdsSceneOptions {
     bool withCanvas = true;
     bool withSlider = true;
     std::string objectName = "Ads";
+    // Empty: the facade keeps the scene's cap and reward below instead of the shipped asset's.
+    std::string settingsAsset;
+    float interstitialMinInterval = 0.0f;
+    int rewardCoins = 0;
 };
 
 class AdsFixture : public SceneFixture {
@@ -54,7 +58,9 @@ protected:
                "bannerID": "scene-banner", "bigBannerID": "scene-big-banner", "bannerPosition": 0, "bigBannerPosition": 6,
                "interstitialID": "scene-interstitial", "rewardedVideoID": "scene-rewarded"},
               {"type": "LudraAdController", "_androidGameId": "5550001", "_iOSGameId": "5550002"},
-              {"type": "AdsManager", "LoadingBeforeInterstitial": )" + (o.loadingBeforeInterstitial ? "true" : "false") +
+              {"type": "AdsManager", "settingsAsset": ")" + o.settingsAsset + R"(", "interstitialMinInterval": )" +
+               std::to_string(o.interstitialMinInterval) + R"(, "rewardCoins": )" + std::to_string(o.rewardCoins) +
+               R"(, "LoadingBeforeInterstitial": )" + (o.loadingBeforeInterstitial ? "true" : "false") +
                R"(, "loadingTime": )" + std::to_string(o.loadingTime) + R"(, "loadingCanvas": )" +
                (o.withCanvas ? "\"@" + o.objectName + "/Loading\"" : "null") + "}]" + canvas + "}";
     }

@@ -88,16 +88,41 @@ TEST_F(GameStateTest, TheWinStoresTheUnlockAtOnceAndShowsThePanelAfterTheDelay) 
     EXPECT_EQ(TextAt("HUD/Win/Objective"), "300");
 }
 
-TEST_F(GameStateTest, PausingDuringTheWinDelayHoldsThePanelButKeepsTheUnlock) {
+TEST_F(GameStateTest, HaltedTimeDuringTheWinDelayHoldsThePanelButKeepsTheUnlock) {
     ASSERT_TRUE(Start(90, {2}));
     Kill(2);
-    hud()->pausePanel_show();
+    fen::Time::timeScale(0.0f);
     Step(120, 1.0f / 60.0f);
     EXPECT_FALSE(Shown("HUD/Win"));
     EXPECT_EQ(fen::Prefs::GetInt("Level1"), 1);
-    hud()->pausePanel_Off();
+    fen::Time::timeScale(1.0f);
     Step(100, 1.0f / 60.0f);
     EXPECT_TRUE(Shown("HUD/Win"));
+}
+
+// The result panels are modal: once won or lost, the pause no longer opens over them.
+TEST_F(GameStateTest, ThePauseButtonStopsOnceTheLevelHasAResult) {
+    struct Case {
+        const char* name;
+        GameState result;
+        bool pauses;
+    };
+    const Case cases[] = {
+        {"playing", GameState::PLAYING, true},
+        {"won", GameState::WIN, false},
+        {"lost", GameState::LOSE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        ASSERT_TRUE(Start(90, {5}));
+        if (c.result != GameState::PLAYING)
+            game()->currentGameState(c.result);
+        hud()->pausePanel_show();
+        EXPECT_EQ(Shown("HUD/Pause"), c.pauses);
+        EXPECT_EQ(fen::Time::timeScale(), c.pauses ? 0.0f : 1.0f);
+        fen::Time::timeScale(1.0f);
+    }
 }
 
 TEST_F(GameStateTest, AResultOnceReachedStays) {

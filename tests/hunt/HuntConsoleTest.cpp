@@ -1,6 +1,8 @@
 #include "GameFixture.h"
 #include "support/TempContentRoot.h"
 
+#include "hunt/DuckCarcass.h"
+#include "hunt/GamePlay.h"
 #include "hunt/HuntGuideOverlay.h"
 #include "hunt/HuntGuides.h"
 #include "hunt/HuntTypes.h"
@@ -12,6 +14,7 @@
 #include "kit/weapons/Firearms.h"
 #include "kit/weapons/WeaponsManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Rotation.h"
@@ -55,6 +58,18 @@ protected:
                 ++i;
         }
         return -1;
+    }
+    // The highest duck, with every other one taken off the scene so no duck flies in front of it.
+    MoveOnPointScript* LoneDuck() {
+        MoveOnPointScript* highest = nullptr;
+        std::vector<MoveOnPointScript*> ducks = engine->FindObjectsOfType<MoveOnPointScript>();
+        for (MoveOnPointScript* duck : ducks)
+            if (!highest || duck->transform().position().y > highest->transform().position().y)
+                highest = duck;
+        for (MoveOnPointScript* duck : ducks)
+            if (duck != highest)
+                duck->gameObject().SetActive(false);
+        return highest;
     }
 };
 
@@ -109,6 +124,12 @@ TEST_F(HuntConsoleTest, EveryHitThatDoesNotKillShowsFeathersAndPlaysTheHitSound)
         effects += root->name() == "DuckHitEffect";
     EXPECT_EQ(effects, 2);
     EXPECT_EQ(Game()["kills"], 0);
+    // Feathers and the hit sound are over within three seconds; their copies go with them.
+    Seconds(3.0f);
+    effects = 0;
+    for (fen::GameObject* root : engine->RootObjects())
+        effects += root->name() == "DuckHitEffect";
+    EXPECT_EQ(effects, 0);
 }
 
 TEST_F(HuntConsoleTest, EachGunInHandKillsADuckThatCountsOnce) {
@@ -147,10 +168,7 @@ TEST_F(HuntConsoleTest, EachGunInHandKillsADuckThatCountsOnce) {
 TEST_F(HuntConsoleTest, ARifleShotAtADuckInFlightHitsIt) {
     StartHunt(0, 4, 0);
     Seconds(3.0f);
-    MoveOnPointScript* highest = nullptr;
-    for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>())
-        if (!highest || duck->transform().position().y > highest->transform().position().y)
-            highest = duck;
+    MoveOnPointScript* highest = LoneDuck();
     ASSERT_NE(highest, nullptr);
     ASSERT_GT(highest->transform().position().y, 6.0f);
     Do("hunt aim " + std::to_string(LiveIndex(highest)));
@@ -166,6 +184,71 @@ TEST_F(HuntConsoleTest, AimNeedsALiveDuck) {
         EXPECT_FALSE(fen::Console::Run(line).ok);
     }
     EXPECT_TRUE(fen::Console::Run("hunt aim 0").ok);
+}
+
+// A shot duck is seen to fall: its carcass appears where it died, drops, and goes.
+TEST_F(HuntConsoleTest, AKilledDuckLeavesACarcassThatFallsAndGoes) {
+    StartHunt(0, 4, 0);
+    Seconds(3.0f);
+    MoveOnPointScript* highest = LoneDuck();
+    ASSERT_NE(highest, nullptr);
+    Do("hunt aim " + std::to_string(LiveIndex(highest)));
+    const glm::vec3 at = highest->transform().position();
+    Shoot(0.1f);
+    ASSERT_FALSE(highest->gameObject().activeSelf());
+    std::vector<DuckCarcass*> carcasses = engine->FindObjectsOfType<DuckCarcass>();
+    ASSERT_EQ(carcasses.size(), 1u);
+    fen::Handle<fen::GameObject> carcass(&carcasses[0]->gameObject());
+    EXPECT_LT(glm::distance(carcass.Get()->transform().position(), at), 2.0f) << "where the duck was";
+    Seconds(0.8f);
+    ASSERT_NE(carcass.Get(), nullptr);
+    EXPECT_LT(carcass.Get()->transform().position().y, at.y - 1.5f) << "it falls";
+    // A shot at it passes through: it is no target.
+    Find("Player")->GetComponent<Korvane::FirstPersonController>()->LookToward(carcass.Get()->transform().position(), true);
+    Shoot(1.5f);
+    EXPECT_EQ(Game()["kills"], 1);
+    Seconds(4.0f);
+    EXPECT_EQ(carcass.Get(), nullptr) << "gone after a few seconds";
+}
+
+// Once the level is won or lost the gun's fire stops: the ducks fly on, but a shot no
+// longer kills, counts or pays.
+TEST_F(HuntConsoleTest, TheGunsFireStopsOnceTheLevelHasAResult) {
+    struct Case {
+        const char* name;
+        GameState state;
+        int kills;
+    };
+    const Case cases[] = {
+        {"playing", GameState::PLAYING, 1},
+        {"won", GameState::WIN, 0},
+        {"lost", GameState::LOSE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        StartHunt(0, 4, 0);
+        Seconds(3.0f);
+        MoveOnPointScript* target = LoneDuck();
+        ASSERT_NE(target, nullptr);
+        if (c.state != GameState::PLAYING)
+            GamePlay::instance.Get()->gameState = c.state;
+        Step();
+        const int coins = fen::Prefs::GetInt("Coins", 0);
+        const glm::vec3 before = target->transform().position();
+        Do("hunt aim " + std::to_string(LiveIndex(target)));
+        // The pad's trigger fires the gun in hand.
+        Do("axis Gamepad Right Trigger 1");
+        Step(3);
+        Do("axis Gamepad Right Trigger 0");
+        Seconds(0.5f);
+        EXPECT_EQ(Game()["kills"], c.kills);
+        EXPECT_EQ(fen::Prefs::GetInt("Coins", 0) - coins, 100 * c.kills);
+        EXPECT_EQ(Game()["hunter"]["shots"], c.kills);
+        if (c.kills == 0) {
+            EXPECT_TRUE(target->transform().position() != before) << "the ducks keep flying";
+        }
+    }
 }
 
 // The decoys before the blind are practice targets: shot, they go and come back whole,

@@ -90,7 +90,7 @@ inline std::string HuntSceneJson(const HuntSetup& setup) {
                  R"(, "arrayOfLevels": [)" + levels + "]}";
     }
     if (setup.withAds)
-        objects += R"({"name": "Ads", "components": [{"type": "AdsManager", "LoadingBeforeInterstitial": true,
+        objects += R"({"name": "Ads", "components": [{"type": "AdsManager", "settingsAsset": "", "LoadingBeforeInterstitial": true,
             "loadingTime": 1000, "loadingCanvas": "@Ads/Loading"}], "children": [{"name": "Loading", "active": false,
             "children": [{"name": "Panel", "children": [{"name": "Bar", "components": [{"type": "RectTransform"}, {"type": "Slider"}]}]}]}]},)";
     objects += R"({"name": "Controller", "components": [{"type": "MainController", "mainCharacter": "@Player", "arrayOfAreas": [)" +

@@ -1,7 +1,9 @@
 // The shipped menu scene, clicked where a person clicks.
 #include "hunt/GameFixture.h"
 
+#include "hunt/LevelGoal.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Console.h"
 #include "platform/core/Prefs.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Text.h"
@@ -89,6 +91,61 @@ TEST_F(MenuContentTest, EveryPanelOpensAndClosesFromItsButtons) {
     EXPECT_EQ(gameUiManager::currentSelectGun, 1);
 }
 
+// A panel shown over another dims it with a full-screen backdrop that takes the clicks:
+// what lies below cannot be pressed until the panel closes.
+TEST_F(MenuContentTest, APanelOverAnotherCoversEverythingBelowIt) {
+    struct Case {
+        std::vector<std::string> open;
+        std::string below;
+    };
+    const Case cases[] = {
+        {{"/Canvas/mainManue/Settings"}, "/Canvas/mainManue/Play"},
+        {{"/Canvas/mainManue/Settings"}, "/Canvas/CoinBar/Add"},
+        {{"/Canvas/mainManue/Exit"}, "/Canvas/mainManue/Shop"},
+        {{"/Canvas/mainManue/RateUs"}, "/Canvas/mainManue/Exit"},
+        {{"/Canvas/mainManue/Privacy"}, "/Canvas/OffersButton"},
+        {{"/Canvas/mainManue/Shop"}, "/Canvas/mainManue/Settings"},
+        {{"/Canvas/mainManue/Shop", "/Canvas/shopNowPane/Gear"}, "/Canvas/shopNowPane/Close"},
+        {{"/Canvas/CoinBar/Add"}, "/Canvas/mainManue/Play"},
+        {{"/Canvas/CoinBar/Add", "/Canvas/coins/Offers"}, "/Canvas/coins/Close"},
+        {{"/Canvas/OffersButton"}, "/Canvas/mainManue/Exit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open.back() + " over " + c.below);
+        Fresh();
+        ASSERT_TRUE(engine->scenes().LoadNow("MainManue"));
+        Step(2);
+        const std::vector<std::string> shownBefore = Shown();
+        for (const auto& p : c.open)
+            Click(p);
+        const std::vector<std::string> shown = Shown();
+        const fen::CommandResult r = fen::Console::Run("click " + c.below);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.output.find("is covered by"), std::string::npos) << r.output;
+        Step();
+        EXPECT_EQ(Shown(), shown) << "the click below changed nothing";
+    }
+    // The Ready panel over the level page.
+    Fresh();
+    ASSERT_TRUE(engine->scenes().LoadNow("MainManue"));
+    Step(2);
+    for (const char* p : {"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area1", "/Canvas/gunSelection/Gun1", "wait",
+                          "/Canvas/LevelSelection/Grid/Level1"})
+        Click(p);
+    EXPECT_FALSE(fen::Console::Run("click /Canvas/LevelSelection/Back").ok);
+}
+
+// The exit panel's Yes ends the run: the engine is asked to quit after this frame.
+TEST_F(MenuContentTest, ExitYesQuitsTheGame) {
+    Click("/Canvas/mainManue/Exit");
+    EXPECT_FALSE(engine->quitRequested());
+    Click("/Canvas/exitPanel/No");
+    EXPECT_FALSE(engine->quitRequested());
+    Click("/Canvas/mainManue/Exit");
+    Click("/Canvas/exitPanel/Yes");
+    EXPECT_TRUE(engine->quitRequested());
+}
+
 TEST_F(MenuContentTest, TheSoundSwitchAndTheWebButtons) {
     Click("/Canvas/mainManue/Settings");
     Click("/Canvas/settingpanel/buttonOff");
@@ -118,8 +175,28 @@ TEST_F(MenuContentTest, ChoosingALevelShowsItsNumberAndDescription) {
     EXPECT_EQ(number->GetComponent<fen::Text>()->text, "4");
     EXPECT_EQ(Find("Canvas/startGameBg/Description")->GetComponent<fen::Text>()->text,
               "The flock grows: keep an eye on the sky.");
+    // The target and the time are the hunting scene's own for area 2 (index 1), level 4.
+    const std::optional<LevelGoal> goal = LevelGoal::Read(1, 3);
+    ASSERT_TRUE(goal.has_value());
+    EXPECT_GT(goal->kills, 0);
+    EXPECT_EQ(Find("Canvas/startGameBg/Goal")->GetComponent<fen::Text>()->text, goal->Text());
     Click("/Canvas/startGameBg/Close");
     EXPECT_EQ(Game()["panels"]["startGameBg"], false);
+}
+
+TEST_F(MenuContentTest, TheReadyPanelsGoalIsTheOneTheHuntCounts) {
+    EXPECT_EQ((LevelGoal{3, 90}).Text(), "Shoot 3 ducks in 1:30");
+    EXPECT_EQ((LevelGoal{1, 65}).Text(), "Shoot 1 duck in 1:05");
+    EXPECT_FALSE(LevelGoal::Read(99, 0).has_value());
+    EXPECT_FALSE(LevelGoal::Read(0, -1).has_value());
+    const std::optional<LevelGoal> goal = LevelGoal::Read(2, 5);
+    ASSERT_TRUE(goal.has_value());
+    gameUiManager::currentSelectedArea = 2;
+    gameUiManager::currentSelectedLevel = 5;
+    ASSERT_TRUE(engine->scenes().LoadNow("fenlow"));
+    Step(2);
+    EXPECT_EQ(Game()["target"], goal->kills);
+    EXPECT_NEAR(Game()["remainingTime"].get<double>(), goal->seconds, 0.1);
 }
 
 } // namespace

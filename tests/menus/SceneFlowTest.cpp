@@ -39,7 +39,7 @@ protected:
     // facade whose loading canvas shows each interstitial request.
     std::string LoadingScene(float loadingTime, bool panelMode, bool ad) {
         return R"({"objects": [
-            {"name": "Ads", "components": [{"type": "AdsManager", "LoadingBeforeInterstitial": true, "loadingTime": 1000,
+            {"name": "Ads", "components": [{"type": "AdsManager", "settingsAsset": "", "LoadingBeforeInterstitial": true, "loadingTime": 1000,
               "loadingCanvas": "@Ads/Canvas"}], "children": [{"name": "Canvas", "active": false, "children": [{"name": "Panel",
               "children": [{"name": "Bar", "components": [{"type": "RectTransform"}, {"type": "Slider"}]}]}]}]},
             {"name": "Previous"}, {"name": "Next", "active": false},

@@ -97,10 +97,10 @@ SIZE = (200.0, 20.0, 200.0)
 CORNER = (-100.0, 0.0, -100.0)
 RES = 65
 WATER_LEVEL = 1.2
-WATERS = [  # centre x, centre z, radius
-    (0.0, 12.0, 26.0),
-    (-58.0, 46.0, 17.0),
-    (58.0, 46.0, 17.0),
+WATERS = [  # centre x, centre z, radius across (x), radius along (z): each area's own water
+    (0.0, 12.0, 26.0, 22.0),    # Home Lake: a broad open lake
+    (-58.0, 46.0, 24.0, 9.0),   # Reed Marsh: a long narrow channel across the view
+    (58.0, 46.0, 13.0, 13.0),   # Willow Pond: a small round pond
 ]
 hill = value_noise(61, 200, 6)
 
@@ -114,9 +114,10 @@ def height(x, z):
     h = 2.3 + 1.2 * (hill(x + 100, z + 100) - 0.5)
     edge = max(abs(x), abs(z))
     h += 9.0 * smoothstep(62.0, 98.0, edge) ** 1.5
-    for cx, cz, r in WATERS:
-        d = math.hypot(x - cx, z - cz)
-        h = min(h, 0.15 + (h - 0.15) * smoothstep(r * 0.55, r * 1.25, d))
+    for cx, cz, rx, rz in WATERS:
+        # Distance in units of the radii: 1 on the shore line.
+        d = math.hypot((x - cx) / rx, (z - cz) / rz)
+        h = min(h, 0.15 + (h - 0.15) * smoothstep(0.55, 1.25, d))
     return h
 
 
@@ -224,9 +225,13 @@ def call(target, method, arg=None, component=None):
 DUCK_LAYER = 8
 
 
-def duck_template(name, kind, speed, health, size, neck=0.0):
+# Ducks are drawn this much larger than life, so one reads at 25 m on a 6-inch phone.
+PHONE_SCALE = 1.5
+
+
+def duck_model(kind, size, neck=0.0):
     body, head, wing = "hunt_%s_body" % kind, "hunt_%s_head" % kind, "hunt_%s_wing" % kind
-    s = size
+    s = size * PHONE_SCALE
     extra = []
     if neck > 0:
         # A goose's long dark neck up to the raised head.
@@ -249,6 +254,27 @@ def duck_template(name, kind, speed, health, size, neck=0.0):
         shape("FootL", "Cube", "hunt_beak", (-0.12 * s, -0.3 * s, 0), (0.1 * s, 0.04 * s, 0.16 * s)),
         shape("FootR", "Cube", "hunt_beak", (0.12 * s, -0.3 * s, 0), (0.1 * s, 0.04 * s, 0.16 * s)),
     ])
+    return model
+
+
+CARCASS_LAYER = 2  # shots pass through it
+
+
+def carcass_name(kind):
+    return kind.capitalize() + "Carcass"
+
+
+def carcass_template(kind, size, neck=0.0):
+    # The duck's body, falling: what a kill leaves for a few seconds.
+    return obj(carcass_name(kind), layer=CARCASS_LAYER, components=[
+        {"type": "SphereCollider", "radius": 0.35 * size * PHONE_SCALE},
+        {"type": "Rigidbody", "mass": 1.2, "drag": 0.4, "angularDrag": 0.6},
+        {"type": "DuckCarcass", "lifetime": 4.0}], children=[duck_model(kind, size, neck)])
+
+
+def duck_template(name, kind, speed, health, size, neck=0.0):
+    model = duck_model(kind, size, neck)
+    s = size * PHONE_SCALE
     return obj(name, layer=DUCK_LAYER, tag="Duck", components=[
         {"type": "MoveOnPointScript", "speed": speed, "reachDistance": 1.0, "rotationSpeed": 4.0,
          "particals": "DuckHitEffect", "duckDeat": "duck_hit"},
@@ -257,6 +283,7 @@ def duck_template(name, kind, speed, health, size, neck=0.0):
         {"type": "SphereCollider", "radius": 0.55 * s},
         {"type": "CustomSurface", "m_SurfaceName": "flesh"},
         {"type": "Health", "maxHealth": health, "currentHealth": health, "destroyBodyDelay": 2.0,
+         "deathObjects": [carcass_name(kind)],
          "OnDamage": [call("@" + name, "OnDuckGotHit", component="MoveOnPointScript")],
          "OnDead": [call("@" + name, "OnDuckDeath", component="MoveOnPointScript")]},
     ], children=[model])
@@ -288,6 +315,12 @@ def make_templates():
     write_json("templates/DuckFlying.json", duck_template("DuckFlying", "mallard", 7.0, 100, 1.0))
     write_json("templates/DuckSwimming.json", duck_template("DuckSwimming", "teal", 5.0, 100, 0.85))
     write_json("templates/DuckWalking.json", duck_template("DuckWalking", "goose", 4.5, 150, 1.15, 0.35))
+    # The other areas' own kinds: fast teal over the marsh, geese and swimming mallards at the pond.
+    write_json("templates/TealFlying.json", duck_template("TealFlying", "teal", 8.5, 100, 0.85))
+    write_json("templates/GooseFlying.json", duck_template("GooseFlying", "goose", 6.0, 150, 1.15, 0.35))
+    write_json("templates/MallardSwimming.json", duck_template("MallardSwimming", "mallard", 4.5, 100, 1.0))
+    for kind, size, neck in (("mallard", 1.0, 0.0), ("teal", 0.85, 0.0), ("goose", 1.15, 0.35)):
+        write_json("templates/%s.json" % carcass_name(kind), carcass_template(kind, size, neck))
     write_json("templates/DuckHitEffect.json", obj("DuckHitEffect", components=[
         {"type": "ParticleSystem", "duration": 0.6, "loop": False, "playOnAwake": True, "startLifetime": 0.9,
          "startSpeed": 3.5, "startSize": 0.18, "startColor": [0.96, 0.93, 0.86, 1], "gravityModifier": 0.35,
@@ -348,6 +381,29 @@ def panel(name, size, color, children, active=False, pos=(0, 0), title=None, swi
     return obj(name, active=active, components=comps, children=kids + children)
 
 
+def modal(panel_obj, dim):
+    """A panel shown over others: the panel becomes a full-screen backdrop of colour dim that
+    takes every press, its box (same size and colour, made opaque) is its first child, and
+    its children keep their places on the box."""
+    rt, img = panel_obj["components"][0], panel_obj["components"][1]
+    (w, h), (px, py) = rt["sizeDelta"], rt["anchoredPosition"]
+    for child in panel_obj.get("children", []):
+        r = child["components"][0]
+        assert r["anchorMin"] == r["anchorMax"], child["name"]
+        ax, ay = r["anchorMin"]
+        x, y = r["anchoredPosition"]
+        r["anchoredPosition"] = [x + (ax - 0.5) * w + px, y + (ay - 0.5) * h + py]
+        r["anchorMin"], r["anchorMax"] = [0.5, 0.5], [0.5, 0.5]
+    box = obj("Box", components=[rect((w, h), (px, py)), {"type": "Image", "color": img["color"][:7] + "FF"}])
+    panel_obj["children"] = [box] + panel_obj.get("children", [])
+    panel_obj["components"][0] = fill()
+    img["color"] = dim
+    return panel_obj
+
+
+MENU_DIM, HUD_DIM = "#000000A6", "#00000066"
+
+
 GREEN, DARK, BROWN, RED, BLUE, GOLD = "#6A994E", "#22333B", "#7F5539", "#BC4749", "#3D5A80", "#E9C46A"
 
 
@@ -374,10 +430,16 @@ def hud_template():
                   button("PauseButton", "II", (64, 64), (-50, -40), "#00000088", [ui("pausePanel_show")], 30,
                          amin=(1, 1), amax=(1, 1)),
               ])
-    crosshair = obj("Crosshair", components=[rect((8, 8)), {"type": "Image", "color": "#FFFFFFCC", "raycastTarget": False}])
-    pause = panel("PausePanel", (620, 380), "#22333BEE", [
+    # Four ticks around an open centre, big enough to find on a phone at arm's length.
+    def tick(name, size, pos):
+        return obj(name, components=[rect(size, pos), {"type": "Image", "color": "#FFFFFFE6", "raycastTarget": False}])
+    crosshair = obj("Crosshair", components=[rect((44, 44))], children=[
+        tick("Dot", (4, 4), (0, 0)), tick("Up", (3, 12), (0, 14)), tick("Down", (3, 12), (0, -14)),
+        tick("Left", (12, 3), (-14, 0)), tick("Right", (12, 3), (14, 0))])
+    pause = panel("PausePanel", (620, 380), "#22333BFF", [
         button("Resume", "Resume", (260, 70), (0, 40), GREEN, [ui("pausePanel_Off")], 30)] + exits(False),
         title="Paused", switch=False)
+    modal(pause, HUD_DIM)
     win = panel("gameWin", (700, 440), "#2D4A2BEE", [
         label("Kills", "Ducks", (200, 50), (-140, 70), 28, GOLD),
         label("TotalDuckCounterWin", "0 / 0", (200, 50), (-140, 20), 36),
@@ -386,8 +448,10 @@ def hud_template():
         label("Objective", "Reward", (200, 40), (0, -30), 22, "#DDDDDD"),
         label("pointsObjectiveWinpopup", "0", (200, 40), (0, -62), 26),
     ] + exits(True), title="Level complete!", switch=False)
+    modal(win, HUD_DIM)
     lose = panel("gameLoos", (640, 380), "#4A2B2BEE", [
         label("Reason", "The ducks got away.", (560, 50), (0, 30), 28)] + exits(True), title="Time is up", switch=False)
+    modal(lose, HUD_DIM)
     return obj("HUD", components=[
         {"type": "Canvas", "scaleMode": 1, "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": 10},
         {"type": "gameplayUiManager", "PausePanel": g + "/PausePanel", "gameWin": g + "/gameWin", "gameLoos": g + "/gameLoos",
@@ -395,28 +459,60 @@ def hud_template():
          "TotalDuckCounterWin": g + "/gameWin/TotalDuckCounterWin",
          "PointCountTextwinpopup": g + "/gameWin/PointCountTextwinpopup",
          "pointsObjectiveWinpopup": g + "/gameWin/pointsObjectiveWinpopup"},
-    ], children=[crosshair, top, obj("TouchControls", components=[{"type": "TouchControls", "layout": "TouchControls"}]),
+    ], children=[crosshair, top,
+                 # The keys and buttons of the player's actions, shown while the help is asked for.
+                 obj("ControlsHelp", components=[rect((560, 460), (24, 0), (0, 0.5), (0, 0.5), (0, 0.5)),
+                                                 {"type": "Text", "text": "", "fontSize": 18, "color": "#FFFFFF",
+                                                  "alignment": 0},
+                                                 {"type": "ControlsHelper", "helpText": g + "/ControlsHelp"}]),
                  lose, win, pause])
 
 
 # ---------------------------------------------------------------- the marsh scene
 
+# Reed clumps around each water and how tall they grow.
+AREA_REEDS = [(12, 0.9), (34, 1.35), (6, 0.8)]
+
+# Each area's time of day: its sky, fog, sun and water colour.
+LOOKS = [
+    # Home Lake: a clear morning, the sun low in the east.
+    {"skyTop": [0.33, 0.55, 0.86, 1], "skyHorizon": [0.93, 0.86, 0.72, 1], "skyGround": [0.36, 0.38, 0.30, 1],
+     "ambientLight": [0.45, 0.45, 0.44, 1], "fogColor": [0.86, 0.84, 0.78, 1], "fogStart": 70, "fogEnd": 340,
+     "sun": (28, -70, 0), "sunColor": [1.0, 0.88, 0.70, 1], "sunIntensity": 1.15, "water": [0.16, 0.36, 0.44, 0.82]},
+    # Reed Marsh: an overcast noon, grey and misty, flat light.
+    {"skyTop": [0.52, 0.57, 0.60, 1], "skyHorizon": [0.74, 0.76, 0.74, 1], "skyGround": [0.34, 0.36, 0.30, 1],
+     "ambientLight": [0.55, 0.56, 0.55, 1], "fogColor": [0.70, 0.72, 0.70, 1], "fogStart": 35, "fogEnd": 190,
+     "sun": (70, 20, 0), "sunColor": [0.90, 0.92, 0.92, 1], "sunIntensity": 0.7, "water": [0.22, 0.30, 0.24, 0.86]},
+    # Willow Pond: dusk, an orange horizon and the sun setting in the west.
+    {"skyTop": [0.20, 0.22, 0.45, 1], "skyHorizon": [0.98, 0.58, 0.32, 1], "skyGround": [0.22, 0.20, 0.18, 1],
+     "ambientLight": [0.36, 0.30, 0.32, 1], "fogColor": [0.78, 0.52, 0.40, 1], "fogStart": 50, "fogEnd": 260,
+     "sun": (10, 250, 0), "sunColor": [1.0, 0.62, 0.36, 1], "sunIntensity": 1.0, "water": [0.30, 0.24, 0.30, 0.84]},
+]
+
 AREAS = [
-    {"name": "HomeLake", "water": 0, "spot": (0.0, -24.0), "box": (30, 8, 22), "levels_from": 3},
-    {"name": "ReedMarsh", "water": 1, "spot": (-58.0, 21.0), "box": (22, 7, 16), "levels_from": 4},
-    {"name": "WillowPond", "water": 2, "spot": (58.0, 21.0), "box": (22, 7, 16), "levels_from": 5},
+    {"name": "HomeLake", "water": 0, "spot": (0.0, -22.0), "box": (30, 8, 22), "levels_from": 3,
+     "ducks": ("DuckFlying", "DuckSwimming", "DuckWalking")},
+    {"name": "ReedMarsh", "water": 1, "spot": (-58.0, 27.0), "box": (22, 7, 16), "levels_from": 4,
+     "ducks": ("TealFlying", "DuckSwimming", "DuckWalking")},
+    {"name": "WillowPond", "water": 2, "spot": (58.0, 23.0), "box": (22, 7, 16), "levels_from": 5,
+     "ducks": ("GooseFlying", "MallardSwimming", "DuckWalking")},
 ]
 
 
-def circle(cx, cz, r, n, y, phase=0.0, wobble=0.0):
+def circle(cx, cz, r, n, y, phase=0.0, wobble=0.0, rz=None):
+    rz = r if rz is None else rz
     pts = []
     for i in range(n):
         a = phase + 2 * math.pi * i / n
-        pts.append((cx + r * math.cos(a), y + wobble * math.sin(3 * a), cz + r * math.sin(a)))
+        pts.append((cx + r * math.cos(a), y + wobble * math.sin(3 * a), cz + rz * math.sin(a)))
     return pts
 
 
-def area_paths(root, cx, cz, r):
+def area_paths(root, cx, cz, rx, rz, sz):
+    # The flights circle a point between the shooter and the water's centre, about 25 m out,
+    # so a duck reads at its usual distance on a phone held sideways.
+    fz = sz + max(22.0, 0.55 * (cz - sz))
+    r = min(rx, 20.0)
     paths = []
     def path(name, pts, fly=False, swim=False, land=False, color=(1, 1, 1, 1)):
         kids = [obj("W%d" % i, p) for i, p in enumerate(pts)]
@@ -424,32 +520,34 @@ def area_paths(root, cx, cz, r):
         paths.append(obj(name, components=[{"type": "editFollowPath", "raycolor": list(color), "isFlyingPath": fly,
                                             "isSwimingPath": swim, "isLandingDown": land,
                                             "path_objs": [at + "W%d" % i for i in range(len(pts))]}], children=kids))
-    path("FlyLoop", circle(cx, cz, r * 0.8, 8, 10.0, 0.0, 1.5), fly=True, color=(0.2, 0.6, 1, 1))
-    path("FlyHigh", [(cx - r * 1.4, 15, cz - r * 0.2), (cx - r * 0.4, 13, cz + r * 0.9), (cx + r * 0.7, 16, cz + r * 0.5),
-                     (cx + r * 1.3, 14, cz - r * 0.4), (cx + r * 0.2, 12, cz - r * 0.9), (cx - r * 0.8, 14, cz - r * 0.6)],
+    path("FlyLoop", circle(cx, fz, r * 0.6, 8, 7.0, 0.0, 1.5, r * 0.45), fly=True, color=(0.2, 0.6, 1, 1))
+    path("FlyHigh", [(cx - r * 1.0, 11, fz - r * 0.1), (cx - r * 0.3, 9, fz + r * 0.6), (cx + r * 0.5, 12, fz + r * 0.35),
+                     (cx + r * 0.95, 10, fz - r * 0.25), (cx + r * 0.15, 8, fz - r * 0.5), (cx - r * 0.6, 10, fz - r * 0.4)],
          fly=True, color=(0.4, 0.8, 1, 1))
-    path("SwimRound", circle(cx, cz, r * 0.45, 6, WATER_LEVEL + 0.1, 0.5), swim=True, color=(0.1, 0.9, 0.7, 1))
-    # Glide down onto the far shore, then waddle along it.
+    path("SwimRound", circle(cx, cz - rz * 0.2, rx * 0.45, 6, WATER_LEVEL + 0.1, 0.5, rz * 0.4), swim=True,
+         color=(0.1, 0.9, 0.7, 1))
+    # Glide down onto the near shore ahead of the blind, then waddle along it in plain view.
     shore = []
-    for a in (1.25, 1.45, 1.65, 1.85):
-        x, z = cx + r * 1.1 * math.cos(a), cz + r * 1.1 * math.sin(a)
+    for a in (-1.30, -1.47, -1.64, -1.81):
+        x, z = cx + rx * 1.12 * math.cos(a), cz + rz * 1.12 * math.sin(a)
         shore.append((x, height(x, z) + 0.35, z))
-    path("LandAndWalk", [(cx - r * 0.2, 12, cz - r * 0.3), (cx - r * 0.05, 7, cz + r * 0.5), (shore[0][0], shore[0][1] + 2.5,
-                          shore[0][2] - 2)] + shore, land=True, color=(1, 0.7, 0.2, 1))
+    path("LandAndWalk", [(cx - r * 0.2, 12, fz + r * 0.3), (cx + r * 0.3, 7, fz + r * 0.1), (shore[0][0], shore[0][1] + 2.5,
+                          shore[0][2] + 2)] + shore, land=True, color=(1, 0.7, 0.2, 1))
     if root == "HomeLake":
-        path("SwimReeds", circle(cx - r * 0.3, cz + r * 0.2, r * 0.3, 5, WATER_LEVEL + 0.1, 1.0), swim=True,
+        path("SwimReeds", circle(cx - rx * 0.3, cz + rz * 0.1, rx * 0.25, 5, WATER_LEVEL + 0.1, 1.0, rz * 0.25), swim=True,
              color=(0.1, 0.7, 0.5, 1))
     return paths
 
 
-def levels_for(first):
+def levels_for(first, kinds):
+    flying, swimming, walking = kinds
     out = []
     for n in range(10):
-        ducks = ["DuckFlying"]
+        ducks = [flying]
         if n >= 2:
-            ducks.append("DuckSwimming")
+            ducks.append(swimming)
         if n >= 5:
-            ducks.append("DuckWalking")
+            ducks.append(walking)
         out.append({"levelTime": 90 + 5 * n, "numberOfDucks": first + n, "arrayOfDucks": ducks})
     return out
 
@@ -458,17 +556,18 @@ def marsh_props():
     props = []
     r = random.Random(7)
     reeds = []
-    for wi, (cx, cz, rad) in enumerate(WATERS):
-        for k in range(16 if wi == 0 else 11):
-            a = 2 * math.pi * k / (16 if wi == 0 else 11) + r.uniform(-0.15, 0.15)
-            d = rad * r.uniform(0.88, 1.08)
-            bx, bz = cx + d * math.cos(a), cz + d * math.sin(a)
+    for wi, (cx, cz, rx, rz) in enumerate(WATERS):
+        count, tall = AREA_REEDS[wi]
+        for k in range(count):
+            a = 2 * math.pi * k / count + r.uniform(-0.15, 0.15)
+            d = r.uniform(0.88, 1.08)
+            bx, bz = cx + d * rx * math.cos(a), cz + d * rz * math.sin(a)
             # Every shooting position looks across its water from the -Z shore: keep that view open.
-            if -1.9 < a % (2 * math.pi) - 3 * math.pi / 2 < 1.9 and bz < cz - rad * 0.7:
+            if -1.9 < a % (2 * math.pi) - 3 * math.pi / 2 < 1.9 and bz < cz - rz * 0.7:
                 continue
             clump = []
             for j in range(7):
-                hgt = r.uniform(1.3, 2.3)
+                hgt = r.uniform(1.3, 2.3) * tall
                 ox, oz = r.uniform(-0.9, 0.9), r.uniform(-0.9, 0.9)
                 y = height(bx + ox, bz + oz)
                 clump.append(shape("Reed%d" % j, "Cylinder", "hunt_reed", (ox, y + hgt * 0.5, oz), (0.09, hgt * 0.5, 0.09),
@@ -476,6 +575,19 @@ def marsh_props():
                                        shape("Head", "Capsule", "hunt_reed_head", (0, 0.9, 0), (1.6, 0.12, 1.6))]))
             reeds.append(obj("Clump%d_%d" % (wi, k), (bx, 0, bz), children=clump))
     props.append(obj("Reeds", children=reeds))
+    # Willow Pond is ringed by weeping willows leaning over its water, behind the far shore.
+    cx, cz, rx, rz = WATERS[2]
+    willows = []
+    for k in range(9):
+        a = math.pi * (0.05 + 0.9 * k / 8) + r.uniform(-0.05, 0.05)
+        x, z = cx + (rx + 6) * math.cos(a), cz + (rz + 6) * math.sin(a)
+        s = r.uniform(0.9, 1.25)
+        willows.append(obj("Willow%d" % k, (x, height(x, z), z), (0, r.uniform(0, 360), 0), (s, s, s), children=[
+            shape("Trunk", "Cylinder", "hunt_bark", (0, 1.6, 0), (0.5, 1.6, 0.5)),
+            shape("Crown", "Sphere", "hunt_willow", (0, 3.8, 0), (5.0, 3.4, 5.0)),
+            # The hanging curtain of a weeping willow.
+            shape("Drape", "Cone", "hunt_willow", (0, 2.6, 0), (5.4, 3.6, 5.4))]))
+    props.append(obj("Willows", children=willows))
     trees = []
     spots = [(-30, -45), (28, -48), (-80, -20), (82, -12), (-35, 60), (30, 62), (-88, 70), (88, 72), (0, 75),
              (-70, 10), (72, 8), (-20, -70), (45, -75), (-55, -60), (15, 48), (-12, 52), (95, 40), (-95, 35)]
@@ -492,7 +604,7 @@ def marsh_props():
               for i, (x, z) in enumerate([(8, -22), (-9, -20), (-50, 22), (66, 23), (4, -30)])]
     props.append(obj("Stones", children=stones))
     # A moored punt that is found at a different shore each hunt.
-    cx, cz, rad = WATERS[0]
+    cx, cz, rad, _ = WATERS[0]
     moorings = [obj("Mooring%d" % i, (cx + (rad - 1.5) * math.cos(a), WATER_LEVEL + 0.05, cz + (rad - 1.5) * math.sin(a)),
                     (0, math.degrees(-a), 0)) for i, a in enumerate([0.4, 1.3, 2.6])]
     props.append(obj("Moorings", children=moorings))
@@ -521,55 +633,67 @@ def blind(name, x, z):
     ])
 
 
+def area_look(index, root):
+    # Only the chosen area's sky and sun are switched on (the first enabled sky is the one used).
+    look = LOOKS[index]
+    return obj(root + "Look", components=[{"type": "AreaLook", "area": index, "isDefault": index == 0,
+                                           "look": "@%sLook/Light" % root}], children=[
+        obj("Light", active=False, children=[
+            obj("Sky", components=[{"type": "RenderSettings", "skyTop": look["skyTop"], "skyHorizon": look["skyHorizon"],
+                                    "skyGround": look["skyGround"], "ambientLight": look["ambientLight"], "fog": True,
+                                    "fogColor": look["fogColor"], "fogStart": look["fogStart"], "fogEnd": look["fogEnd"]}]),
+            obj("Sun", rotation=look["sun"], components=[{"type": "Light", "lightType": 0, "color": look["sunColor"],
+                                                          "intensity": look["sunIntensity"]}])])])
+
+
 def make_fenlow():
-    objects = [
-        obj("Sky", components=[{"type": "RenderSettings", "skyTop": [0.33, 0.55, 0.86, 1], "skyHorizon": [0.86, 0.88, 0.84, 1],
-                                "skyGround": [0.36, 0.38, 0.30, 1], "ambientLight": [0.42, 0.44, 0.46, 1], "fog": True,
-                                "fogColor": [0.78, 0.83, 0.84, 1], "fogStart": 60, "fogEnd": 320}]),
-        obj("Sun", rotation=(48, -35, 0), components=[{"type": "Light", "lightType": 0, "color": [1.0, 0.95, 0.84, 1],
-                                                      "intensity": 1.1}]),
+    objects = [area_look(i, a["name"]) for i, a in enumerate(AREAS)] + [
         obj("Marsh", list(CORNER), components=[{"type": "Terrain", "terrainData": "fenlow_marsh"},
                                                {"type": "TerrainCollider", "terrainData": "fenlow_marsh"},
                                                {"type": "TerrainRenderer", "terrainData": "fenlow_marsh"}]),
     ]
-    for i, (cx, cz, r) in enumerate(WATERS):
+    for i, (cx, cz, rx, rz) in enumerate(WATERS):
         objects.append(obj("Water%d" % i, (cx, WATER_LEVEL, cz), components=[
-            {"type": "WaterSurface", "size": [r * 2.3, r * 2.3], "color": [0.16, 0.34, 0.38, 0.82], "waveHeight": 0.06,
+            {"type": "WaterSurface", "size": [rx * 2.3, rz * 2.3], "color": LOOKS[i]["water"], "waveHeight": 0.06,
              "waveLength": 5.0, "waveSpeed": 0.8},
             # Shots land on the water (a splash) instead of passing to the bed below.
-            {"type": "BoxCollider", "center": [0, -0.1, 0], "size": [r * 2.3, 0.2, r * 2.3]},
+            {"type": "BoxCollider", "center": [0, -0.1, 0], "size": [rx * 2.3, 0.2, rz * 2.3]},
             {"type": "CustomSurface", "m_SurfaceName": "water"}]))
     objects += marsh_props()
     area_data = []
     for a in AREAS:
-        cx, cz, r = WATERS[a["water"]]
+        cx, cz, rx, rz = WATERS[a["water"]]
         sx, sz = a["spot"]
         root = a["name"]
         objects.append(obj(root, children=[
             # On the hide's floor boards.
             obj("ShootingPosition", (sx, height(sx, sz) + 0.12, sz)),
             obj("SpawnBox", (cx, 2.0, cz)),
-            obj("Paths", active=False, children=area_paths(root, cx, cz, r)),
+            obj("Paths", active=False, children=area_paths(root, cx, cz, rx, rz, sz)),
         ]))
         objects.append(blind(root + "Blind", sx, sz))
         # Two decoys on the near water, left and right of the line of sight.
-        dz = cz - r * 0.62
+        dz = cz - rz * 0.62
         objects += [{"template": "Decoy", "name": "%sDecoy%d" % (root, i), "position": [cx + dx, WATER_LEVEL + 0.1, dz + k]}
                     for i, (dx, k) in enumerate([(-5.0, 0.0), (6.0, 2.0)])]
         length, hgt, width = a["box"]
         area_data.append({"characterPosition": "@%s/ShootingPosition" % root, "pathsCollection": "@%s/Paths" % root,
-                          "arrayOfLevels": levels_for(a["levels_from"]), "areaPosition": "@%s/SpawnBox" % root,
+                          "arrayOfLevels": levels_for(a["levels_from"], a["ducks"]), "areaPosition": "@%s/SpawnBox" % root,
                           "areaHeight": hgt, "areaWidth": width, "areaLength": length})
     objects += [
         {"template": "Player", "name": "Player", "active": False},
         # The hunt's pause panel stands in for the kit's pause menu.
         obj("HuntPauseLink", components=[{"type": "HuntPauseLink", "player": "@Player"}]),
         {"template": "HuntHUD", "name": "HUD"},
+        obj("TouchControls", components=[{"type": "TouchControls", "layout": "TouchControls"}]),
         {"template": "HuntAds", "name": "Ads"},
         {"template": "HuntMusic", "name": "Music"},
+        # For a run that starts in this scene; after the splash the facade from there survives
+        # and this copy removes itself. Before "Game", so the client is ready for the relay.
+        obj("Analytics", components=[{"type": "GA_Manager"}]),
         obj("Game", components=[{"type": "GamePlay"},
                                 {"type": "TimerScript", "startTime": 90, "displayText": "@HUD/TopBar/Timer"},
-                                {"type": "HuntGuideOverlay"}]),
+                                {"type": "HuntGuideOverlay"}, {"type": "HuntAnalyticsRelay"}]),
         obj("Controller", components=[{"type": "MainController", "mainCharacter": "@Player", "arrayOfAreas": area_data,
                                        "GizmosColorAlpha": 0.25}]),
     ]
@@ -595,6 +719,11 @@ DESCRIPTIONS = [
 ]
 
 
+CONTROLS = ("Mouse: click to shoot (the pointer locks to the crosshair, Alt frees it), move to look; Esc pauses, "
+            "F1 shows every key.\nPad: right stick looks, right trigger shoots, Start pauses.\n"
+            "Touch: drag to look, FIRE shoots at the crosshair, II pauses.")
+
+
 def make_menu():
     m = "@Menu"
     def gm(method, arg=None):
@@ -616,7 +745,7 @@ def make_menu():
         button("Exit", "Exit", (155, 50), (82, -182), RED, [gm("exit_panel_show")], 22),
     ], active=True, title="FENLOW")
 
-    areas = panel("duckSelection", (900, 440), "#22333BEE", [
+    areas = panel("duckSelection", (900, 440), "#22333BFF", [
         button("Area%d" % (i + 1), "", (260, 220), (-290 + 290 * i, 0), ["#4F772D", "#31572C", "#386641"][i],
                [gm("CurrentAreaNumber", i), gm("showDuck_panel_Oss"), sw("gunSelection", "Show")], children=[
                    label("Name", n, (240, 50), (0, 50), 30), label("Info", d, (240, 60), (0, -30), 18, "#E0E0E0")])
@@ -624,7 +753,7 @@ def make_menu():
     ] + [button("Back", "Back", (160, 52), (0, -180), BROWN, [gm("showDuck_panel_Oss"), gm("Main_manue_pan")])],
         title="Choose your marsh")
 
-    guns = panel("gunSelection", (900, 440), "#22333BEE", [
+    guns = panel("gunSelection", (900, 440), "#22333BFF", [
         button("Gun%d" % (i + 1), "", (260, 220), (-290 + 290 * i, 0), ["#6C584C", "#7F5539", "#9C6644"][i],
                # The weapon taken into the hand is the first available slot after the choice.
                [gm("OnGunSelectionChangeTo", i - 1), sw("GunLoading", "Show")], children=[
@@ -639,16 +768,19 @@ def make_menu():
                                     [gm("CurrentLevelNumber", i)], 40, children=[
             obj("levelLock", components=[fill(), {"type": "Image", "color": "#000000AA"}], children=[
                 label("Icon", "LOCKED", (110, 40), (0, -30), 18, GOLD)])]))
-    levels = panel("LevelSelection", (860, 470), "#22333BEE", [
+    levels = panel("LevelSelection", (860, 470), "#22333BFF", [
         obj("Grid", components=[rect((760, 300), (0, 0))], children=level_buttons),
         button("Back", "Back", (160, 52), (0, -195), BROWN, [gm("levelSelection_panel_off")]),
     ], title="Choose a level")
 
-    start = panel("startGameBg", (640, 400), "#2D4A2BF2", [
-        label("LevelLabel", "Level", (200, 50), (-40, 90), 30, GOLD),
-        label("LevelNumber", "1", (100, 60), (80, 90), 44),
-        label("Description", DESCRIPTIONS[0], (560, 100), (0, 0), 24, "#F0F0F0"),
-        button("Start", "Start hunting", (300, 70), (0, -110), GREEN, [sw("LoadingPanel", "Show")], 30),
+    start = panel("startGameBg", (720, 520), "#2D4A2BF2", [
+        label("LevelLabel", "Level", (200, 50), (-40, 165), 30, GOLD),
+        label("LevelNumber", "1", (100, 60), (80, 165), 44),
+        label("Description", DESCRIPTIONS[0], (640, 70), (0, 100), 24, "#F0F0F0"),
+        # The chosen level's kill target and time, written when the level is chosen.
+        label("Goal", "Shoot 3 ducks in 1:30", (640, 50), (0, 40), 32, GOLD),
+        label("Controls", CONTROLS, (660, 150), (0, -70), 20, "#D8E2DC"),
+        button("Start", "Start hunting", (300, 70), (0, -200), GREEN, [sw("LoadingPanel", "Show")], 30),
         close("startGameBg", [sw("startGameBg", "Hide")]),
     ], title="Ready?")
 
@@ -703,8 +835,9 @@ def make_menu():
         button("Guns", "Guns", (240, 160), (-280, 40), "#6C584C", [], 30),
         button("Gear", "Gear", (240, 160), (0, 40), "#386641", [gm("assets_panel_Show")], 30),
         button("Coins", "Coins", (240, 160), (280, 40), "#B08968", [gm("coins_panel_Show")], 30),
-        assets,
         close("shopNowPane", [gm("shop_panel_Off")]),
+        # Last, so the gear page lies over everything of the shop, its close button too.
+        assets,
     ], title="Shop")
     coins = panel("coins", (760, 420), "#22333BF2", [
         button("Pack%d" % i, t, (200, 150), (-230 + 230 * i, 20), GOLD, [], 24) for i, t in
@@ -714,7 +847,9 @@ def make_menu():
     offers = panel("offers", (640, 380), "#5E548EF2", [
         label("Deal", "Double coins this weekend!", (560, 60), (0, 40), 30, GOLD),
         button("Get", "Get coins", (240, 60), (-130, -70), GREEN, [gm("offerpaneloff_coinstrue")]),
-        button("Video", "Watch a video", (240, 60), (130, -70), BLUE, [call("@Menu", "ShowRewardedAd", component="AdsLoader")]),
+        # The coins promised here are the ad data's rewardCoins (AdsConfig).
+        button("Video", "Video: +100 coins", (240, 60), (130, -70), BLUE,
+               [call("@Menu", "ShowRewardedAd", component="AdsLoader")]),
         close("offers", [gm("offers_panel_off")]),
     ], title="Offers")
     exitp = panel("exitPanel", (560, 320), "#4A2B2BF2", [
@@ -722,6 +857,9 @@ def make_menu():
         button("Yes", "Quit", (200, 60), (-110, -90), RED, [gm("Applicationquitfun")]),
         button("No", "Stay", (200, 60), (110, -90), GREEN, [gm("exit_panel_off")]),
     ], title="Exit")
+
+    for p in (start, settings, rate, privacy, shop, assets, coins, offers, exitp):
+        modal(p, MENU_DIM)
 
     coinbar = obj("CoinBar", components=[rect((300, 64), (-170, -44), (1, 1), (1, 1)), {"type": "Image", "color": "#00000077"}],
                   children=[label("Label", "Coins", (110, 50), (-70, 0), 24, GOLD),
@@ -755,6 +893,7 @@ def make_menu():
         "buttonON": c + "settingpanel/buttonON", "buttonOff": c + "settingpanel/buttonOff",
         "LevelSelection": c + "LevelSelection", "coinCounterText": c + "CoinBar/CoinText",
         "levelNumberText": c + "startGameBg/LevelNumber", "levelDescriptionText": c + "startGameBg/Description",
+        "levelGoalText": c + "startGameBg/Goal",
         "textchange": DESCRIPTIONS, "moreGames": "https://fenlow.example.com/games",
         "RateUs": "https://fenlow.example.com/rate", "privacyPolicy": "https://fenlow.example.com/privacy"}])
     camera = obj("MenuCamera", (0, 2, -10), components=[{"type": "Camera", "clearFlags": 1, "backgroundColor": [0.23, 0.35, 0.25, 1]},

@@ -21,8 +21,12 @@ constexpr const char* kNoInstance =
 
 struct Registry {
     std::optional<SurfaceDetector> instance;
-    // The asset is read once per run; a missing one is not looked for again.
+    // The asset is read once; a missing one is not looked for again until the asset cache is
+    // cleared (a new content root), which also hands out new materials and textures, so the
+    // tables of their identities are built again.
     bool loadTried = false;
+    bool handedOver = false;
+    std::uint64_t generation = 0;
     std::vector<SurfaceDetector::SInfo> materialsInfo;
     std::vector<SurfaceDetector::SInfo> texturesInfo;
 };
@@ -51,8 +55,20 @@ std::vector<SurfaceDetector::SData> ReadEntries(const nlohmann::json& list) {
 
 SurfaceDetector* Instance() {
     Registry& r = State();
+    if (r.loadTried && r.generation != fen::Resources::CacheGeneration()) {
+        r.generation = fen::Resources::CacheGeneration();
+        r.materialsInfo.clear();
+        r.texturesInfo.clear();
+        if (r.instance)
+            r.instance->inited = false;
+        if (!r.handedOver) {
+            r.instance.reset();
+            r.loadTried = false;
+        }
+    }
     if (!r.instance && !r.loadTried) {
         r.loadTried = true;
+        r.generation = fen::Resources::CacheGeneration();
         if (std::optional<nlohmann::json> j = fen::Resources::LoadData("SurfaceDetector"); j && j->is_object()) {
             SurfaceDetector d;
             d.m_Materials = ReadEntries(j->value("m_Materials", nlohmann::json::array()));
@@ -196,6 +212,8 @@ void SurfaceDetector::SetInstance(std::optional<SurfaceDetector> instance) {
     if (r.instance)
         r.instance->inited = false;
     r.loadTried = true;
+    r.handedOver = true;
+    r.generation = fen::Resources::CacheGeneration();
     r.materialsInfo.clear();
     r.texturesInfo.clear();
 }
@@ -204,6 +222,7 @@ void SurfaceDetector::Unload() {
     Registry& r = State();
     r.instance.reset();
     r.loadTried = false;
+    r.handedOver = false;
     r.materialsInfo.clear();
     r.texturesInfo.clear();
 }

@@ -52,8 +52,8 @@ public:
     // Index of the entry whose key equals that of the object in a table sorted by key.
     static std::optional<int> Find(const std::vector<SInfo>& table, std::int32_t key);
 
-    // The registry in use: loaded by name on first use and kept. Tests hand one over or
-    // drop it (the next use loads the asset again).
+    // The registry in use: loaded by name on first use and kept (loaded again when the
+    // content root changes). Tests hand one over or drop it (the next use loads the asset).
     static void SetInstance(std::optional<SurfaceDetector> instance);
     static void Unload();
     static SurfaceDetector* rawInstance();

@@ -4,8 +4,8 @@
 // handed to the respawner unless it is the player's).
 #include "kit/damage/DamageHandler.h"
 #include "kit/utils/KVNEvent.h"
+#include "platform/core/AssetRef.h"
 #include "platform/core/Routine.h"
-#include "platform/core/Template.h"
 
 #include <glm/vec3.hpp>
 

@@ -102,6 +102,10 @@ void FirstPersonController::UpdateStates() {
     const float height = transform().position().y;
     if (m_IsGrounded && m_IsFalling) {
         m_IsFalling = false;
+        // Measured here, at the landing: the last airborne step's figure misses the final
+        // move onto the ground (up to a tenth of the fall), so a 4 m fall would read as 3.8.
+        m_FallingDist = fallingStartPos - height;
+        m_LastFallDamage = 0;
         if (m_FallingDist > fallingDistanceToDamage)
             DealFallDamage();
         m_FallingDist = 0.0f;

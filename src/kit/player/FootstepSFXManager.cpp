@@ -38,27 +38,34 @@ FootstepSFXManager::SurfaceData& FootstepSFXManager::GetSurfaceByHit(const fen::
     }
     const std::string& surface = RaycastHitExtensions::GetSurface(hit);
     for (SurfaceData& s : surfaces)
-        if (s.name == surface)
+        if (s.name == surface) {
+            m_LastSurface = s.name;
             return s;
+        }
+    m_LastSurface = generic.name;
     return generic;
 }
 
 void FootstepSFXManager::PlayJumpingSound(const fen::RaycastHit& hit) {
     SurfaceData& s = GetSurfaceByHit(hit);
-    if (fen::AudioSource* a = m_Audio.Get())
+    if (fen::AudioSource* a = m_Audio.Get()) {
         a->PlayOneShot(s.jumpingSFX);
+        m_LastClip = s.jumpingSFX.get();
+    }
 }
 
 void FootstepSFXManager::PlayLandingSound(const fen::RaycastHit& hit) {
     SurfaceData& s = GetSurfaceByHit(hit);
-    if (fen::AudioSource* a = m_Audio.Get())
+    if (fen::AudioSource* a = m_Audio.Get()) {
         a->PlayOneShot(s.landingSFX);
+        m_LastClip = s.landingSFX.get();
+    }
 }
 
 void FootstepSFXManager::PlayFootStepSound(const fen::RaycastHit& hit) {
     SurfaceData& s = GetSurfaceByHit(hit);
     if (fen::AudioSource* a = m_Audio.Get())
-        PlayWithoutRepeat(s.footstepSounds, *a);
+        m_LastClip = PlayWithoutRepeat(s.footstepSounds, *a);
 }
 
 fen::AudioClip* FootstepSFXManager::PlayWithoutRepeat(std::vector<fen::AssetRef<fen::AudioClip>>& clips,

@@ -45,9 +45,14 @@ public:
     static fen::AudioClip* PlayWithoutRepeat(std::vector<fen::AssetRef<fen::AudioClip>>& clips, fen::AudioSource& audio);
 
     fen::AudioSource* audio() const;
+    // The clip of the last sound played and the surface it was chosen for (compared only).
+    const fen::AudioClip* lastClip() const { return m_LastClip; }
+    const std::string& lastSurface() const { return m_LastSurface; }
 
 private:
     fen::Handle<fen::AudioSource> m_Audio;
+    const fen::AudioClip* m_LastClip = nullptr;
+    std::string m_LastSurface;
 };
 
 } // namespace Korvane

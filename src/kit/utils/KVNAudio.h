@@ -2,7 +2,7 @@
 // One-shot sounds at a point, the standard set-up of the kit's sound-effect sources, and
 // a random pick from a list of clips.
 #include "platform/audio/fwd.h"
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 
 #include <glm/vec3.hpp>
 

@@ -68,7 +68,8 @@ bool WeaponsManager::bespoken() const {
     return m_Changing;
 }
 
-bool WeaponsManager::Ready() const { return !bespoken(); }
+// A switched-off manager holds fire (the game does that while its result panels are up).
+bool WeaponsManager::Ready() const { return enabled() && !bespoken(); }
 
 void WeaponsManager::OnCreate() {
     m_WeaponIndex = s_GunChoice ? s_GunChoice() : 0;

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,6 +16,26 @@ namespace fen {
 namespace {
 
 constexpr int kPumpBlock = 512;
+
+extern "C" void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes every failed probe of a machine without sound to stderr, a screenful of
+// "ALSA lib ..." lines; the one line that matters is ours below. SDL opens the same
+// library later and keeps the handler.
+void QuietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (lib == nullptr) return;
+    void* symbol = dlsym(lib, "snd_lib_error_set_handler");
+    if (symbol == nullptr) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    SetHandler set = nullptr;
+    std::memcpy(&set, &symbol, sizeof set);
+    set(&SilentAlsaError);
+}
 
 } // namespace
 
@@ -26,7 +48,7 @@ EAudioBackend AudioDevice::Open(const AudioDeviceOptions& options) {
     m_SampleRate = options.sampleRate > 0 ? options.sampleRate : 48000;
     m_Scratch.assign(static_cast<std::size_t>(kPumpBlock) * 2, 0.0f);
     auto fallBack = [&](const std::string& why) {
-        if (!why.empty()) Log::Warning("audio: no sound device (" + why + "), mixing without output");
+        if (!why.empty()) Log::Warning("No sound device (" + why + "): the game plays without sound");
         m_Backend = EAudioBackend::Frame;
         m_Mixer.SetSampleRate(m_SampleRate);
         return m_Backend;
@@ -35,6 +57,7 @@ EAudioBackend AudioDevice::Open(const AudioDeviceOptions& options) {
         m_Driver = "none";
         return fallBack("");
     }
+    QuietAlsa();
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fallBack(SDL_GetError());
         m_OwnsSubsystem = true;

@@ -96,6 +96,18 @@ void RegisterCoreCommands() {
                           std::cout << text << std::endl;
                           return CommandResult::Ok(text);
                       }));
+    Console::Register("help", "help: lists the commands, one line each", [](const std::vector<std::string>&) {
+        std::string out;
+        for (const auto& [name, help] : Console::List()) {
+            // Most help texts begin with their usage ("timescale X: ..."); the others get the name.
+            const bool named = help.rfind(name, 0) == 0 && (help.size() == name.size() || help[name.size()] == ' ' ||
+                                                           help[name.size()] == ':');
+            out += (named ? help : name + ": " + help) + "\n";
+        }
+        if (!out.empty())
+            out.pop_back();
+        return CommandResult::Ok(out);
+    });
     Console::Register("quit", "quit: ends the run after this frame",
                       OnEngine([](Engine& e, const std::vector<std::string>&) {
                           e.RequestQuit();

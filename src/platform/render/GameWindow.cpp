@@ -2,17 +2,40 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace fen {
+
+std::string RefusedVideoDriver(const char* driver, const char* userChoice) {
+    if (!driver)
+        return "no video driver";
+    const bool drawsNowhere = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                              std::strcmp(driver, "evdev") == 0;
+    if (!drawsNowhere || (userChoice && *userChoice))
+        return {};
+    return std::string("no display: SDL found only its '") + driver + "' video driver";
+}
 
 GameWindow::~GameWindow() { Close(); }
 
 bool GameWindow::Open(const WindowSettings& s, std::string& error) {
+    const char* userDriver = std::getenv("SDL_VIDEODRIVER");
+    // Without a Wayland display, probing Wayland only prints a library's complaint about
+    // XDG_RUNTIME_DIR; X11 is what remains (the user's own choice always wins).
+    if (!(userDriver && *userDriver) && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;
         }
         m_OwnsVideo = true;
+    }
+    if (std::string refused = RefusedVideoDriver(SDL_GetCurrentVideoDriver(), userDriver); !refused.empty()) {
+        error = refused;
+        Close();
+        return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -14,6 +14,12 @@ struct WindowSettings {
     bool vsync = true;
 };
 
+// Why a window on this SDL video driver is refused, or empty when it is fine: the drivers
+// that draw nowhere ("offscreen", "dummy") are what SDL falls back to without a display,
+// and a window nobody sees must not run for ever; they are taken only when the user
+// named one in SDL_VIDEODRIVER.
+std::string RefusedVideoDriver(const char* driver, const char* userChoice);
+
 class GameWindow {
 public:
     GameWindow() = default;

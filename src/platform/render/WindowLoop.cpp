@@ -78,7 +78,8 @@ int RunWindowLoop(Engine& engine, const WindowOptions& o) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             // What the console takes stays out of the game; the window's own keys below work either way.
-            if (!console.HandleEvent(e))
+            // While the console is open the game is paused and gets no presses either.
+            if (!console.HandleEvent(e) && !console.open())
                 if (InputSystem* input = InputSystem::Current())
                     input->HandleSdlEvent(e);
             if (e.type == SDL_QUIT) {
@@ -121,6 +122,9 @@ int RunWindowLoop(Engine& engine, const WindowOptions& o) {
         last = now;
         if (resumed)
             dt = 1.0f / 60.0f;
+        // The open console holds the game: frames still run (and draw) but no time passes.
+        if (console.open())
+            dt = 0.0f;
 
         int w = 0, h = 0;
         window.DrawableSize(w, h);

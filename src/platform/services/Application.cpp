@@ -1,14 +1,15 @@
 #include "platform/services/Application.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include "platform/base/Log.h"
+#include "platform/core/Engine.h"
 
 extern char** environ;
 
@@ -17,7 +18,6 @@ namespace fen::Application {
 namespace {
 
 struct State {
-    std::atomic<bool> quit = false;
     bool launchBrowser = std::getenv("FENLOW_TEST") == nullptr;
     std::mutex urlMutex;
     std::vector<std::string> urls;
@@ -61,25 +61,31 @@ bool Launch(const std::string& url) {
     char program[] = "xdg-open";
     std::string arg = url;
     char* argv[] = {program, arg.data(), nullptr};
+    // The opener's own chatter (a missing browser, no desktop session) stays off the
+    // player's terminal; its failure is told in one line below.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    int rc = posix_spawnp(&pid, "xdg-open", &files, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&files);
     if (rc != 0) {
-        Log::Error("Cannot start xdg-open to open a web address");
+        Log::Error("Cannot start xdg-open to open a web address: is xdg-utils installed?");
         return false;
     }
     // Reap the opener so it does not linger as a zombie; it exits as soon as it has handed off.
     std::thread([pid] {
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (waitpid(pid, &status, 0) == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            Log::Warning("xdg-open could not open the web address (no browser or desktop session?)");
     }).detach();
     return true;
 }
 
 } // namespace
 
-void Quit() { S().quit = true; }
-bool quitRequested() { return S().quit; }
-void ClearQuitRequest() { S().quit = false; }
+void Quit(Engine& engine) { engine.RequestQuit(); }
 
 bool OpenURL(std::string_view url) {
     if (!IsWebAddress(url)) {

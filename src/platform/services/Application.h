@@ -1,20 +1,21 @@
 #pragma once
 // Application services the game asks for: quitting, opening a web address, which kind of
-// platform it runs on and whether it is playing. Main thread, except RequestQuit.
+// platform it runs on and whether it is playing. Main thread.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace fen {
 
+class Engine;
+
 enum class EPlatformKind { Desktop, Android, IOS };
 
 namespace Application {
 
-// Asks the frame loop to stop after the current frame.
-void Quit();
-bool quitRequested();
-void ClearQuitRequest();
+// Ends the run of this engine after the current frame: the window closes (or the headless
+// run stops), the stored settings are closed and the report notes the quit.
+void Quit(Engine& engine);
 
 // Opens an http or https address in the user's browser through xdg-open, started
 // directly (no shell) with the address as its only argument. Anything else is refused

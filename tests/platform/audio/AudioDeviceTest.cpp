@@ -49,7 +49,7 @@ TEST(AudioDevice, UnusableDriverFallsBackToTheNullDeviceWithOneWarning) {
     AudioDevice device(mixer);
     EXPECT_EQ(device.Open(), EAudioBackend::Frame);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    EXPECT_EQ(cap.Count(ELogLevel::Warning, "audio: no sound device"), 1);
+    EXPECT_EQ(cap.Count(ELogLevel::Warning, "No sound device"), 1);
     const VoiceId v = mixer.Play(mixer.CreateEmitter(), test::ConstantClip("dc", 0.5f, 1.0f, mixer.sampleRate()));
     device.Pump(0.5);
     EXPECT_NEAR(mixer.Time(v), 0.5f, 0.001f);

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace fen::test {
 namespace {
 
@@ -38,6 +40,24 @@ TEST_F(CoreCommandsTest, PrefsSetGetAndListKeepEachKind) {
     // The console lists exactly what the run report stores.
     EXPECT_EQ(listed, Report::Build(*engine)["settings"]);
     EXPECT_FALSE(Console::Run("prefs get Missing").ok);
+}
+
+TEST_F(CoreCommandsTest, HelpListsEveryCommandOnOneLineEach) {
+    Console::Register("quack", "makes a noise", [](const std::vector<std::string>&) { return CommandResult::Ok(); });
+    const CommandResult r = Console::Run("help");
+    Console::Unregister("quack");
+    ASSERT_TRUE(r.ok);
+    std::vector<std::string> lines;
+    for (size_t at = 0; at <= r.output.size();) {
+        const size_t end = std::min(r.output.find('\n', at), r.output.size());
+        lines.push_back(r.output.substr(at, end - at));
+        at = end + 1;
+    }
+    EXPECT_EQ(lines.size(), Console::List().size() + 1) << "quack is gone from the list by now";
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("quack: makes a noise")) << "a help text without its usage gets the name";
+    EXPECT_TRUE(has("timescale X: sets the game's time scale")) << "one that begins with it is kept";
+    EXPECT_TRUE(has("help: lists the commands, one line each"));
 }
 
 TEST_F(CoreCommandsTest, WithoutARunningEngineEachCommandFailsInsteadOfCrashing) {

@@ -106,5 +106,69 @@ TEST_F(ConsoleOverlayTest, DrawsOnlyWhileOpen) {
     EXPECT_EQ(texts, (std::vector<std::string>{"> twice quack", "quack", "quack", "] tw_"}));
 }
 
+TEST_F(ConsoleOverlayTest, LongLinesWrapAtSpacesOrCutWhereThereAreNone) {
+    struct Case {
+        const char* line;
+        size_t columns;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"short", 10, {"short"}},
+        {"", 10, {""}},
+        {"one two three four", 9, {"one two", "three", "four"}},
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+        {"exactly 10", 10, {"exactly 10"}},
+        {"caf\xC3\xA9 caf\xC3\xA9", 4, {"caf\xC3\xA9", "caf\xC3\xA9"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConsoleOverlay::Wrap(c.line, c.columns), c.pieces) << c.line;
+
+    // Drawn: a line wider than the target comes out as several lines, none wider.
+    Console::Register("long", "long", [](const std::vector<std::string>&) {
+        return CommandResult::Ok(std::string(250, 'x'));
+    });
+    console.Open();
+    Type("long");
+    UiDrawList list;
+    console.Draw(list, 800, 600);
+    Console::Unregister("long");
+    const size_t columns = ConsoleOverlay::Columns(800);
+    int pieces = 0;
+    for (const UiCommand& c : list.commands)
+        if (c.kind == EUiCommand::Text && c.text.find('x') == 0) {
+            ++pieces;
+            EXPECT_LE(c.text.size(), columns);
+        }
+    EXPECT_EQ(pieces, static_cast<int>((250 + columns - 1) / columns));
+}
+
+TEST_F(ConsoleOverlayTest, PageUpScrollsBackToWhatWentOffTheTop) {
+    Console::Register("count", "count", [](const std::vector<std::string>&) {
+        std::string out;
+        for (int i = 1; i <= 40; ++i)
+            out += "line " + std::to_string(i) + (i < 40 ? "\n" : "");
+        return CommandResult::Ok(out);
+    });
+    console.Open();
+    Type("count");
+    Console::Unregister("count");
+    auto shown = [&] {
+        UiDrawList list;
+        console.Draw(list, 800, 600);
+        std::vector<std::string> texts;
+        for (const UiCommand& c : list.commands)
+            if (c.kind == EUiCommand::Text && c.text.rfind("line ", 0) == 0)
+                texts.push_back(c.text);
+        return texts;
+    };
+    EXPECT_EQ(shown().back(), "line 40");
+    for (int i = 0; i < 10; ++i)
+        console.HandleEvent(Key(SDLK_PAGEUP));
+    EXPECT_EQ(shown().front(), "line 1") << "no further back than the oldest line";
+    for (int i = 0; i < 10; ++i)
+        console.HandleEvent(Key(SDLK_PAGEDOWN));
+    EXPECT_EQ(shown().back(), "line 40");
+}
+
 } // namespace
 } // namespace fen

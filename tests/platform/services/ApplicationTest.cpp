@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/base/Log.h"
+#include "platform/core/Engine.h"
 #include "platform/services/Application.h"
 
 namespace fen {
@@ -20,7 +21,6 @@ protected:
     void TearDown() override {
         Application::SetLaunchBrowser(false);
         Application::ClearOpenedUrls();
-        Application::ClearQuitRequest();
         Application::SetPlatform(EPlatformKind::Desktop);
     }
 };
@@ -85,15 +85,16 @@ TEST_F(ApplicationTest, BrowserIsStartedWithTheAddressAsItsOnlyArgument) {
     fs::remove_all(dir);
 }
 
-TEST_F(ApplicationTest, DesktopIsNotIOSAndQuitIsAFlag) {
+TEST_F(ApplicationTest, DesktopIsNotIOSAndQuitEndsTheEnginesRun) {
     EXPECT_EQ(Application::platform(), EPlatformKind::Desktop);
     EXPECT_FALSE(Application::isIOS());
     Application::SetPlatform(EPlatformKind::IOS);
     EXPECT_TRUE(Application::isIOS());
     EXPECT_TRUE(Application::isPlaying());
-    EXPECT_FALSE(Application::quitRequested());
-    Application::Quit();
-    EXPECT_TRUE(Application::quitRequested());
+    Engine engine;
+    EXPECT_FALSE(engine.quitRequested());
+    Application::Quit(engine);
+    EXPECT_TRUE(engine.quitRequested());
 }
 
 } // namespace

@@ -216,5 +216,48 @@ TEST_F(UiFixture, CanvasOrderDecidesTheTopmostAcrossCanvases)
     }
 }
 
+// A panel over the others: its full-screen backdrop is an image without a control, and the
+// press on it ends there; what lies under it gets nothing. An image that is not a press
+// target (a notice line) lets the press through.
+TEST_F(UiFixture, AFullScreenBackdropTakesThePressesMeantForWhatIsUnderIt)
+{
+    ASSERT_TRUE(LoadScene(R"({"objects": [
+      {"name": "Log", "components": [{"type": "Recorder"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Under", "components": [{"type": "RectTransform", "sizeDelta": [200, 100], "anchoredPosition": [-200, 0]}, {"type": "Image"},
+          {"type": "Button", "onClick": [{"target": "@Log", "method": "Hit", "arg": "Under"}]}]},
+        {"name": "Dialog", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                          {"type": "Image", "color": "#00000099"}], "children": [
+          {"name": "Box", "components": [{"type": "RectTransform", "sizeDelta": [300, 200]}, {"type": "Image"}]},
+          {"name": "Ok", "components": [{"type": "RectTransform", "sizeDelta": [100, 50]}, {"type": "Image"},
+            {"type": "Button", "onClick": [{"target": "@Log", "method": "Hit", "arg": "Ok"}]}]}]},
+        {"name": "Notice", "components": [{"type": "RectTransform", "sizeDelta": [800, 60], "anchoredPosition": [0, -150]},
+                                          {"type": "Image", "raycastTarget": false}]}
+      ]}
+    ]})"));
+    Step();
+    struct Case {
+        const char* what;
+        glm::vec2 at;
+        std::vector<std::string> hits;
+    };
+    const Case cases[] = {
+        {"the dialog's own button", {400, 300}, {"Ok"}},
+        {"its box around the button", {400, 370}, {}},
+        {"the backdrop over the button below", {200, 300}, {}},
+        {"the backdrop under a notice that takes no presses", {200, 150}, {}},
+    };
+    for (const Case& c : cases) {
+        recorder()->hits.clear();
+        ClickAt(c.at);
+        EXPECT_EQ(recorder()->hits, c.hits) << c.what;
+    }
+    EXPECT_FALSE(Console::Run("click /Canvas/Under").ok);
+    Find("/Canvas/Dialog")->SetActive(false);
+    recorder()->hits.clear();
+    ClickAt({200, 300});
+    EXPECT_EQ(recorder()->hits, std::vector<std::string>{"Under"}) << "closed, the dialog lets it through";
+}
+
 } // namespace
 } // namespace fen::test
