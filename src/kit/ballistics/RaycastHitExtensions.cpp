@@ -29,7 +29,12 @@ const std::vector<std::shared_ptr<fen::Texture>>& TexturesOf(const fen::TerrainD
         cache.data = data;
         cache.textures.clear();
         for (const fen::TerrainLayer& layer : data->layers)
-            cache.textures.push_back(layer.texture.empty() ? nullptr : fen::Resources::Load<fen::Texture>(layer.texture));
+            if (layer.texture.empty()) {
+                cache.textures.push_back(nullptr);
+            } else {
+                auto texture = fen::Resources::Load<fen::Texture>(layer.texture);
+                cache.textures.push_back(texture ? *texture : nullptr);
+            }
     }
     return cache.textures;
 }

@@ -9,6 +9,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace Korvane {
@@ -97,7 +99,8 @@ std::vector<SurfaceDetector::SInfo> MakeTable(const std::vector<SurfaceDetector:
     for (const SurfaceDetector::SData& e : entries) {
         std::int32_t key = 0;
         if (!e.targetObject.empty())
-            key = SurfaceDetector::IdentityKey(fen::Resources::Load<T>(e.targetObject).get());
+            if (auto loaded = fen::Resources::Load<T>(e.targetObject))
+                key = SurfaceDetector::IdentityKey(loaded->get());
         table.push_back({e.surfaceName, key});
     }
     std::sort(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.hashCode < b.hashCode; });

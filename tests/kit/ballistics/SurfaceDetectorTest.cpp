@@ -31,7 +31,8 @@ protected:
     ~SurfaceDetectorTest() override { SurfaceDetector::Unload(); }
 
     static std::shared_ptr<fen::Material> MaterialNamed(const std::string& name) {
-        return fen::Resources::Load<fen::Material>(name);
+        auto loaded = fen::Resources::Load<fen::Material>(name);
+        return loaded ? *loaded : nullptr;
     }
     // A registry of these content materials and terrain textures.
     static void UseRegistry(std::vector<SurfaceDetector::SData> materials, std::vector<SurfaceDetector::SData> textures) {
@@ -191,7 +192,7 @@ TEST_F(SurfaceDetectorTest, TheTerrainLayerWeighingMoreThanHalfTheCellNamesIt) {
         EXPECT_EQ(SurfaceDetector::GetSurface(HitOn(terrain, c.point)), c.surface);
     }
     EXPECT_EQ(RaycastHitExtensions::GetMaterial(HitOn(terrain, {101.0f, 0, 207.0f})), nullptr);
-    EXPECT_EQ(SurfaceDetector::GetSurface(fen::Resources::Load<fen::Texture>("hunt_mud").get()), "mud");
+    EXPECT_EQ(SurfaceDetector::GetSurface(fen::Resources::Load<fen::Texture>("hunt_mud")->get()), "mud");
 }
 
 TEST_F(SurfaceDetectorTest, AMissingRegistryGivesUnknownAndSaysWhereToMakeOne) {
