@@ -56,12 +56,12 @@ void HitEffect::SpawnHitEffect(const fen::TemplateRef& decal, const fen::Raycast
         return;
     }
     fen::Engine& engine = collider->engine();
-    // The template's own record says which surfaces it knows; read it without a copy.
     const fen::Template& source = *decal.asset;
     const glm::quat facing = fen::Rot::FromToRotation(glm::vec3(0.0f, 0.0f, 1.0f), hit.normal);
     fen::GameObject* copy = engine.Instantiate(source, hit.point + hit.normal * 0.0003f, facing);
     if (!copy)
         return;
+    // The copy's own record says which surfaces the effect knows.
     auto* effect = copy->GetComponent<HitEffect>();
     if (!effect) {
         engine.Destroy(copy);

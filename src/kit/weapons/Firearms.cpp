@@ -96,8 +96,8 @@ void Firearms::OnEnable() {
     m_IsReloading = false;
 }
 
-void Firearms::ShowAmmo(bool reserveToo) {
-    (void)reserveToo;
+void Firearms::ShowAmmo() {
+    // The weapons manager's HUD refresh shows the magazine and the reserve together.
     if (WeaponsManager* manager = playerWeaponsManager())
         manager->UpdateHud(false);
 }
@@ -129,7 +129,7 @@ void Firearms::SecondStageShooting() {
         return;
     if (ownerIsPlayer()) {
         slot->DecrementAmmo();
-        ShowAmmo(false);
+        ShowAmmo();
     }
     if (muzzleFlash && m_ShotLight)
         StartRoutine(PlayVisualEffects());
@@ -249,7 +249,7 @@ fen::Routine Firearms::PlayReload() {
             pack->SetCurrentAmmo(slot->ammoType, reserve);
         }
     }
-    ShowAmmo(true);
+    ShowAmmo();
     m_IsReloading = false;
     m_SingleShotReady = false;
     m_ShotsNumber = 0;

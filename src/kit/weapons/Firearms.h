@@ -71,7 +71,7 @@ protected:
 
 private:
     bool ReserveFor(const ProjectileSlot& slot) const;
-    void ShowAmmo(bool reserveToo);
+    void ShowAmmo();
 
     bool m_IsReloading = false;
     int m_ProjectileIndex = 0;

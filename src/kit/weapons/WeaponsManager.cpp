@@ -403,6 +403,7 @@ bool WeaponsManager::PickupWeapon(const std::string& name, bool isFirearm, int c
     return true;
 }
 
+// By index the slot only becomes available; its magazine is left as it is.
 bool WeaponsManager::PickupWeapon(int index, bool isFirearm, int cartridges) {
     (void)isFirearm;
     (void)cartridges;
