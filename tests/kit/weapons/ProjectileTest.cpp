@@ -88,9 +88,13 @@ TEST_F(ProjectileTest, HitDamagesHealthOnce) {
     Projectile* p = Bullet();
     p->damage = 150.0f;
     p->maxImpacts = 1;
+    fen::Handle<Health> body(health);
+    int damaged = 0;
+    health->OnDamage.AddListener([&] { ++damaged; });
     Step(20, kDt);
-    EXPECT_EQ(health->CurrentHealth(), 0);
+    EXPECT_EQ(damaged, 1);
     EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(body.Get(), nullptr) << "the dead body is handed on and removed";
     EXPECT_EQ(Pellets(), 0) << "the bullet is gone after the hit";
 }
 
