@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 namespace fen::app {
 
@@ -72,7 +73,8 @@ int MenuGunChoices() {
     auto doc = path ? Resources::LoadJsonFile(*path) : Loaded<nlohmann::json>(path.failure());
     if (!doc)
         return -1;
-    int choices = 0;
+    // One gun per distinct value the buttons store (the slot before each gun, from -1).
+    std::set<int> values;
     std::vector<const nlohmann::json*> stack{&*doc};
     while (!stack.empty()) {
         const nlohmann::json* j = stack.back();
@@ -80,15 +82,15 @@ int MenuGunChoices() {
         if (j->is_object()) {
             auto method = j->find("method");
             auto arg = j->find("arg");
-            int gun = -1;
-            if (method != j->end() && *method == "OnGunSelectionChangeTo" && arg != j->end() && WholeNumber(*arg, gun) && gun >= 0)
-                choices = std::max(choices, gun + 1);
+            int gun = 0;
+            if (method != j->end() && *method == "OnGunSelectionChangeTo" && arg != j->end() && WholeNumber(*arg, gun))
+                values.insert(gun);
         }
         if (j->is_structured())
             for (const nlohmann::json& inner : *j)
                 stack.push_back(&inner);
     }
-    return choices;
+    return static_cast<int>(values.size());
 }
 
 } // namespace
@@ -122,7 +124,9 @@ int Main(int argc, char** argv) {
     if (o.level)
         gameUiManager::currentSelectedLevel = *o.level;
     if (o.gun) {
-        gameUiManager::currentSelectGun = *o.gun;
+        // The menu stores the slot before the gun wanted (the weapons manager takes the first
+        // available slot after the choice), so gun g is stored as g - 1.
+        gameUiManager::currentSelectGun = *o.gun - 1;
         // Like an area or level past the content's: one error, and the hunt starts as it can.
         const int guns = MenuGunChoices();
         if (guns >= 0 && *o.gun >= guns)

@@ -7,7 +7,10 @@
 #include "kit/input/KitInputTypes.h"
 #include "kit/player/KitPlayerTypes.h"
 #include "kit/utils/KitUtilsTypes.h"
+#include "kit/weapons/KitWeaponsTypes.h"
+#include "kit/weapons/WeaponsManager.h"
 #include "menus/MenuTypes.h"
+#include "menus/gameUiManager.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -41,6 +44,9 @@ void RegisterAllTypes() {
     Korvane::RegisterKitInputTypes();
     Korvane::RegisterKitBallisticsTypes();
     Korvane::RegisterKitPlayerTypes();
+    Korvane::RegisterKitWeaponsTypes();
+    // The weapons manager reads the menu's gun choice at the level's start.
+    Korvane::WeaponsManager::SetGunChoiceSource([] { return gameUiManager::currentSelectGun; });
     RegisterAdsTypes();
     RegisterHuntTypes();
     RegisterMenuTypes();

@@ -281,6 +281,7 @@ def duck_template(name, kind, speed, health, size, neck=0.0):
         {"type": "Animator", "controller": "Duck"},
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1.0, "minDistance": 3, "maxDistance": 120},
         {"type": "SphereCollider", "radius": 0.55 * s},
+        {"type": "CustomSurface", "m_SurfaceName": "flesh"},
         {"type": "Health", "maxHealth": health, "currentHealth": health, "destroyBodyDelay": 2.0,
          "deathObjects": [carcass_name(kind)],
          "OnDamage": [call("@" + name, "OnDuckGotHit", component="MoveOnPointScript")],
@@ -654,7 +655,10 @@ def make_fenlow():
     for i, (cx, cz, rx, rz) in enumerate(WATERS):
         objects.append(obj("Water%d" % i, (cx, WATER_LEVEL, cz), components=[
             {"type": "WaterSurface", "size": [rx * 2.3, rz * 2.3], "color": LOOKS[i]["water"], "waveHeight": 0.06,
-             "waveLength": 5.0, "waveSpeed": 0.8}]))
+             "waveLength": 5.0, "waveSpeed": 0.8},
+            # Shots land on the water (a splash) instead of passing to the bed below.
+            {"type": "BoxCollider", "center": [0, -0.1, 0], "size": [rx * 2.3, 0.2, rz * 2.3]},
+            {"type": "CustomSurface", "m_SurfaceName": "water"}]))
     objects += marsh_props()
     area_data = []
     for a in AREAS:
@@ -678,11 +682,8 @@ def make_fenlow():
                           "areaHeight": hgt, "areaWidth": width, "areaLength": length})
     objects += [
         {"template": "Player", "name": "Player", "active": False},
-        # Shoots for the player until it carries weapons of its own.
-        obj("Hunter", components=[
-            {"type": "HuntPlayerStandIn", "player": "@Player", "cameraPivot": "@Player/Camera", "shotDamage": 100,
-             "shotRange": 250, "shotSound": "gunshot"},
-            {"type": "AudioSource", "playOnAwake": False, "volume": 0.8}]),
+        # The hunt's pause panel stands in for the kit's pause menu.
+        obj("HuntPauseLink", components=[{"type": "HuntPauseLink", "player": "@Player"}]),
         {"template": "HuntHUD", "name": "HUD"},
         obj("TouchControls", components=[{"type": "TouchControls", "layout": "TouchControls"}]),
         {"template": "HuntAds", "name": "Ads"},
@@ -754,7 +755,8 @@ def make_menu():
 
     guns = panel("gunSelection", (900, 440), "#22333BFF", [
         button("Gun%d" % (i + 1), "", (260, 220), (-290 + 290 * i, 0), ["#6C584C", "#7F5539", "#9C6644"][i],
-               [gm("OnGunSelectionChangeTo", i), sw("GunLoading", "Show")], children=[
+               # The weapon taken into the hand is the first available slot after the choice.
+               [gm("OnGunSelectionChangeTo", i - 1), sw("GunLoading", "Show")], children=[
                    label("Name", n, (240, 50), (0, 50), 30), label("Info", d, (240, 60), (0, -30), 18, "#E0E0E0")])
         for i, (n, d) in enumerate(GUNS)
     ] + [button("Back", "Back", (160, 52), (0, -180), BROWN, [gm("gunSelection_panel_Off")])], title="Choose your gun")

@@ -1,8 +1,10 @@
 #include "kit/input/KVNInputManager.h"
 
+#include "kit/damage/PlayerCharacter.h"
 #include "kit/input/InputSettings.h"
 #include "kit/player/FirstPersonController.h"
 #include "kit/utils/GameSettings.h"
+#include "kit/weapons/WeaponsManager.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
@@ -109,6 +111,17 @@ void KVNInputManager::FindCompanions() {
             return fp && fp->isRunning();
         };
     }
+    if (!m_Companions.isAlive)
+        if (PlayerCharacter* player = GetComponent<PlayerCharacter>()) {
+            fen::Handle<PlayerCharacter> p = player;
+            m_Companions.isAlive = [p] {
+                PlayerCharacter* pc = p.Get();
+                return !pc || pc->isAlive();
+            };
+        }
+    if (!m_Companions.weaponFire)
+        if (auto* weapons = gameObject().GetComponentInChildren<WeaponsManager>(true))
+            weapons->FillCompanions(*this);
     struct Needed {
         bool present;
         const char* what;

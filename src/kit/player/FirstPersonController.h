@@ -105,6 +105,9 @@ public:
     void PlayFootStepAudio();
     void UpdateMoveAngle();
     void CameraLook();
+    // Turns the view toward a world point: the look targets at once, and with snap the body
+    // and camera too (scripted aiming).
+    void LookToward(const glm::vec3& point, bool snap);
 
     void OnCreate() override;
     void OnStart() override;

@@ -57,6 +57,24 @@ void FirstPersonController::CameraLook() {
         fen::Rot::Slerp(camera->localRotation(), cameraTarget, lookSmooth));
 }
 
+void FirstPersonController::LookToward(const glm::vec3& point, bool snap) {
+    fen::Transform* camera = cameraTransform.Get();
+    const glm::vec3 eye = camera ? camera->position() : transform().position();
+    // The direction in the frame the look angles are measured in.
+    const glm::vec3 d = fen::Rot::Inverse(nativeRotation) * (point - eye);
+    const float horizontal = std::sqrt(d.x * d.x + d.z * d.z);
+    if (horizontal <= 0.0f && d.y == 0.0f)
+        return;
+    constexpr float toDegrees = 57.29578f;
+    m_LookRotation.x = std::atan2(d.x, d.z) * toDegrees;
+    m_LookRotation.y = fen::Math::Clamp(std::atan2(d.y, horizontal) * toDegrees, -maxLookAngleY, maxLookAngleY);
+    if (!snap)
+        return;
+    transform().localRotation(nativeRotation * fen::Rot::AngleAxis(m_LookRotation.x, glm::vec3(0.0f, 1.0f, 0.0f)));
+    if (camera)
+        camera->localRotation(nativeRotation * fen::Rot::AngleAxis(m_LookRotation.y, glm::vec3(-1.0f, 0.0f, 0.0f)));
+}
+
 void FirstPersonController::UpdateMoveAngle() {
     const fen::Transform& body = transform();
     m_DeltaPosition = glm::vec2(fen::Vec::Dot(body.right(), m_Velocity), fen::Vec::Dot(body.forward(), m_Velocity));

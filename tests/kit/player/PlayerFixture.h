@@ -12,6 +12,7 @@
 #include "kit/player/FootstepSFXManager.h"
 #include "kit/player/KitPlayerTypes.h"
 #include "kit/player/Ladder.h"
+#include "kit/weapons/KitWeaponsTypes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
@@ -35,6 +36,8 @@ public:
         fen::RegisterRenderTypes();
         RegisterKitBallisticsTypes();
         RegisterKitPlayerTypes();
+        // The player template carries the guns.
+        RegisterKitWeaponsTypes();
         SurfaceDetector::Unload();
         fen::Time::fixedDeltaTime(kStep);
     }
