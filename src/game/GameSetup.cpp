@@ -4,6 +4,7 @@
 #include "hunt/HuntTypes.h"
 #include "kit/damage/KitDamageTypes.h"
 #include "kit/input/KitInputTypes.h"
+#include "kit/menu/KitMenuTypes.h"
 #include "kit/utils/KitUtilsTypes.h"
 #include "menus/MenuTypes.h"
 #include "platform/anim/AnimTypes.h"
@@ -37,6 +38,7 @@ void RegisterAllTypes() {
     Korvane::RegisterKitUtilsTypes();
     Korvane::RegisterKitDamageTypes();
     Korvane::RegisterKitInputTypes();
+    Korvane::RegisterKitMenuTypes();
     RegisterAdsTypes();
     RegisterHuntTypes();
     RegisterMenuTypes();
