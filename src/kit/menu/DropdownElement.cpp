@@ -1,6 +1,7 @@
 #include "kit/menu/DropdownElement.h"
 
 #include "kit/utils/GameSettings.h"
+#include "kit/utils/StoredPreferences.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
@@ -72,6 +73,7 @@ void DropdownElement::OnButtonClick(int index, const std::string& name) {
         GameSettings::DifficultyLevel(static_cast<EDifficultyLevel>(index));
     else
         GameSettings::DamageIndication(static_cast<EDamageIndication>(index));
+    StoredPreferences::Save(GameSettings::instance());
     if (fen::Text* text = m_Text.Get())
         text->text = name;
     SwitchActive();

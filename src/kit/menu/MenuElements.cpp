@@ -2,6 +2,7 @@
 
 #include "kit/input/KVNInputManager.h"
 #include "kit/utils/GameSettings.h"
+#include "kit/utils/StoredPreferences.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
@@ -87,14 +88,49 @@ void MenuElements::RefreshControls() {
             s->SetValueWithoutNotify(v);
 }
 
-void MenuElements::SetHudIsOn(bool value) { GameSettings::ShowHud(value); }
-void MenuElements::SetInvLookXIsOn(bool value) { GameSettings::InvertLookX(value); }
-void MenuElements::SetInvLookYIsOn(bool value) { GameSettings::InvertLookY(value); }
-void MenuElements::SetLookSens(float value) { GameSettings::LookSensitivity(value); }
-void MenuElements::SetMasterVolume(float value) { GameSettings::MasterVolume(value); }
-void MenuElements::SetMusicVolume(float value) { GameSettings::MusicVolume(value); }
-void MenuElements::SetSFXVolume(float value) { GameSettings::SFXVolume(value); }
-void MenuElements::SetVoiceVolume(float value) { GameSettings::VoiceVolume(value); }
+// Each change applies at once; it is stored when the menu closes (a slider drag would
+// otherwise write the stored settings every frame).
+void MenuElements::SetHudIsOn(bool value) {
+    GameSettings::ShowHud(value);
+    m_Changed = true;
+}
+void MenuElements::SetInvLookXIsOn(bool value) {
+    GameSettings::InvertLookX(value);
+    m_Changed = true;
+}
+void MenuElements::SetInvLookYIsOn(bool value) {
+    GameSettings::InvertLookY(value);
+    m_Changed = true;
+}
+void MenuElements::SetLookSens(float value) {
+    GameSettings::LookSensitivity(value);
+    m_Changed = true;
+}
+void MenuElements::SetMasterVolume(float value) {
+    GameSettings::MasterVolume(value);
+    m_Changed = true;
+}
+void MenuElements::SetMusicVolume(float value) {
+    GameSettings::MusicVolume(value);
+    m_Changed = true;
+}
+void MenuElements::SetSFXVolume(float value) {
+    GameSettings::SFXVolume(value);
+    m_Changed = true;
+}
+void MenuElements::SetVoiceVolume(float value) {
+    GameSettings::VoiceVolume(value);
+    m_Changed = true;
+}
+
+void MenuElements::StoreChanges() {
+    if (!m_Changed)
+        return;
+    m_Changed = false;
+    StoredPreferences::Save(GameSettings::instance());
+}
+
+void MenuElements::OnDisable() { StoreChanges(); }
 
 void MenuElements::UnPause() {
     if (KVNInputManager* input = m_Input.Get())
@@ -103,7 +139,10 @@ void MenuElements::UnPause() {
         fen::Log::Error("Pause menu has no input manager to resume in: " + name());
 }
 
-void MenuElements::QuitGame() { fen::Application::Quit(engine()); }
+void MenuElements::QuitGame() {
+    StoreChanges();
+    fen::Application::Quit(engine());
+}
 
 void MenuElements::StartReloadScene() {
     // A game without the restart scene keeps running as it was, still paused: running the
@@ -115,6 +154,7 @@ void MenuElements::StartReloadScene() {
                         name());
         return;
     }
+    StoreChanges();
     fen::Log::Normal(std::string("Restarting with scene \"") + RestartScene + "\" from: " + name());
     fen::Time::timeScale(1.0f);
     engine().scenes().LoadScene(RestartScene);

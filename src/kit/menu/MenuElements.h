@@ -48,12 +48,15 @@ public:
 
     void OnStart() override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    void StoreChanges();
     // Shows the stored preferences, not whatever the controls held before.
     void RefreshControls();
 
     fen::Handle<KVNInputManager> m_Input;
+    bool m_Changed = false;
 };
 
 } // namespace Korvane

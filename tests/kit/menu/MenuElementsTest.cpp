@@ -6,6 +6,7 @@
 #include "kit/menu/MenuElements.h"
 #include "kit/utils/GameSettings.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
@@ -259,6 +260,61 @@ TEST_F(MenuElementsTest, DropdownsListTheirMembersAndWriteTheChoice) {
     Step();
     EXPECT_EQ(GameSettings::DifficultyLevel(), EDifficultyLevel::Hard);
     EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(MenuElementsTest, EveryChoiceIsStoredWhenTheMenuClosesAndComesBackNextRun) {
+    Player();
+    PressPause();
+    struct Case {
+        const char* what;
+        std::function<void()> choose;
+        std::function<bool()> chosen;
+    };
+    auto slider = [this](const std::string& path, float v) {
+        return [this, path, v] { At<fen::Slider>("/PauseMenu/Box/" + path)->value(v); };
+    };
+    auto click = [this](const std::string& path) {
+        return [this, path] {
+            Do("click /PauseMenu/Box/" + path);
+            Step();
+        };
+    };
+    const Case cases[] = {
+        {"look sensitivity 2.5", slider("Gameplay/LookSensitivityRow/LookSensitivity", 2.5f),
+         [] { return GameSettings::LookSensitivity() == 2.5f; }},
+        {"show HUD off", click("Gameplay/ShowHudRow/ShowHud"), [] { return !GameSettings::ShowHud(); }},
+        {"invert X on", click("Gameplay/InvertXRow/InvertX"), [] { return GameSettings::InvertLookX(); }},
+        {"invert Y on", click("Gameplay/InvertYRow/InvertY"), [] { return GameSettings::InvertLookY(); }},
+        {"master -10", slider("Audio/MasterRow/Master", -10.0f), [] { return GameSettings::MasterVolume() == -10.0f; }},
+        {"music -20", slider("Audio/MusicRow/Music", -20.0f), [] { return GameSettings::MusicVolume() == -20.0f; }},
+        {"effects -30", slider("Audio/EffectsRow/Effects", -30.0f), [] { return GameSettings::SFXVolume() == -30.0f; }},
+        {"voice -40", slider("Audio/VoiceRow/Voice", -40.0f), [] { return GameSettings::VoiceVolume() == -40.0f; }},
+    };
+    // The drop-down stores its choice at once; the sliders and toggles when the menu closes.
+    const std::string difficulty = std::string(kGameplay) + "DifficultyRow/Difficulty";
+    Do("click " + difficulty);
+    Step();
+    Do("click " + difficulty + "/List/Extreme");
+    Step();
+    EXPECT_EQ(fen::Prefs::GetInt("GameSettings.difficultyLevel", -1), 4);
+    for (const Case& c : cases)
+        c.choose();
+    EXPECT_EQ(fen::Prefs::GetFloat("GameSettings.voiceVolume", 99.0f), 0.0f);
+    EXPECT_EQ(fen::Prefs::GetInt("GameSettings.invertLookY", -1), 0);
+    PressPause();
+    EXPECT_EQ(fen::Prefs::GetFloat("GameSettings.voiceVolume", 99.0f), -40.0f);
+    // A new run: the settings are loaded again from the asset and the stored settings.
+    GameSettings::Unload();
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.chosen()) << c.what;
+    EXPECT_EQ(GameSettings::DifficultyLevel(), EDifficultyLevel::Extreme);
+    EXPECT_EQ(GameSettings::DamageIndication(), EDamageIndication::ForAll);
+    // The stored volumes reach the mixer when the next player starts.
+    GameSettings::MasterMixer()->SetFloat("VoiceVolume", 0.0f);
+    engine->Destroy(Find("/Player"));
+    Step();
+    Player();
+    EXPECT_FLOAT_EQ(Mixer("VoiceVolume"), -40.0f);
 }
 
 TEST_F(MenuElementsTest, QuitEndsTheRun) {
