@@ -84,4 +84,9 @@ void DropdownElement::SwitchActive() {
         list->SetActive(!list->activeSelf());
 }
 
+void DropdownElement::OnDisable() {
+    if (fen::GameObject* list = dropdownPanel.Get())
+        list->SetActive(false);
+}
+
 } // namespace Korvane

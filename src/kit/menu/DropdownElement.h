@@ -36,6 +36,8 @@ public:
     fen::Text* text() const;
 
     void OnStart() override;
+    // A list left open when the menu closed is closed when it next shows.
+    void OnDisable() override;
 
 private:
     int CurrentIndex() const;

@@ -252,6 +252,12 @@ TEST_F(MenuElementsTest, DropdownsListTheirMembersAndWriteTheChoice) {
             EXPECT_FALSE(list->activeSelf()) << c.names[i];
         }
     }
+    // A list left open when the game resumes is closed at the next pause.
+    Do("click " + std::string(kGameplay) + "DifficultyRow/Difficulty");
+    Step();
+    PressPause();
+    PressPause();
+    EXPECT_FALSE(Find(std::string(kGameplay) + "DifficultyRow/Difficulty/List")->activeSelf());
     // Choosing "Hard" gives difficulty 2.
     const std::string difficulty = std::string(kGameplay) + "DifficultyRow/Difficulty";
     Do("click " + difficulty);
