@@ -6,6 +6,7 @@
 #include "kit/damage/KitDamageTypes.h"
 #include "kit/input/KitInputTypes.h"
 #include "kit/player/KitPlayerTypes.h"
+#include "kit/menu/KitMenuTypes.h"
 #include "kit/utils/KitUtilsTypes.h"
 #include "kit/weapons/KitWeaponsTypes.h"
 #include "kit/weapons/WeaponsManager.h"
@@ -47,6 +48,7 @@ void RegisterAllTypes() {
     Korvane::RegisterKitWeaponsTypes();
     // The weapons manager reads the menu's gun choice at the level's start.
     Korvane::WeaponsManager::SetGunChoiceSource([] { return gameUiManager::currentSelectGun; });
+    Korvane::RegisterKitMenuTypes();
     RegisterAdsTypes();
     RegisterHuntTypes();
     RegisterMenuTypes();

@@ -337,6 +337,7 @@ def make_templates():
         {"type": "Instance"},
         {"type": "AudioSource", "clip": "marsh_ambient", "loop": True, "playOnAwake": True, "volume": 0.35}]))
     write_json("templates/HuntHUD.json", hud_template())
+    write_json("templates/PauseMenu.json", pause_menu_template())
 
 
 # ---------------------------------------------------------------- UI helpers
@@ -466,6 +467,116 @@ def hud_template():
                                                   "alignment": 0},
                                                  {"type": "ControlsHelper", "helpText": g + "/ControlsHelp"}]),
                  lose, win, pause])
+
+
+# ---------------------------------------------------------------- the kit's pause menu
+
+def pause_menu_template():
+    """The kit's pause menu, laid out for the screen's height (720 units) so 16:9 to 20:9 only
+    widen the margins. On a phone of ~400 dpi a unit is ~0.6 dp: rows of 88 units keep every
+    control at least 48 dp tall and texts of 28 units and more at least 14 dp."""
+    m = "@PauseMenu"
+    box_path = m + "/Box"
+    gp, au = box_path + "/Gameplay", box_path + "/Audio"
+    row_h, gap, font = 88, 10, 30
+    def menu(method, arg=None):
+        return call(m, method, arg, component="MenuElements")
+    def dyn(method):
+        entry = menu(method)
+        entry["dynamic"] = True
+        return entry
+    def row_y(i):
+        return 245 - i * (row_h + gap)
+    def slider(name, text, y, lo, hi, method, path):
+        return obj(name + "Row", components=[rect((840, row_h), (0, y))], children=[
+            label("Label", text, (330, row_h), (-255, 0), font, "#F2E8CF", 3),
+            # The handle's centre runs the slider's width, so a press lands the handle under the finger.
+            obj(name, components=[rect((426, row_h), (175, 0)), {"type": "Image", "color": "#00000000"},
+                                  {"type": "Slider", "minValue": lo, "maxValue": hi, "value": lo,
+                                   "fillRect": path + "/" + name + "Row/" + name + "/Track/Fill",
+                                   "handleRect": path + "/" + name + "Row/" + name + "/Handle",
+                                   "onValueChanged": [dyn(method)]}], children=[
+                obj("Track", components=[rect((0, 14), (0, 0), (0, 0.5), (1, 0.5)),
+                                         {"type": "Image", "color": "#0E1A1F", "raycastTarget": False}], children=[
+                    obj("Fill", components=[rect((0, 0), (0, 0), (0, 0), (0, 1)),
+                                            {"type": "Image", "color": GREEN, "raycastTarget": False}])]),
+                obj("Handle", components=[rect((44, 64), (0, 0), (0, 0.5), (0, 0.5)),
+                                          {"type": "Image", "color": "#F2E8CF", "raycastTarget": False}])])])
+    def toggle(name, text, y, method, path):
+        row = path + "/" + name + "Row/" + name
+        return obj(name + "Row", components=[rect((840, row_h), (0, y))], children=[
+            label("Label", text, (330, row_h), (-255, 0), font, "#F2E8CF", 3),
+            # The whole box is the target; the mark inside shows it on.
+            obj(name, components=[rect((row_h, row_h), (-16, 0)), {"type": "Image", "color": "#F2E8CF"},
+                                  {"type": "Toggle", "isOn": True, "graphic": row + "/Check",
+                                   "onValueChanged": [dyn(method)]}], children=[
+                obj("Check", components=[rect((56, 56)), {"type": "Image", "color": GREEN, "raycastTarget": False}])])])
+    def dropdown(name, text, y, enum_type, members, path):
+        d = path + "/" + name + "Row/" + name
+        return obj(name + "Row", components=[rect((840, row_h), (0, y))], children=[
+            label("Label", text, (330, row_h), (-255, 0), font, "#F2E8CF", 3),
+            obj(name, components=[rect((400, row_h), (140, 0)), {"type": "Image", "color": "#F2E8CF"},
+                                  {"type": "Button", "onClick": [call(d, "SwitchActive", component="DropdownElement")]},
+                                  {"type": "DropdownElement", "enumType": enum_type,
+                                   "dropdownButton": d + "/List/Item", "dropdownPanel": d + "/List"}], children=[
+                obj("Caption", components=[rect((-90, 0), (-30, 0), (0, 0), (1, 1)),
+                                           {"type": "Text", "text": "", "fontSize": font, "color": "#22333B",
+                                            "alignment": 3}]),
+                obj("Arrow", components=[rect((60, row_h), (-36, 0), (1, 0.5), (1, 0.5)),
+                                         {"type": "Text", "text": "^", "fontSize": font, "color": "#22333B",
+                                          "alignment": 4}]),
+                # Opens upward over the rows above (the bottom rows have no room below); its
+                # entries are copies of Item, stacked from the list's top.
+                obj("List", active=False, components=[rect((400, members * row_h + 12), (0, 6), (0.5, 1), (0.5, 1), (0.5, 0)),
+                                                      {"type": "Image", "color": "#0E1A1F"}], children=[
+                    dict(button("Item", "", (388, row_h), (0, -6 - row_h / 2), BLUE, [], font, amin=(0.5, 1), amax=(0.5, 1)),
+                         active=False, children=[obj("Label", components=[fill(), {"type": "Text", "text": "",
+                                                                                   "fontSize": font, "color": "#FFFFFF",
+                                                                                   "alignment": 4}])])])])])
+    content = (840, 620)
+    def page(name, tab_y, rows):
+        # A bar beside the tab of the shown panel joins the two (page units: the page sits at (150, -22)).
+        marker = obj("TabMarker", components=[rect((10, row_h), (-475, tab_y + 22)),
+                                              {"type": "Image", "color": GOLD, "raycastTarget": False}])
+        return obj(name, components=[rect(content, (150, -22)), {"type": "Image", "color": "#2B414A", "raycastTarget": False},
+                                     {"type": "ActiveSwitch"}], children=[marker] + rows)
+    # Later siblings draw on top: each list opens over the rows above it.
+    gameplay = page("Gameplay", 190, [
+        slider("LookSensitivity", "Look sensitivity", row_y(0), 0.2, 4.0, "SetLookSens", gp),
+        toggle("ShowHud", "Show HUD", row_y(1), "SetHudIsOn", gp),
+        toggle("InvertX", "Invert look X", row_y(2), "SetInvLookXIsOn", gp),
+        toggle("InvertY", "Invert look Y", row_y(3), "SetInvLookYIsOn", gp),
+        dropdown("DamageIndication", "Hit marker", row_y(4), 0, 3, gp),
+        dropdown("Difficulty", "Difficulty", row_y(5), 1, 5, gp),
+    ])
+    audio = page("Audio", 190 - row_h - gap, [
+        slider("Master", "Master", row_y(0), -60, 0, "SetMasterVolume", au),
+        slider("Music", "Music", row_y(1), -60, 0, "SetMusicVolume", au),
+        slider("Effects", "Effects", row_y(2), -60, 0, "SetSFXVolume", au),
+        slider("Voice", "Voice", row_y(3), -60, 0, "SetVoiceVolume", au),
+    ])
+    def tab(name, text, y, show, hide):
+        return button(name, text, (280, row_h), (-470, y), "#3D5A80", [call(show, "Show", component="ActiveSwitch"),
+                                                                       call(hide, "Hide", component="ActiveSwitch")], font)
+    side = [
+        tab("GameplayTab", "Gameplay", 190, gp, au),
+        tab("AudioTab", "Audio", 190 - row_h - gap, au, gp),
+        button("Resume", "Resume", (280, row_h), (-470, -60), GREEN, [menu("UnPause")], font),
+        button("Restart", "Restart", (280, row_h), (-470, -60 - row_h - gap), BROWN, [menu("StartReloadScene")], font),
+        button("Quit", "Quit", (280, row_h), (-470, -60 - 2 * (row_h + gap)), RED, [menu("QuitGame")], font),
+    ]
+    box = obj("Box", components=[rect((1240, 712)), {"type": "Image", "color": "#22333BFF"}], children=[
+        label("Title", "Paused", (1200, 64), (0, 322), 40, "#F2E8CF")] + side + [gameplay, audio])
+    s = m + "/Box/"
+    return obj("PauseMenu", components=[
+        {"type": "Canvas", "scaleMode": 1, "referenceResolution": [1280, 720], "matchWidthOrHeight": 1.0, "sortOrder": 20},
+        {"type": "MenuElements", "lookSens": s + "Gameplay/LookSensitivityRow/LookSensitivity",
+         "masterVol": s + "Audio/MasterRow/Master", "musicVol": s + "Audio/MusicRow/Music",
+         "SFXVol": s + "Audio/EffectsRow/Effects", "voiceVol": s + "Audio/VoiceRow/Voice",
+         "showHud": s + "Gameplay/ShowHudRow/ShowHud", "invLookX": s + "Gameplay/InvertXRow/InvertX",
+         "invLookY": s + "Gameplay/InvertYRow/InvertY", "firstPanel": 0,
+         "gameplayPanel": s + "Gameplay", "audioPanel": s + "Audio"},
+    ], children=[obj("Backdrop", components=[fill(), {"type": "Image", "color": MENU_DIM}]), box])
 
 
 # ---------------------------------------------------------------- the marsh scene

@@ -3,6 +3,8 @@
 #include "kit/damage/PlayerCharacter.h"
 #include "kit/input/InputSettings.h"
 #include "kit/player/FirstPersonController.h"
+#include "kit/input/UiSingleInstance.h"
+#include "kit/menu/MenuElements.h"
 #include "kit/utils/GameSettings.h"
 #include "kit/weapons/WeaponsManager.h"
 #include "platform/base/Log.h"
@@ -122,6 +124,7 @@ void KVNInputManager::FindCompanions() {
     if (!m_Companions.weaponFire)
         if (auto* weapons = gameObject().GetComponentInChildren<WeaponsManager>(true))
             weapons->FillCompanions(*this);
+    FindMenu();
     struct Needed {
         bool present;
         const char* what;
@@ -138,6 +141,24 @@ void KVNInputManager::FindCompanions() {
         if (!n.present)
             fen::Log::Warning(std::string("Input manager has no ") + n.what +
                               "; its input steps are skipped in: " + name());
+}
+
+void KVNInputManager::FindMenu() {
+    if (m_Companions.menuSetActive)
+        return;
+    // A player without a menu template in a scene without a menu has chosen none (the hunt
+    // pauses with its own panel): that is the once-reported missing companion below, not
+    // the single-instance rule's set-up error.
+    if (!m_UITemplates.menuElements.get() && engine().FindObjectsOfType<MenuElements>(false).empty())
+        return;
+    MenuElements* menu = Utils::UseSingleInstance<MenuElements>(engine(), m_UITemplates.menuElements);
+    if (!menu)
+        return;
+    menu->AwakeMENU(this);
+    m_Companions.menuSetActive = [h = fen::Handle<MenuElements>(menu)](bool on) {
+        if (MenuElements* m = h.Get())
+            m->SetActive(on);
+    };
 }
 
 void KVNInputManager::BindDown(const std::string& action, const std::function<void()>* target, std::uintptr_t key) {
