@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/AppOptions.h"
+#include "app/AutoplayOptions.h"
 #include "app/HeadlessRunner.h"
 #include "app/Demo.h"
 #include "game/GameSetup.h"
@@ -79,6 +80,7 @@ int Main(int argc, char** argv) {
     }
     if (o.seed)
         Random::Seed(*o.seed);
+    SettleAutoplayOptions(o, Random::GetSeed());
 
     game::RegisterAllTypes();
     RegisterDemoTypes();
@@ -96,6 +98,7 @@ int Main(int argc, char** argv) {
     Engine engine;
     OpenSettings(engine, o);
     game::InstallSystems(engine, o.headless);
+    InstallAutoplay(engine, o);
 
     if (!o.headless) {
         // Said once here; the libraries that need it would each say it their own way.
