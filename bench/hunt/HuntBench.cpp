@@ -3,6 +3,9 @@
 //                                   the same step written as a loop over an array of structs
 //   count allocs_per_frame_hunt     heap allocations per frame of the marsh with 50 ducks in
 //                                   steady state (goal 0)
+//   count allocs_per_frame_autoplay heap allocations per frame the autoplay hunter makes while
+//                                   it aims and shoots in that level (goal 0)
+#include "game/Autoplay.h"
 #include "game/GameSetup.h"
 #include "hunt/HuntTypes.h"
 #include "hunt/MainController.h"
@@ -166,6 +169,64 @@ long AllocsPerFrameHunt() {
     return result;
 }
 
+// The hunter's own frame hook, with the allocations made inside it counted.
+class CountedAutoplay : public fen::game::Autoplay {
+public:
+    using Autoplay::Autoplay;
+    void OnFrameBegin() override {
+        const bool wasHunting = hunting();
+        if (!counting) {
+            Autoplay::OnFrameBegin();
+            return;
+        }
+        fen::bench::StartCountingAllocationsOnThisThread();
+        Autoplay::OnFrameBegin();
+        const long made = fen::bench::StopCountingAllocations();
+        // A level's end and the clicks after it are once per level, not per frame.
+        if (wasHunting && hunting()) {
+            allocations += made;
+            ++frames;
+        }
+    }
+    bool counting = false;
+    long allocations = 0;
+    long frames = 0;
+};
+
+// The same marsh level at its hardest, played by the hunter at a middling skill.
+void AllocsPerFrameAutoplay() {
+    fen::Log::SetConsoleEnabled(false);
+    fen::game::RegisterAllTypes();
+    fen::FullScreenAd::SetSelfClosing(true);
+    {
+        fen::Engine engine;
+        fen::game::InstallSystems(engine, true);
+        gameUiManager::currentSelectedArea = 0;
+        gameUiManager::currentSelectedLevel = 9;
+        fen::game::AutoplayConfig config;
+        config.enabled = true;
+        config.fixedSelection = true;
+        config.level = 9;
+        CountedAutoplay* hunter = engine.AddSystem<CountedAutoplay>(engine, config);
+        if (engine.scenes().LoadNow("fenlow")) {
+            engine.StepFrames(120, kDt);
+            constexpr int kFrames = 600;
+            const int shotsBefore = hunter->shots();
+            hunter->counting = true;
+            engine.StepFrames(kFrames, kDt);
+            hunter->counting = false;
+            const long frames = hunter->frames > 0 ? hunter->frames : 1;
+            if (hunter->allocations % frames == 0)
+                std::printf("count allocs_per_frame_autoplay %ld\n", hunter->allocations / frames);
+            else
+                std::printf("count allocs_per_frame_autoplay %.3f\n", static_cast<double>(hunter->allocations) / frames);
+            std::printf("count autoplay_hunting_frames %ld\n", hunter->frames);
+            std::printf("count autoplay_shots_in_window %d\n", hunter->shots() - shotsBefore);
+        }
+    }
+    fen::AdsSdk::Shutdown();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -175,6 +236,7 @@ int main(int argc, char** argv) {
     if (double r = collector.Ratio("BM_DuckFrame", "BM_FlatLoop"); r > 0.0)
         std::printf("ratio duck_frame_vs_flat_loop %.4f\n", r);
     std::printf("count allocs_per_frame_hunt %ld\n", AllocsPerFrameHunt());
+    AllocsPerFrameAutoplay();
     benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,9 @@ namespace fen::bench {
 
 // Allocations made between the two calls (this thread and others).
 void StartCountingAllocations();
+// The same, leaving out other threads (the ad SDK stand-ins' workers), for code that
+// runs on the main thread only.
+void StartCountingAllocationsOnThisThread();
 long StopCountingAllocations();
 
 class CpuTimeCollector : public benchmark::ConsoleReporter {

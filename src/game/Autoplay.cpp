@@ -18,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
 
@@ -65,6 +66,18 @@ fen::GameObject* FindProjectile(fen::GameObject& go) {
     for (fen::Transform* child : go.transform().children())
         if (fen::GameObject* found = FindProjectile(child->gameObject()))
             return found;
+    return nullptr;
+}
+
+// The duck's body: the first collider of the object or its children (found without the
+// engine's list-building search, which would cost an allocation every frame).
+Collider* BodyOf(fen::GameObject& go) {
+    if (Collider* c = go.GetComponent<Collider>())
+        return c;
+    for (fen::Transform* child : go.transform().children())
+        if (child->gameObject().activeInHierarchy())
+            if (Collider* c = BodyOf(child->gameObject()))
+                return c;
     return nullptr;
 }
 
@@ -366,7 +379,17 @@ void Autoplay::CollectDucks() {
 }
 
 bool Autoplay::TargetPoint(fen::GameObject& duck, glm::vec3& centre, float& radius) const {
-    if (Collider* collider = duck.GetComponentInChildren<Collider>()) {
+    Collider* collider = BodyOf(duck);
+    // A ball is read from its own shape; asking the physics world for bounds would sync
+    // every moved transform first.
+    if (auto* ball = dynamic_cast<SphereCollider*>(collider)) {
+        const Transform& t = ball->transform();
+        const glm::vec3 scale = t.lossyScale();
+        centre = t.TransformPoint(ball->center());
+        radius = std::max(ball->radius() * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}), 0.1f);
+        return true;
+    }
+    if (collider) {
         const Bounds b = collider->bounds();
         centre = b.center;
         radius = std::max(std::min({b.extents.x, b.extents.y, b.extents.z}), 0.1f);

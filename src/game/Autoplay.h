@@ -47,6 +47,8 @@ public:
         int shots = 0, hits = 0, kills = 0;
     };
     int levelsEnded() const { return m_Played; }
+    // Aiming and shooting in a level under way (not in the menus or at a result).
+    bool hunting() const { return m_Stage == Stage::Hunt; }
     int shots() const { return m_Shots; }
     int hits() const { return m_Hits; }
     // Projectile speed learnt from watching a shot fly; 0 while shots read as hitscan.
