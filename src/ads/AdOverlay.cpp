@@ -83,6 +83,8 @@ AdOverlay& AdOverlay::Ensure(fen::Engine& engine) {
         if (AdOverlay* overlay = root->GetComponent<AdOverlay>()) return *overlay;
     GameObject* root = engine.CreateObject("Ad Overlay");
     engine.DontDestroyOnLoad(root);
+    // The ad holds the game behind it; the overlay, its close button among it, goes on.
+    root->runWhileHeld(true);
     return *root->AddComponent<AdOverlay>();
 }
 

@@ -36,4 +36,5 @@ public:
 
 private:
     static editFollowPath* DrawPath();
+    void RemoveWhenOver(fen::GameObject& effect);
 };

@@ -96,6 +96,12 @@ TEST_F(HuntConsoleTest, EveryHitThatDoesNotKillShowsFeathersAndPlaysTheHitSound)
         effects += root->name() == "DuckHitEffect";
     EXPECT_EQ(effects, 2);
     EXPECT_EQ(Game()["kills"], 0);
+    // Feathers and the hit sound are over within three seconds; their copies go with them.
+    Seconds(3.0f);
+    effects = 0;
+    for (fen::GameObject* root : engine->RootObjects())
+        effects += root->name() == "DuckHitEffect";
+    EXPECT_EQ(effects, 0);
 }
 
 TEST_F(HuntConsoleTest, TheStandInShootsTheDuckUnderThePointer) {

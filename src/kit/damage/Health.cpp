@@ -41,7 +41,8 @@ void Health::Reflect(fen::TypeBuilder<Health>& t) {
 }
 
 int Health::HealthInPercent() const {
-    if (maxHealth == 0)
+    // Without a positive maximum there is no share to show: 0, not a negative percent.
+    if (maxHealth <= 0)
         return 0;
     return fen::Math::RoundToInt(static_cast<float>(currentHealth) / static_cast<float>(maxHealth) * 100.0f);
 }
@@ -64,7 +65,8 @@ void Health::OnRespawn() { currentHealth = nativeHealth; }
 bool Health::IncrementHealth(int amount) {
     if (amount < 1 || currentHealth >= maxHealth)
         return false;
-    currentHealth = std::min(maxHealth, currentHealth + amount);
+    // In 64 bits: a huge amount (a pickup of INT_MAX) must cap at the maximum, not wrap below 0.
+    currentHealth = static_cast<int>(std::min<long long>(maxHealth, static_cast<long long>(currentHealth) + amount));
     return true;
 }
 

@@ -7,7 +7,6 @@ namespace fen {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return m_GameObject->transform(); }
 const std::string& Component::name() const { return m_GameObject->name(); }
 
 bool Component::isActiveAndEnabled() const { return m_GameObject && m_GameObject->activeInHierarchy() && enabled(); }

@@ -134,6 +134,7 @@ constexpr unsigned PhasesOf() {
 
 namespace fen {
 inline Engine& Component::engine() const { return *m_GameObject->engine(); }
+inline Transform& Component::transform() const { return m_GameObject->transform(); }
 template <class T> T* Component::GetComponent() const { return m_GameObject->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_GameObject->GetComponentInChildren<T>(includeInactive);

@@ -65,6 +65,11 @@ public:
     void StepFrames(int frames, float realDeltaTime);
     TimeState& time() { return m_Time; }
     const TimeState& time() const { return m_Time; }
+    // True for a frame that a system holds (EngineSystem::HoldsSimulation): game time, the
+    // physics steps, animators, first activations, scene switches and the components' hooks,
+    // routines and delayed calls all wait; only objects that run while held step, on real
+    // time. Real time keeps counting, and the first frame after the hold is an ordinary one.
+    bool simulationHeld() const { return m_Held; }
 
     // --- systems
     // A system whose constructor takes an Engine& first is given this engine.
@@ -105,6 +110,9 @@ private:
 
     void RunPhase(EPhase phase);
     void RunPendingStarts();
+    bool AnySystemHolds() const;
+    void AdvanceGameTime(float real);
+    void StepHeld();
     void FlushDestroy();
     void DestroyComponentNow(Component& c);
     void Register(Component& c);
@@ -131,6 +139,7 @@ private:
     double m_PhysicsAccumulator = 0.0;
     Engine* m_Previous = nullptr;
     bool m_QuitRequested = false;
+    bool m_Held = false;
 };
 
 template <class T, class... Args>

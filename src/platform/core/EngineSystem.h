@@ -18,6 +18,9 @@ public:
     virtual void OnAfterFrame() {}
     // After destruction and scene switches: draw, play sound.
     virtual void OnRender() {}
+    // Asked at the start of every frame: while any system says yes, the simulation is held
+    // (see Engine::simulationHeld), as a phone suspends a game behind a full-screen ad.
+    virtual bool HoldsSimulation() const { return false; }
     // The running scene is about to be unloaded / a new one has just been loaded.
     virtual void OnSceneUnloading() {}
     virtual void OnSceneLoaded() {}

@@ -112,6 +112,13 @@ bool GameObject::destroyPending() const {
 size_t GameObject::ChildCount() const { return m_Transform->children().size(); }
 GameObject* GameObject::ChildAt(size_t index) const { return &m_Transform->children()[index]->gameObject(); }
 
+bool GameObject::runsWhileHeld() const {
+    for (const GameObject* g = this; g; g = g->parentObject())
+        if (g->m_RunsWhileHeld)
+            return true;
+    return false;
+}
+
 GameObject* GameObject::parentObject() const {
     Transform* p = m_Transform->parent();
     return p ? &p->gameObject() : nullptr;

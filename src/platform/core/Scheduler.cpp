@@ -171,7 +171,12 @@ bool Scheduler::Due(const Entry& e, bool physics) const {
     return false;
 }
 
-void Scheduler::ResumeFrame() {
+bool Scheduler::RunsWhileHeld(ObjectId owner) {
+    auto* c = static_cast<Component*>(Object::Find(owner));
+    return c && c->gameObject().runsWhileHeld();
+}
+
+void Scheduler::ResumeFrame(bool held) {
     // Entries are only appended while routines run (removal waits for Compact), so the first
     // count entries stay in place; the ones appended now wait for the next frame.
     const size_t count = m_Routines.size();
@@ -185,6 +190,8 @@ void Scheduler::ResumeFrame() {
         const Entry& e = routines[i];
         if (e.stopped || e.running || !e.handle)
             continue;
+        if (held && !RunsWhileHeld(e.owner))
+            continue;
         // Deactivation and destruction stop an owner's routines at once, so a routine
         // still here has a live, active owner.
         if (e.wait == EWait::NextFrame ? frame > e.mark : Due(e, false))
@@ -194,6 +201,8 @@ void Scheduler::ResumeFrame() {
     size_t calls = m_Calls.size();
     for (size_t i = 0; i < calls && i < m_Calls.size(); ++i) {
         if (m_Calls[i].cancelled || m_Time.time + 1e-9 < m_Calls[i].at)
+            continue;
+        if (held && !RunsWhileHeld(m_Calls[i].owner))
             continue;
         m_Calls[i].cancelled = true;
         m_Finished = true;

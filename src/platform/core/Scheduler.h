@@ -36,7 +36,8 @@ public:
     bool IsInvoking(const Component& owner, std::string_view method) const;
 
     // The routine phase of a frame: resumes due routines, then runs due delayed calls.
-    void ResumeFrame();
+    // In a held frame only those of components that run while held.
+    void ResumeFrame(bool held = false);
     // Right after each physics step.
     void ResumePhysicsStep();
     // Drops everything owned by a component being destroyed.
@@ -74,6 +75,7 @@ private:
     Entry* FindRoutine(std::uint64_t id);
     const Entry* FindRoutine(std::uint64_t id) const;
     void StopEntry(Entry& e);
+    static bool RunsWhileHeld(ObjectId owner);
     void Compact();
 
     const TimeState& m_Time;

@@ -16,11 +16,14 @@ std::uint64_t g_VersionCounter = 1;
 
 std::uint64_t Transform::LatestVersion() { return g_VersionCounter; }
 
+// A marked transform's children are all marked (reading a pose clears the parents
+// first), so the walk skips them; every edit still draws a new version for itself.
 void Transform::MarkDirty() {
     m_Dirty = true;
     m_WorldVersion = ++g_VersionCounter;
     for (Transform* c : m_Children)
-        c->MarkDirty();
+        if (!c->m_Dirty)
+            c->MarkDirty();
 }
 
 void Transform::localPosition(const glm::vec3& v) {

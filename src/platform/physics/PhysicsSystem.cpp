@@ -216,7 +216,10 @@ void PhysicsSystem::WriteBack() {
         glm::quat q;
         m_Bullet.BodyPose(b->m_Id, p, q);
         Transform& t = b->transform();
-        t.SetPositionAndRotation(p, q);
+        // A resting body hands back the pose it had: setting it again would count as a
+        // move for everything that follows the transform (colliders, what is drawn).
+        if (t.parent() || t.localPosition() != p || t.localRotation() != glm::normalize(q))
+            t.SetPositionAndRotation(p, q);
         b->m_SyncedVersion = t.worldVersion();
         wrote = true;
     }

@@ -39,6 +39,9 @@ public:
     bool isPlaying() const { return m_Emitter.isPlaying(); }
     bool IsAlive() const { return m_Emitter.isAlive(); }
     int particleCount() const { return m_Emitter.particleCount(); }
+    // Seconds from Play until the last particle of that play has died (the emission
+    // duration plus one lifetime); infinite for a looping effect.
+    float playLength() const;
     const ParticleEmitter& emitter() const { return m_Emitter; }
     // Advances by dt seconds (the frame hook passes the scaled frame time).
     void Simulate(float dt);
