@@ -242,6 +242,7 @@ void Autoplay::Hunt(InputState& in) {
     if (Input::cursorLockState() != ECursorLockMode::Locked) {
         in.SetMouseButton(0, true);
         m_LockClick = true;
+        ++m_CaptureClicks;
         return;
     }
 
@@ -507,6 +508,7 @@ nlohmann::json Autoplay::Section() const {
     j["levelsWon"] = m_Won;
     j["levelsLost"] = m_Lost;
     j["shots"] = m_Shots;
+    j["captureClicks"] = m_CaptureClicks;
     j["hits"] = m_Hits;
     j["accuracy"] = m_Shots > 0 ? static_cast<double>(m_Hits) / m_Shots : 0.0;
     j["kills"] = m_Kills;

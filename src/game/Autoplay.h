@@ -130,6 +130,7 @@ private:
     // Totals.
     int m_Played = 0, m_Won = 0, m_Lost = 0;
     int m_Shots = 0, m_Hits = 0, m_Kills = 0;
+    int m_CaptureClicks = 0;
     double m_HuntSeconds = 0.0;
     long long m_CoinsEarned = 0;
     std::map<std::tuple<int, int>, Tally> m_ByAreaGun;
