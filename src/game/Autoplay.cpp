@@ -196,11 +196,14 @@ void Autoplay::BeginLevel() {
     m_HaveLast = m_HaveView = m_ShotPending = m_ShotPlanned = false;
     m_SinceShot = 10.0f;
     m_SeenFor = m_NoDucksFor = 0.0f;
+    m_CaptureWait = 0.0f;
     m_StuckReported = false;
 }
 
 void Autoplay::Hunt(InputState& in) {
     GamePlay* game = GamePlay::instance.Get();
+    // The winning shot's hit shows in the frame the level ends.
+    CheckHit();
     if (game->gameState == GameState::WIN || game->gameState == GameState::LOSE) {
         if (m_ZoomHeld) {
             in.SetMouseButton(1, false);
@@ -236,13 +239,17 @@ void Autoplay::Hunt(InputState& in) {
     m_LastPixels = glm::vec2(0.0f);
     m_SinceShot += dt;
     WatchProjectiles(dt);
-    CheckHit();
 
-    // A free cursor is captured with a click first, as on the desktop.
+    // A free cursor is captured with a click first, as on the desktop; the game takes a
+    // moment to lock it, so one click, then a wait.
+    m_CaptureWait -= dt;
     if (Input::cursorLockState() != ECursorLockMode::Locked) {
-        in.SetMouseButton(0, true);
-        m_LockClick = true;
-        ++m_CaptureClicks;
+        if (m_CaptureWait <= 0.0f) {
+            in.SetMouseButton(0, true);
+            m_LockClick = true;
+            m_CaptureWait = 1.0f;
+            ++m_CaptureClicks;
+        }
         return;
     }
 

@@ -106,6 +106,7 @@ private:
     bool m_ZoomHeld = false;
     bool m_ReloadHeld = false;
     bool m_LockClick = false;
+    float m_CaptureWait = 0.0f;
     glm::vec2 m_Gain{0.2f, 0.2f}; // degrees of view per pixel of mouse motion, learnt
     glm::vec2 m_LastPixels{0.0f};
     float m_LastYaw = 0.0f, m_LastElevation = 0.0f;
