@@ -186,10 +186,9 @@ void Autoplay::Menu(InputState& in) {
 }
 
 void Autoplay::BeginLevel() {
+    // The level is the one the hunter chose (or was given): how the menu stores a choice
+    // is the game's business.
     m_Stage = Stage::Hunt;
-    m_Area = gameUiManager::currentSelectedArea;
-    m_Gun = gameUiManager::currentSelectGun;
-    m_Level = gameUiManager::currentSelectedLevel;
     m_LevelStart = Time::time();
     m_LevelShots = m_LevelHits = 0;
     m_Target.Reset();
