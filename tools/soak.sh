@@ -20,7 +20,9 @@ SAMPLE="${SAMPLE:-2}"
 BOUND_MB="${BOUND_MB:-48}"
 JOBS="${JOBS:-4}"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
-RUN_SECONDS="$(awk -v h="$HOURS" 'BEGIN { printf "%.3f", h * 3600 }')"
+# Game time stands still while an advert shows, so the run is given a little more than
+# the hours asked for; the check below holds it to them.
+RUN_SECONDS="$(awk -v h="$HOURS" 'BEGIN { printf "%.3f", h * 3600 * 1.06 }')"
 status=0
 for build in $BUILDS; do
   echo "== soak $build: $HOURS h of game time"
@@ -48,9 +50,9 @@ for build in $BUILDS; do
   wait "$pid" || code=$?
   bound=$BOUND_MB
   [ "$build" = asan ] && bound=$((BOUND_MB * 2))
-  if ! python3 - "$out" "$code" "$bound" "$build" <<'PY'
+  if ! python3 - "$out" "$code" "$bound" "$build" "$HOURS" <<'PY'
 import json, re, sys
-out, code, bound_mb, build = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
+out, code, bound_mb, build, hours = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), sys.argv[4], float(sys.argv[5])
 fail = []
 if code != 0:
     fail.append("exit code %d" % code)
@@ -68,6 +70,8 @@ try:
 except Exception:
     fail.append("no report")
 a = report.get("autoplay") or {}
+if report and report.get("time", 0) < hours * 3600:
+    fail.append("only %.0f s of game time, %.0f asked for" % (report.get("time", 0), hours * 3600))
 print("game time %.0f s, frames %s, real time %s s, levels %s (won %s, lost %s), shots %s, hits %s, accuracy %.3f" % (
     report.get("time", 0), report.get("frames"), samples[-1][0] if samples else "?", a.get("levelsPlayed"),
     a.get("levelsWon"), a.get("levelsLost"), a.get("shots"), a.get("hits"), a.get("accuracy", 0)))
