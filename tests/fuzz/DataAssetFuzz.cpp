@@ -1,6 +1,8 @@
-// Data assets from content/resources: the ads stand-in settings, the mixer, the touch layout
-// and the game settings, each given the same document.
+// Data assets from content/resources: the ads stand-in settings, the mixer, the touch layout,
+// the input actions, the game settings and the surface registry, each given the same document.
 #include "FuzzSupport.h"
+#include "kit/ballistics/SurfaceDetector.h"
+#include "kit/input/InputSettings.h"
 #include "kit/utils/GameSettings.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Resources.h"
@@ -21,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fen::AdsSdkSettings::FromJson(j, ads, error);
         fen::AudioMixer::FromJson("fuzz", j);
         fen::ParseTouchControls(j);
+        std::string inputError;
+        Korvane::InputSettings::FromJson(j, inputError);
     }
     // The game settings are read by name, as the game reads them.
     fen::fuzz::WriteFile(fen::fuzz::ScratchContent() / "resources" / (std::string(Korvane::GameSettings::AssetName) + ".json"),
@@ -28,6 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fen::Resources::ClearCache();
     Korvane::GameSettings::Unload();
     Korvane::GameSettings::instance();
+    // The surface registry too is read by name; it names materials and textures to load.
+    fen::fuzz::WriteFile(fen::fuzz::ScratchContent() / "resources" / "SurfaceDetector.json", data, size);
+    Korvane::SurfaceDetector::Unload();
+    Korvane::SurfaceDetector::allNames();
+    Korvane::SurfaceDetector::GetSurface(static_cast<const fen::Material*>(nullptr));
     fen::fuzz::EndExec();
     return 0;
 }
