@@ -199,7 +199,7 @@ struct RealDuckScene {
         if (!duck)
             return;
         for (int d = 0; d < kRealDucks; ++d)
-            if (fen::GameObject* go = engine.Instantiate(*duck))
+            if (fen::GameObject* go = engine.Instantiate(**duck))
                 go->transform().position(StartAt(d));
         engine.StepFrames(2, kDt);
         ok = true;
