@@ -2,6 +2,7 @@
 #include "platform/base/JsonText.h"
 
 #include "app/AppOptions.h"
+#include "app/AutoplayOptions.h"
 #include "app/HeadlessRunner.h"
 #include "app/Demo.h"
 #include "game/GameSetup.h"
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 namespace fen::app {
 
@@ -72,7 +74,8 @@ int MenuGunChoices() {
     auto doc = path ? Resources::LoadJsonFile(*path) : Loaded<nlohmann::json>(path.failure());
     if (!doc)
         return -1;
-    int choices = 0;
+    // One gun per distinct value the buttons store (the slot before each gun, from -1).
+    std::set<int> values;
     std::vector<const nlohmann::json*> stack{&*doc};
     while (!stack.empty()) {
         const nlohmann::json* j = stack.back();
@@ -80,15 +83,15 @@ int MenuGunChoices() {
         if (j->is_object()) {
             auto method = j->find("method");
             auto arg = j->find("arg");
-            int gun = -1;
-            if (method != j->end() && *method == "OnGunSelectionChangeTo" && arg != j->end() && WholeNumber(*arg, gun) && gun >= 0)
-                choices = std::max(choices, gun + 1);
+            int gun = 0;
+            if (method != j->end() && *method == "OnGunSelectionChangeTo" && arg != j->end() && WholeNumber(*arg, gun))
+                values.insert(gun);
         }
         if (j->is_structured())
             for (const nlohmann::json& inner : *j)
                 stack.push_back(&inner);
     }
-    return choices;
+    return static_cast<int>(values.size());
 }
 
 } // namespace
@@ -110,6 +113,7 @@ int Main(int argc, char** argv) {
     }
     if (o.seed)
         Random::Seed(*o.seed);
+    SettleAutoplayOptions(o, Random::GetSeed());
 
     game::RegisterAllTypes();
     RegisterDemoTypes();
@@ -122,7 +126,9 @@ int Main(int argc, char** argv) {
     if (o.level)
         gameUiManager::currentSelectedLevel = *o.level;
     if (o.gun) {
-        gameUiManager::currentSelectGun = *o.gun;
+        // The menu stores the slot before the gun wanted (the weapons manager takes the first
+        // available slot after the choice), so gun g is stored as g - 1.
+        gameUiManager::currentSelectGun = *o.gun - 1;
         // Like an area or level past the content's: one error, and the hunt starts as it can.
         const int guns = MenuGunChoices();
         if (guns >= 0 && *o.gun >= guns)
@@ -132,6 +138,7 @@ int Main(int argc, char** argv) {
     Engine engine;
     OpenSettings(engine, o);
     game::InstallSystems(engine, o.headless);
+    InstallAutoplay(engine, o);
 
     if (!o.headless) {
         // Said once here; the libraries that need it would each say it their own way.

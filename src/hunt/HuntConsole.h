@@ -11,6 +11,9 @@ namespace HuntConsole {
 void Register();
 // Kills up to n live ducks of that engine; returns how many were killed.
 int KillDucks(const fen::Engine& engine, int n);
+// Turns the player's view to live duck n (in the order the engine lists them), leading it
+// by its flight; false when there is no such duck or no player.
+bool AimAtDuck(const fen::Engine& engine, int n);
 // The report's "game" section: the hunting scene's state, or the menu's.
 nlohmann::json GameSection();
 } // namespace HuntConsole

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -18,6 +19,7 @@ struct State {
     std::map<std::type_index, AnyLoader> loaders;
     std::map<std::pair<std::type_index, std::string>, Loaded<std::shared_ptr<void>>> cache;
     std::mutex mutex;
+    std::atomic<std::uint64_t> generation{0};
 };
 State& S() {
     static State s;
@@ -144,6 +146,9 @@ std::shared_ptr<void> LoadOrNull(std::type_index type, const std::string& name) 
 void ClearCache() {
     std::lock_guard lock(S().mutex);
     S().cache.clear();
+    ++S().generation;
 }
+
+std::uint64_t CacheGeneration() { return S().generation.load(std::memory_order_relaxed); }
 
 } // namespace fen::Resources

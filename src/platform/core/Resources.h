@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -46,6 +47,9 @@ void RegisterLoaderRaw(std::type_index type, AnyLoader loader);
 Loaded<std::shared_ptr<void>> LoadRaw(std::type_index type, const std::string& name);
 bool HasLoader(std::type_index type);
 void ClearCache();
+// Counts the clearings of the cache (a new content root clears it too): whoever keeps the
+// identity of loaded assets knows when a reload would hand out new objects.
+std::uint64_t CacheGeneration();
 
 // The loader may return the asset (null reads as "not loaded") or a Loaded with its reason.
 template <class T>
