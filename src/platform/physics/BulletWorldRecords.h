@@ -3,7 +3,6 @@
 // stepping in BulletWorld.cpp, bodies in BulletWorldBodies.cpp). Not for other users.
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/BulletWorld.h"
-#include "platform/physics/PassiveBroadphase.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -15,16 +14,9 @@
 namespace fen {
 
 struct BulletParts {
-    // Colliders with no body that are neither triggers nor controllers never pair with one
-    // another (BulletWorld::PairAllowed); the broadphase keeps them out of each other's way.
-    static bool Passive(const btCollisionObject& o) {
-        const int bits = o.getUserIndex();
-        return bits >= 0 && !(bits & (BulletWorld::kTriggerBit | BulletWorld::kControllerBit |
-                                      BulletWorld::kAttachedBit | BulletWorld::kBodyObjectBit));
-    }
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    PassiveBroadphase broadphase{&Passive};
+    btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
