@@ -95,12 +95,13 @@ void BM_Callbacks(benchmark::State& state) {
 }
 
 // A scene of N root objects, half with a child, each half queued for end-of-frame destruction
-// and the rest unloaded with the scene: the two ways a frame tears objects down.
+// and the rest torn down with the engine (the scene unload's path, which only the engine's
+// own scene loading reaches): the two ways objects go in bulk.
 void BM_Teardown(benchmark::State& state) {
-    auto engine = MakeEngine();
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
+        auto engine = MakeEngine();
         std::vector<fen::GameObject*> objects;
         objects.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
@@ -113,7 +114,7 @@ void BM_Teardown(benchmark::State& state) {
         for (int i = 0; i < n; i += 2)
             engine->Destroy(objects[static_cast<size_t>(i)]);
         engine->Step(1.0f / 60.0f);
-        engine->DestroySceneObjects();
+        engine.reset();
     }
     state.counters["objects"] = n;
 }
