@@ -38,8 +38,8 @@ constexpr int kStepsPerFlight = 20;
 constexpr float kSpeed = 75.0f;
 
 // The marsh with 1,000 pellets among its colliders: starts within 8 m above something
-// inside the colliders' bounds, horizontal-ish directions, each path clear for a whole flight so every pellet stays in
-// flight (a hit would end it).
+// inside the colliders' bounds, horizontal-ish directions, each path found clear for a whole
+// flight so nearly every pellet stays in flight (a hit ends one; "flying" counts those left).
 struct PelletWorld {
     fen::Engine engine;
     bool ok = false;
