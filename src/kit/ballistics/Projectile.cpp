@@ -246,6 +246,9 @@ bool Projectile::ExplosionStep() {
         return false;
     fen::Transform& t = transform();
     const glm::vec3 at = type == EType::Throw ? t.position() + glm::vec3(0.0f, 0.25f, 0.0f) : t.position() - t.forward() * 0.25f;
+    // The projectile's own body would shield what lies behind it from its own blast.
+    if (auto* own = GetComponent<fen::Collider>())
+        own->enabled(false);
     fen::GameObject* copy = engine().Instantiate(*explosionObject.asset, at, fen::Random::Rotation());
     if (auto* blast = copy ? copy->GetComponent<Explosion>() : nullptr) {
         blast->SetHitMask(m_HitMask);

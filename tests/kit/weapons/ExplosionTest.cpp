@@ -4,6 +4,7 @@
 #include "kit/damage/DamageHandler.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Rotation.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -171,6 +172,44 @@ TEST_F(ExplosionTest, ProjectileWithAnExplosionExplodesInsteadOfHitting) {
         Remove(go);
     }
     fen::Physics::gravity({0.0f, -9.81f, 0.0f});
+}
+
+TEST_F(ExplosionTest, ThrownProjectileExplodesOnContactWhenSet) {
+    fen::TemplateRef blast;
+    blast.name = "TestBlast";
+    blast.asset = fen::Template::FromJson(
+        "TestBlast", nlohmann::json::parse(R"({"name": "Blast", "components": [{"type": "Explosion", "damage": 40, "radius": 5}]})"));
+    struct Case {
+        bool impactAfterHit;
+        bool explodes;
+    };
+    const Case cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.impactAfterHit);
+        fen::GameObject* floor = Create("Floor");
+        floor->transform().position({0.0f, -0.5f, 0.0f});
+        floor->AddComponent<fen::BoxCollider>()->size({20.0f, 1.0f, 20.0f});
+        HitRecorder* target = floor->AddComponent<HitRecorder>();
+        Step(1, kDt);
+        fen::GameObject* go = Create("Grenade");
+        go->transform().position({0.0f, 1.0f, 0.0f});
+        go->transform().rotation(fen::Rot::LookRotation({0.0f, -1.0f, 0.0f}));
+        go->AddComponent<fen::SphereCollider>()->radius(0.1f);
+        go->AddComponent<fen::Rigidbody>();
+        auto* p = go->AddComponent<Projectile>();
+        p->type = Projectile::EType::Throw;
+        p->speed = 2.0f;
+        p->lifetime = 5.0f;
+        p->impactAfterHit = c.impactAfterHit;
+        p->explosionObject = blast;
+        p->OnSpawn(fen::Physics::DefaultRaycastLayers, nullptr, 0.0f, 0.0f);
+        Step(60, kDt);
+        EXPECT_EQ(target->hits.size(), c.explodes ? 1u : 0u);
+        EXPECT_EQ(Pellets(), c.explodes ? 0 : 1);
+        if (!c.explodes)
+            Remove(go);
+        Remove(floor);
+    }
 }
 
 } // namespace
