@@ -407,7 +407,8 @@ struct FullHunt {
         for (int i = have; i < 50; ++i)
             if (auto t = fen::Template::Load(kinds[i % 3]); t)
                 if (fen::GameObject* go = engine.Instantiate(**t))
-                    go->transform().position(glm::vec3(static_cast<float>(i % 10) - 5.0f, 6.0f, 10.0f + static_cast<float>(i / 10)));
+                    go->transform().position(
+                        glm::vec3(static_cast<float>(i % 10) - 5.0f, 6.0f, 10.0f + static_cast<float>(i / 10)));
         engine.StepFrames(240, kDt);
         ok = gun() != nullptr;
     }
@@ -534,8 +535,8 @@ int main(int argc, char** argv) {
     if (shot.firing < 0 || shot.idle < 0 || shot.shots <= 0)
         std::printf("count allocs_per_shot -1\n");
     else
-        std::printf("count allocs_per_shot %.2f\ncount allocs_per_shot_firing_%d_frames %ld\ncount allocs_per_shot_idle_%d_frames %ld\n"
-                    "count allocs_per_shot_shots %d\n",
+        std::printf("count allocs_per_shot %.2f\ncount allocs_per_shot_firing_%d_frames %ld\n"
+                    "count allocs_per_shot_idle_%d_frames %ld\ncount allocs_per_shot_shots %d\n",
                     static_cast<double>(shot.firing - shot.idle) / shot.shots, kShotFrames, shot.firing, kShotFrames,
                     shot.idle, shot.shots);
     benchmark::Shutdown();

@@ -64,7 +64,9 @@ void Explosion::StartExplode(Character* who) { Explode(who); }
 
 void Explosion::StartExplode(float delay) { StartRoutine(ExplodeAfter(delay, fen::Handle<Character>())); }
 
-void Explosion::StartExplode(float delay, Character* who) { StartRoutine(ExplodeAfter(delay, fen::Handle<Character>(who))); }
+void Explosion::StartExplode(float delay, Character* who) {
+    StartRoutine(ExplodeAfter(delay, fen::Handle<Character>(who)));
+}
 
 fen::Routine Explosion::ExplodeAfter(float delay, fen::Handle<Character> who) {
     const float wait = std::max(0.0f, delay);

@@ -245,7 +245,8 @@ bool Projectile::ExplosionStep() {
     if (!explosionObject || m_Removed)
         return false;
     fen::Transform& t = transform();
-    const glm::vec3 at = type == EType::Throw ? t.position() + glm::vec3(0.0f, 0.25f, 0.0f) : t.position() - t.forward() * 0.25f;
+    const glm::vec3 at =
+        type == EType::Throw ? t.position() + glm::vec3(0.0f, 0.25f, 0.0f) : t.position() - t.forward() * 0.25f;
     // The projectile's own body would shield what lies behind it from its own blast.
     if (auto* own = GetComponent<fen::Collider>())
         own->enabled(false);

@@ -34,6 +34,15 @@ protected:
         go->AddComponent<fen::SphereCollider>()->radius(0.5f);
         return go->AddComponent<HitRecorder>();
     }
+    // An explosion template of damage 40 and radius 5, as a projectile carries it.
+    static fen::TemplateRef BlastTemplate() {
+        fen::TemplateRef blast;
+        blast.name = "TestBlast";
+        blast.asset = fen::Template::FromJson(
+            "TestBlast", nlohmann::json::parse(
+                             R"({"name": "Blast", "components": [{"type": "Explosion", "damage": 40, "radius": 5}]})"));
+        return blast;
+    }
     Explosion* Blast(float damage = 50.0f, float radius = 7.0f) {
         fen::GameObject* go = Create("Blast");
         auto* e = go->AddComponent<Explosion>();
@@ -78,7 +87,9 @@ TEST_F(ExplosionTest, FalloffTable) {
     struct Case {
         float distance, radius, f;
     };
-    const Case cases[] = {{0.0f, 7.0f, 1.0f}, {3.5f, 7.0f, 0.5f}, {7.0f, 7.0f, 0.0f}, {9.0f, 7.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+    const Case cases[] = {
+        {0.0f, 7.0f, 1.0f}, {3.5f, 7.0f, 0.5f}, {7.0f, 7.0f, 0.0f}, {9.0f, 7.0f, 0.0f}, {1.0f, 0.0f, 0.0f},
+    };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(Explosion::Falloff(c.distance, c.radius), c.f) << c.distance << " of " << c.radius;
 }
@@ -139,10 +150,7 @@ TEST_F(ExplosionTest, DelayedExplosionWaitsItsTime) {
 }
 
 TEST_F(ExplosionTest, ProjectileWithAnExplosionExplodesInsteadOfHitting) {
-    fen::TemplateRef blast;
-    blast.name = "TestBlast";
-    blast.asset = fen::Template::FromJson(
-        "TestBlast", nlohmann::json::parse(R"({"name": "Blast", "components": [{"type": "Explosion", "damage": 40, "radius": 5}]})"));
+    const fen::TemplateRef blast = BlastTemplate();
     struct Case {
         const char* what;
         float speed;
@@ -175,10 +183,7 @@ TEST_F(ExplosionTest, ProjectileWithAnExplosionExplodesInsteadOfHitting) {
 }
 
 TEST_F(ExplosionTest, ThrownProjectileExplodesOnContactWhenSet) {
-    fen::TemplateRef blast;
-    blast.name = "TestBlast";
-    blast.asset = fen::Template::FromJson(
-        "TestBlast", nlohmann::json::parse(R"({"name": "Blast", "components": [{"type": "Explosion", "damage": 40, "radius": 5}]})"));
+    const fen::TemplateRef blast = BlastTemplate();
     struct Case {
         bool impactAfterHit;
         bool explodes;
