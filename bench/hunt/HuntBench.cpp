@@ -14,6 +14,11 @@
 //   count allocs_per_frame_autoplay heap allocations per frame the autoplay hunter makes in
 //                                   its own frame hook while it aims and shoots in the
 //                                   hardest level (goal 0), with decimals, and the total
+//   ns hunt_frame_full              one frame of the marsh with 50 ducks, 20 projectiles in
+//                                   flight and the player with the gun in hand
+//   count allocs_per_shot           heap allocations per shot of the gun in hand in that
+//                                   scene after warm-up: frames firing against as many idle
+//                                   frames, over the shots fired (goal 0)
 #include "game/Autoplay.h"
 #include "game/GameSetup.h"
 #include "hunt/HuntTypes.h"
@@ -22,6 +27,8 @@
 #include "hunt/MainController.h"
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/editFollowPath.h"
+#include "kit/ballistics/Projectile.h"
+#include "kit/weapons/Firearms.h"
 #include "menus/gameUiManager.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -35,6 +42,7 @@
 #include "platform/math/Random.h"
 #include "platform/math/Rotation.h"
 #include "platform/math/Vector.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/AdsSdkSystem.h"
@@ -438,6 +446,124 @@ void AllocsPerFrameAutoplay() {
     }
     fen::AdsSdk::Shutdown();
 }
+// The marsh at its busiest ordinary level, topped up to 50 ducks, with the player.
+struct FullHunt {
+    fen::Engine engine;
+    bool ok = false;
+    std::vector<Korvane::Projectile*> shots;
+    FullHunt() {
+        fen::game::InstallSystems(engine, true);
+        gameUiManager::currentSelectedArea = 0;
+        gameUiManager::currentSelectedLevel = 9;
+        if (!engine.scenes().LoadNow("fenlow"))
+            return;
+        engine.StepFrames(2, kDt);
+        const char* kinds[] = {"DuckFlying", "DuckSwimming", "DuckWalking"};
+        const int have = static_cast<int>(engine.FindObjectsOfType<MoveOnPointScript>().size());
+        for (int i = have; i < 50; ++i)
+            if (auto t = fen::Template::Load(kinds[i % 3]); t)
+                if (fen::GameObject* go = engine.Instantiate(**t))
+                    go->transform().position(
+                        glm::vec3(static_cast<float>(i % 10) - 5.0f, 6.0f, 10.0f + static_cast<float>(i / 10)));
+        engine.StepFrames(240, kDt);
+        ok = gun() != nullptr;
+    }
+    Korvane::Firearms* gun() {
+        for (Korvane::Firearms* f : engine.FindObjectsOfType<Korvane::Firearms>())
+            if (f->isActiveAndEnabled())
+                return f;
+        return nullptr;
+    }
+    // 20 shots climbing away from the player, sent back to the start every second so they
+    // stay in flight.
+    void Launch() {
+        if (shots.empty()) {
+            for (int i = 0; i < 20; ++i) {
+                fen::GameObject* go = engine.CreateObject("Shot");
+                auto* p = go->AddComponent<Korvane::Projectile>();
+                p->lifetime = 1e6f;
+                shots.push_back(p);
+            }
+            for (Korvane::Projectile* p : shots)
+                p->OnSpawn(fen::Physics::DefaultRaycastLayers, nullptr, 0.0f, 0.0f);
+        }
+        const glm::vec3 from = gun()->transform().position();
+        for (size_t i = 0; i < shots.size(); ++i) {
+            const float a = 0.314f * static_cast<float>(i);
+            const glm::vec3 d = glm::normalize(glm::vec3(std::cos(a), 1.5f, std::sin(a)));
+            shots[i]->transform().position(from + d * 2.0f);
+            shots[i]->currentVelocity(d * 75.0f);
+        }
+    }
+};
+
+void BM_HuntFrameFull(benchmark::State& state) {
+    fen::Random::Seed(7);
+    fen::FullScreenAd::SetSelfClosing(true);
+    {
+        FullHunt scene;
+        if (!scene.ok) {
+            state.SkipWithError("no hunting scene with the player's gun");
+            return;
+        }
+        scene.Launch();
+        int frame = 0;
+        for (auto _ : state) {
+            if (++frame % 60 == 0)
+                scene.Launch();
+            scene.engine.Step(kDt);
+        }
+        int flying = 0;
+        for (Korvane::Projectile* p : scene.shots)
+            flying += p->movement();
+        state.counters["flying"] = flying;
+        state.counters["ducks"] = static_cast<double>(scene.engine.FindObjectsOfType<MoveOnPointScript>().size());
+    }
+    fen::AdsSdk::Shutdown();
+}
+BENCHMARK(BM_HuntFrameFull)->Unit(benchmark::kMicrosecond);
+
+constexpr int kShotFrames = 600;
+
+// Frames with the trigger held (the magazine kept full) against as many idle frames.
+struct ShotAllocs {
+    long firing = -1, idle = -1;
+    int shots = 0;
+};
+
+ShotAllocs AllocsPerShot() {
+    fen::Random::Seed(7);
+    fen::FullScreenAd::SetSelfClosing(true);
+    ShotAllocs r;
+    {
+        FullHunt scene;
+        if (scene.ok) {
+            Korvane::Firearms* gun = scene.gun();
+            auto fire = [&](int frames) {
+                for (int i = 0; i < frames; ++i) {
+                    for (Korvane::ProjectileSlot& slot : gun->projectiles)
+                        slot.SetAmmo(gun->maxAmmo);
+                    gun->StartShooting();
+                    gun->WeaponReset();
+                    scene.engine.Step(kDt);
+                }
+            };
+            // Warm-up: every shot, shell, effect and decal has lived and gone at least once.
+            fire(kShotFrames);
+            scene.engine.StepFrames(600, kDt);
+            fen::bench::StartCountingAllocations();
+            scene.engine.StepFrames(kShotFrames, kDt);
+            r.idle = fen::bench::StopCountingAllocations();
+            const int before = gun->shotsFired();
+            fen::bench::StartCountingAllocations();
+            fire(kShotFrames);
+            r.firing = fen::bench::StopCountingAllocations();
+            r.shots = gun->shotsFired() - before;
+        }
+    }
+    fen::AdsSdk::Shutdown();
+    return r;
+}
 
 } // namespace
 
@@ -460,6 +586,16 @@ int main(int argc, char** argv) {
         std::printf("ns hunt_frame_1000_ducks %.0f\n", us * 1000.0);
     fen::bench::PrintAllocations("allocs_per_frame_hunt", AllocsHunt(), kAllocFrames);
     AllocsPerFrameAutoplay();
+    if (double us = collector.Cpu("BM_HuntFrameFull"); us > 0.0)
+        std::printf("ns hunt_frame_full %.0f\n", us * 1000.0);
+    const ShotAllocs shot = AllocsPerShot();
+    if (shot.firing < 0 || shot.idle < 0 || shot.shots <= 0)
+        std::printf("count allocs_per_shot -1\n");
+    else
+        std::printf("count allocs_per_shot %.2f\ncount allocs_per_shot_firing_%d_frames %ld\n"
+                    "count allocs_per_shot_idle_%d_frames %ld\ncount allocs_per_shot_shots %d\n",
+                    static_cast<double>(shot.firing - shot.idle) / shot.shots, kShotFrames, shot.firing, kShotFrames,
+                    shot.idle, shot.shots);
     benchmark::Shutdown();
     return 0;
 }

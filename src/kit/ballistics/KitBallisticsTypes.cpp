@@ -1,6 +1,7 @@
 #include "kit/ballistics/KitBallisticsTypes.h"
 
 #include "kit/ballistics/CustomSurface.h"
+#include "kit/ballistics/Explosion.h"
 #include "kit/ballistics/HitEffect.h"
 #include "kit/ballistics/Projectile.h"
 #include "platform/core/Reflect.h"
@@ -11,6 +12,7 @@ void RegisterKitBallisticsTypes() {
     fen::Types::Register<CustomSurface>("CustomSurface");
     fen::Types::Register<Projectile>("Projectile");
     fen::Types::Register<HitEffect>("HitEffect");
+    fen::Types::Register<Explosion>("Explosion");
 }
 
 } // namespace Korvane

@@ -1,5 +1,6 @@
 #include "kit/ballistics/Projectile.h"
 
+#include "kit/ballistics/Explosion.h"
 #include "kit/ballistics/HitEffect.h"
 #include "kit/ballistics/HitSurface.h"
 #include "kit/damage/Character.h"
@@ -8,12 +9,14 @@
 #include "kit/weapons/Firearms.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PhysicsEvents.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Random.h"
 #include "platform/math/Rotation.h"
 #include "platform/math/Vector.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -47,8 +50,10 @@ void Projectile::Reflect(fen::TypeBuilder<Projectile>& t) {
         .Field("generic", &Projectile::generic)
         .Field("surfaces", &Projectile::surfaces)
         .Field("maxImpacts", &Projectile::maxImpacts)
+        .Field("explosionObject", &Projectile::explosionObject)
         .Field("decalObject", &Projectile::decalObject)
         .Field("sound", &Projectile::sound)
+        .Field("impactAfterHit", &Projectile::impactAfterHit)
         .Field("noise", &Projectile::noise)
         .Field("resetAngles", &Projectile::resetAngles);
 }
@@ -135,6 +140,9 @@ void Projectile::FlightStep(float dt) {
 }
 
 void Projectile::Impact(const glm::vec3& u) {
+    // The explosion deals the damage, not the hit.
+    if (ExplosionStep())
+        return;
     bool showTexture = type == EType::Bullet;
     fen::Collider* collider = m_HitInfo.collider.Get();
     if (!collider)
@@ -233,6 +241,40 @@ void Projectile::Redirect(const glm::vec3& p, const glm::vec3& w, float spread) 
     m_CurrentVelocity = w2 * speed;
 }
 
+bool Projectile::ExplosionStep() {
+    if (!explosionObject || m_Removed)
+        return false;
+    fen::Transform& t = transform();
+    const glm::vec3 at =
+        type == EType::Throw ? t.position() + glm::vec3(0.0f, 0.25f, 0.0f) : t.position() - t.forward() * 0.25f;
+    // The projectile's own body would shield what lies behind it from its own blast.
+    if (auto* own = GetComponent<fen::Collider>())
+        own->enabled(false);
+    fen::GameObject* copy = engine().Instantiate(*explosionObject.asset, at, fen::Random::Rotation());
+    if (auto* blast = copy ? copy->GetComponent<Explosion>() : nullptr) {
+        blast->SetHitMask(m_HitMask);
+        blast->StartExplode(m_Owner.Get());
+    } else {
+        fen::Log::Error("The explosion object has no Explosion. in " + name());
+    }
+    Remove();
+    return true;
+}
+
+void Projectile::OnCollisionEnter(const fen::Collision& collision) {
+    if (type != EType::Throw || m_Removed)
+        return;
+    if (impactAfterHit) {
+        ExplosionStep();
+        return;
+    }
+    if (collision.relativeSpeed() > 0.5f && sound.asset)
+        if (auto* audio = GetComponent<fen::AudioSource>()) {
+            audio->pitch = fen::Time::timeScale();
+            audio->PlayOneShot(sound);
+        }
+}
+
 void Projectile::Remove() {
     if (m_Removed)
         return;
@@ -247,7 +289,8 @@ fen::Routine Projectile::RemoveAfterLifetime() {
         co_await fen::NextFrame{};
         elapsed += fen::Time::deltaTime();
     }
-    Remove();
+    if (!ExplosionStep())
+        Remove();
 }
 
 void Projectile::OnDisable() { Remove(); }

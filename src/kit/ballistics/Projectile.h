@@ -3,7 +3,8 @@
 // integrate their own flight (gravity and air drag) each physics step and ray-cast the
 // segment travelled, so fast shots never pass through thin objects. A thrown one is a
 // rigid body. On a hit it damages the object, pushes loose bodies, leaves the surface's
-// hit effect and then ricochets, penetrates, sticks or goes.
+// hit effect and then ricochets, penetrates, sticks or goes; one with an explosion
+// template explodes instead, on impact or at the end of its life.
 #include "kit/ballistics/ProjectileSurface.h"
 #include "kit/damage/fwd.h"
 #include "platform/audio/AudioClip.h"
@@ -30,8 +31,10 @@ public:
     SurfaceData generic = SurfaceData::standard;
     std::vector<SurfaceData> surfaces;
     std::uint8_t maxImpacts = 2;
+    fen::TemplateRef explosionObject;
     fen::TemplateRef decalObject;
     fen::AssetRef<fen::AudioClip> sound;
+    bool impactAfterHit = false;
     glm::vec3 noise{0.0f};
     EResetModes resetAngles = EResetModes::UpdateStart;
 
@@ -42,6 +45,7 @@ public:
 
     void OnPhysicsStep() override;
     void OnDisable() override;
+    void OnCollisionEnter(const fen::Collision& collision) override;
 
     // One flight step of dt: Heun's method on gravity (vertical part scaled) and drag.
     static void Integrate(const glm::vec3& pos0, const glm::vec3& vel0, const glm::vec3& gravity, float gravityPower,
@@ -52,6 +56,8 @@ public:
     bool movement() const { return m_Movement; }
     int impacts() const { return m_Impacts; }
     const glm::vec3& currentVelocity() const { return m_CurrentVelocity; }
+    // Sets the flight on from here at that velocity (a shot relaunched from the same spot).
+    void currentVelocity(const glm::vec3& value) { m_CurrentVelocity = value; }
     const std::string& hitSurface() const { return m_HitSurface; }
     std::uint32_t hitMask() const { return m_HitMask; }
 
@@ -61,6 +67,9 @@ private:
     void Initialise();
     void FlightStep(float dt);
     void Impact(const glm::vec3& u);
+    // Sets off a copy of the explosion template where the projectile is and removes the
+    // projectile; false when it has none.
+    bool ExplosionStep();
     void BulletImpact(const glm::vec3& u, bool showTexture);
     void Redirect(const glm::vec3& p, const glm::vec3& w, float spread);
     const SurfaceData& SurfaceFor(const std::string& surface) const;

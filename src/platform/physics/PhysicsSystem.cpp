@@ -24,9 +24,24 @@ void RelativePose(const Transform& body, const Transform& collider, glm::vec3& o
 
 } // namespace
 
-PhysicsSystem::PhysicsSystem() = default;
+namespace {
+// The last world looked up and its engine: every query of a frame asks for the same one,
+// and the engine's lookup by type hashes the type's name each time.
+Engine* s_LastEngine = nullptr;
+PhysicsSystem* s_LastWorld = nullptr;
+} // namespace
+
+// A new world may take the place of the last one in its engine: look it up again.
+PhysicsSystem::PhysicsSystem() {
+    s_LastWorld = nullptr;
+    s_LastEngine = nullptr;
+}
 
 PhysicsSystem::~PhysicsSystem() {
+    if (s_LastWorld == this) {
+        s_LastWorld = nullptr;
+        s_LastEngine = nullptr;
+    }
     for (Collider* c : m_Colliders) {
         c->m_Physics = nullptr;
         c->m_Body = nullptr;
@@ -37,9 +52,14 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 PhysicsSystem& PhysicsSystem::Get(Engine& engine) {
-    if (PhysicsSystem* w = engine.GetSystem<PhysicsSystem>())
-        return *w;
-    return *engine.AddSystem<PhysicsSystem>();
+    if (s_LastWorld && s_LastEngine == &engine)
+        return *s_LastWorld;
+    PhysicsSystem* w = engine.GetSystem<PhysicsSystem>();
+    if (!w)
+        w = engine.AddSystem<PhysicsSystem>();
+    s_LastEngine = &engine;
+    s_LastWorld = w;
+    return *w;
 }
 
 PhysicsSystem* PhysicsSystem::Get() {
