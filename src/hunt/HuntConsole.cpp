@@ -139,10 +139,50 @@ int KillDucks(int n) {
     return killed;
 }
 
+std::string AimAtDuck() {
+    fen::Engine* engine = fen::Engine::Current();
+    if (!engine)
+        return {};
+    std::vector<HuntPlayerStandIn*> hunters = engine->FindObjectsOfType<HuntPlayerStandIn>();
+    if (hunters.empty())
+        return {};
+    HuntPlayerStandIn& hunter = *hunters.front();
+    const glm::vec3 from = hunter.transform().position();
+    MoveOnPointScript* nearest = nullptr;
+    float best = 0.0f;
+    for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>()) {
+        if (!duck->gameObject().activeInHierarchy())
+            continue;
+        Korvane::Health* health = duck->GetComponent<Korvane::Health>();
+        if (!health || !health->isAlive())
+            continue;
+        const float d = glm::length(duck->transform().position() - from);
+        if (!nearest || d < best) {
+            nearest = duck;
+            best = d;
+        }
+    }
+    if (!nearest)
+        return {};
+    hunter.AimAt(nearest->transform().position());
+    return nearest->gameObject().name();
+}
+
 void Register() {
-    fen::Console::Register("hunt", "hunt kill N: kill N live ducks as shots would", [](const std::vector<std::string>& args) {
+    fen::Console::Register("hunt", "hunt kill N: kill N live ducks as shots would | hunt aim: look at the nearest live duck",
+                           [](const std::vector<std::string>& args) {
+        if (args.size() == 1 && args[0] == "aim") {
+            std::string duck = AimAtDuck();
+            if (duck.empty())
+                return fen::CommandResult::Fail("hunt aim: no hunter or no live duck");
+            return fen::CommandResult::Ok("aiming at " + duck);
+        }
         if (args.size() != 2 || args[0] != "kill")
-            return fen::CommandResult::Fail("usage: hunt kill N");
+            return fen::CommandResult::Fail("usage: hunt kill N | hunt aim");
+#ifdef __EMSCRIPTEN__
+        // In the browser the ducks are shot, as a player would: hunt aim, then the fire button.
+        return fen::CommandResult::Fail("hunt kill is not available in the browser");
+#endif
         char* end = nullptr;
         long n = std::strtol(args[1].c_str(), &end, 10);
         if (!end || *end != '\0' || n < 0 || n > 1000000)

@@ -101,6 +101,20 @@ void HuntPlayerStandIn::Look(const Korvane::KVNInputManager& input) {
         pivot->localRotation(fen::Rot::Euler(m_Pitch, 0.0f, 0.0f));
 }
 
+void HuntPlayerStandIn::AimAt(const glm::vec3& point) {
+    fen::Transform* eye = cameraPivot.Get();
+    const glm::vec3 d = point - (eye ? eye->position() : transform().position());
+    const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    if (flat < 1e-4f && std::abs(d.y) < 1e-4f)
+        return;
+    // Left-handed, +Z forward: yaw turns +Z toward +X, a positive pitch looks down.
+    m_Yaw = std::atan2(d.x, d.z) * 57.2957795f;
+    m_Pitch = fen::Math::Clamp(-std::atan2(d.y, flat) * 57.2957795f, minPitch, maxPitch);
+    transform().rotation(fen::Rot::Euler(0.0f, m_Yaw, 0.0f));
+    if (eye)
+        eye->localRotation(fen::Rot::Euler(m_Pitch, 0.0f, 0.0f));
+}
+
 bool HuntPlayerStandIn::ShootAt(glm::vec2 screen, glm::vec2 screenSize) {
     fen::Transform* eye = cameraPivot.Get();
     if (!eye || screenSize.x <= 0.0f || screenSize.y <= 0.0f)

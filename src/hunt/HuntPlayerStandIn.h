@@ -36,6 +36,8 @@ public:
     // A shot along the camera ray through a screen point (pixels, y up); true when it
     // hit something that can be hurt.
     bool ShootAt(glm::vec2 screen, glm::vec2 screenSize);
+    // Turns the view (yaw and pitch, within the pitch limits) to look at a world point.
+    void AimAt(const glm::vec3& point);
 
     static void Reflect(fen::TypeBuilder<HuntPlayerStandIn>& t);
 

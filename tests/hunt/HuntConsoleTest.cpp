@@ -131,6 +131,36 @@ TEST_F(HuntConsoleTest, AShotAtADuckInFlightHitsIt) {
     EXPECT_EQ(Game()["kills"], 1);
 }
 
+// "hunt aim" turns the view to the duck wherever it is (behind, left, above, below), so
+// that a shot at the crosshair hits it; with no live duck it says so.
+TEST_F(HuntConsoleTest, AimTurnsTheViewSoACentreShotHits) {
+    struct Case {
+        const char* where;
+        glm::vec3 offset;
+    };
+    const Case cases[] = {{"ahead and up", {0, 6, 20}}, {"behind", {2, 3, -18}}, {"left, a little low", {-15, -1.0f, 1}}};
+    StartHunt();
+    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
+    ASSERT_NE(hunter, nullptr);
+    std::vector<MoveOnPointScript*> ducks = engine->FindObjectsOfType<MoveOnPointScript>();
+    ASSERT_GE(ducks.size(), std::size(cases));
+    int kills = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].where);
+        // One live duck in sight at a time, held still where the case puts it.
+        for (size_t k = i; k < ducks.size(); ++k)
+            ducks[k]->gameObject().SetActive(k == i);
+        ducks[i]->enabled(false);
+        ducks[i]->transform().position(hunter->cameraPivot.Get()->position() + cases[i].offset);
+        fen::CommandResult r = fen::Console::Run("hunt aim");
+        ASSERT_TRUE(r.ok) << r.output;
+        EXPECT_EQ(r.output, "aiming at " + ducks[i]->gameObject().name());
+        EXPECT_TRUE(hunter->ShootAt({640, 360}, {1280, 720}));
+        EXPECT_EQ(Game()["kills"], ++kills);
+    }
+    EXPECT_FALSE(fen::Console::Run("hunt aim").ok);
+}
+
 // A shot duck is seen to fall: its carcass appears where it died, drops, and goes.
 TEST_F(HuntConsoleTest, AKilledDuckLeavesACarcassThatFallsAndGoes) {
     StartHunt(0, 4);

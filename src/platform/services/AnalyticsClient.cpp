@@ -11,6 +11,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/DurableStorage.h"
 
 namespace fen {
 
@@ -91,6 +92,7 @@ void Enqueue(const char* kind, const char* status, std::string_view name) {
     sqlite3_bind_text(stmt, 4, time.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(stmt) != SQLITE_DONE) Log::Error(std::string("Analytics queue: ") + sqlite3_errmsg(s.db));
     sqlite3_finalize(stmt);
+    DurableStorage::Flush();
 }
 
 void Close() {
@@ -184,6 +186,7 @@ int Flush() {
         if (sqlite3_step(del) != SQLITE_DONE) Log::Error(std::string("Analytics queue: ") + sqlite3_errmsg(s.db));
     }
     sqlite3_finalize(del);
+    DurableStorage::Flush();
     return count;
 }
 

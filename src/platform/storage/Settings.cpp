@@ -1,5 +1,7 @@
 #include "platform/storage/Settings.h"
 
+#include "platform/storage/DurableStorage.h"
+
 #include "platform/base/Log.h"
 
 #include <sqlite3.h>
@@ -417,6 +419,7 @@ bool Settings::Upsert(const std::string& key, ESettingKind kind) {
         LogFailure(("writing '" + key + "'").c_str());
         return false;
     }
+    DurableStorage::Flush();
     return true;
 }
 
@@ -489,12 +492,14 @@ void Settings::DeleteKey(const std::string& key) {
     StmtScope scope(m_Stmt->remove);
     BindText(m_Stmt->remove, 1, key);
     if (sqlite3_step(m_Stmt->remove) != SQLITE_DONE) LogFailure(("deleting '" + key + "'").c_str());
+    DurableStorage::Flush();
 }
 
 void Settings::DeleteAll() {
     if (!m_Stmt) return;
     StmtScope scope(m_Stmt->removeAll);
     if (sqlite3_step(m_Stmt->removeAll) != SQLITE_DONE) LogFailure("deleting all settings");
+    DurableStorage::Flush();
 }
 
 std::vector<SettingEntry> Settings::All() const {

@@ -1,0 +1,170 @@
+// The browser test: headless Chromium opens the served web version and plays it with
+// touch events as a phone would: splash, menu, area, gun, level, Start, ducks shot with
+// the on-screen fire button (the page's "hunt aim" hook turns the view to a duck), the
+// win; then a reload, which must find the coins and the unlocked level kept.
+// Usage: node fenlow-web-test.mjs URL OUTDIR [--bench]
+import fs from 'node:fs';
+import path from 'node:path';
+import os from 'node:os';
+import puppeteer from 'puppeteer-core';
+
+const [url, outDir] = process.argv.slice(2);
+const bench = process.argv.includes('--bench');
+if (!url || !outDir) {
+  console.error('usage: node fenlow-web-test.mjs URL OUTDIR [--bench]');
+  process.exit(2);
+}
+fs.mkdirSync(outDir, { recursive: true });
+const browserLog = [];
+let failures = 0;
+
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'fenlow-chromium-'));
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  userDataDir: profile,
+  args: ['--headless=new', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
+         '--autoplay-policy=no-user-gesture-required', '--window-size=1280,720'],
+});
+
+try {
+  const page = await browser.newPage();
+  page.on('console', (m) => browserLog.push(`[${m.type()}] ${m.text()}`));
+  page.on('pageerror', (e) => browserLog.push(`[pageerror] ${e.message}`));
+  await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+
+  const report = () => page.evaluate(() => {
+    try { return window.fenlow.report(); } catch (e) { return null; }
+  });
+  const run = (line) => page.evaluate((l) => window.fenlow.run(l), line);
+  async function waitFor(what, test, seconds) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const aborted = await page.evaluate(() => window.fenlowAborted || null);
+      if (aborted) throw new Error(`the game stopped while waiting for ${what}: ${aborted}`);
+      const r = await report();
+      if (r && test(r)) return r;
+      if (Date.now() > end) throw new Error(`timed out waiting for ${what}; last report: ${JSON.stringify(r && { scene: r.scene, game: r.game })}`);
+      await sleep(100);
+    }
+  }
+  // Taps (a touch down and up) the centre of a shown UI element, found by its object path.
+  async function tap(objectPath) {
+    const where = await run(`where ${objectPath}`);
+    if (!where.ok) throw new Error(`cannot tap ${objectPath}: ${where.output}`);
+    const [x, y] = where.output.split(' ').map(Number);
+    const css = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { sx: c.clientWidth / c.width, sy: c.clientHeight / c.height, h: c.height };
+    });
+    await page.touchscreen.tap(x * css.sx, (css.h - y) * css.sy);
+    await sleep(250);
+  }
+  const shot = async (name) => {
+    const file = path.join(outDir, name);
+    await page.screenshot({ path: file });
+    console.log(`     screenshot ${file}`);
+  };
+
+  const started = Date.now();
+  await page.goto(url, { waitUntil: 'load', timeout: 120000 });
+  let r = await waitFor('the splash', (x) => x.scene === 'splash' || x.scene === 'MainManue', 120);
+  check(true, `the game runs in the browser (first scene: ${r.scene})`);
+  r = await waitFor('the menu', (x) => x.scene === 'MainManue' && x.game && x.game.panels && x.game.panels.mainManue, 60);
+  const loadSeconds = (Date.now() - started) / 1000;
+  check(true, `the splash gave way to the menu after ${loadSeconds.toFixed(1)} s`);
+  const coinsBefore = r.game.coinText;
+  const level2Before = r.game.levelButtons && r.game.levelButtons[1] ? r.game.levelButtons[1].interactable : null;
+  await sleep(500);
+  await shot('menu.png');
+
+  await tap('/Canvas/mainManue/Play');
+  r = await waitFor('the area choice', (x) => x.game && x.game.panels.duckSelection, 10);
+  await tap('/Canvas/duckSelection/Area1');
+  r = await waitFor('the gun choice', (x) => x.game && x.game.panels.gunSelection, 10);
+  await tap('/Canvas/gunSelection/Gun2');
+  r = await waitFor('the level choice', (x) => x.game && x.game.panels.LevelSelection, 10);
+  await tap('/Canvas/LevelSelection/Grid/Level1');
+  r = await waitFor('the start panel', (x) => x.game && x.game.panels.startGameBg, 10);
+  await tap('/Canvas/startGameBg/Start');
+  r = await waitFor('the hunt', (x) => x.scene === 'fenlow' && x.game && x.game.state === 'PLAYING', 60);
+  check(r.game.area === 0 && r.game.level === 0 && r.game.gun === 1, 'taps chose area 1, gun 2, level 1');
+  const target = r.game.target;
+
+  const killRefused = await run('hunt kill 1');
+  check(!killRefused.ok, `hunt kill is refused in the browser (${killRefused.output})`);
+
+  // The fire button of the on-screen controls; the first touch makes them show.
+  const touchRoot = await page.evaluate(() => {
+    const d = window.fenlow.run('dump');
+    return d.output;
+  });
+  const rootName = (() => {
+    try {
+      const tree = JSON.parse(touchRoot);
+      const roots = Array.isArray(tree) ? tree : tree.objects || [];
+      for (const o of roots) {
+        const comps = JSON.stringify(o.components || []);
+        if (comps.includes('TouchControls')) return o.name;
+      }
+    } catch (e) {}
+    return 'TouchControls';
+  })();
+  const fire = `/${rootName}/Fire`;
+  let frames0 = (await report()).frames;
+  let shots = 0;
+  const deadline = Date.now() + 60000;
+  while (Date.now() < deadline) {
+    r = await report();
+    if (r.game.state !== 'PLAYING') break;
+    await run('hunt aim');
+    await tap(fire);
+    shots++;
+    if (shots === 2) await shot('hunt-touch.png');
+  }
+  r = await waitFor('the win', (x) => x.game && x.game.state === 'WIN', 10);
+  check(r.game.kills >= target, `the ducks were shot with the touch fire button (${r.game.kills} / ${target} in ${shots} shots)`);
+  const coinsWon = r.game.coinsStored;
+  r = await waitFor('the win panel', (x) => x.game.panels.gameWin, 10);
+  await sleep(500);
+  await shot('win.png');
+
+  let fps = null;
+  if (bench) {
+    // Frames of a running hunt per second of wall time (the win panel stops nothing that draws).
+    const f0 = (await report()).frames, t0 = Date.now();
+    await sleep(5000);
+    fps = ((await report()).frames - f0) / ((Date.now() - t0) / 1000);
+  }
+
+  // Closed right after the win: what was acknowledged must come back.
+  await page.waitForFunction(() => !window.fenlow.flushPending(), { timeout: 10000 });
+  await page.reload({ waitUntil: 'load' });
+  r = await waitFor('the menu after the reload', (x) => x.scene === 'MainManue' && x.game && x.game.panels && x.game.panels.mainManue, 120);
+  check(Number(r.game.coinText) === coinsWon && coinsWon > Number(coinsBefore || 0),
+        `the coins were kept across the reload (${coinsBefore} before, ${r.game.coinText} after)`);
+  check(level2Before === false && r.game.levelButtons[1].interactable === true, 'level 2 stays unlocked after the reload');
+  console.log(`load to the first menu frame: ${loadSeconds.toFixed(1)} s`);
+  if (fps !== null) console.log(`hunt frames per second in the browser: ${fps.toFixed(1)}`);
+  fs.writeFileSync(path.join(outDir, 'result.json'), JSON.stringify({ loadSeconds, fps, frames0 }, null, 2));
+} catch (e) {
+  check(false, e.message);
+} finally {
+  fs.writeFileSync(path.join(outDir, 'browser.log'), browserLog.join('\n') + '\n');
+  await browser.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+if (failures) {
+  console.log(`${failures} check(s) failed; the browser's console is in ${path.join(outDir, 'browser.log')}`);
+  const tail = browserLog.slice(-25);
+  if (tail.length) console.log(tail.join('\n'));
+}
+process.exit(failures ? 1 : 0);
