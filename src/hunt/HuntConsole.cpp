@@ -165,11 +165,12 @@ std::string AimAtDuck() {
     if (!nearest)
         return {};
     hunter.AimAt(nearest->transform().position());
+    hunter.FollowUntilShot(nearest->transform());
     return nearest->gameObject().name();
 }
 
 void Register() {
-    fen::Console::Register("hunt", "hunt kill N: kill N live ducks as shots would | hunt aim: look at the nearest live duck",
+    fen::Console::Register("hunt", "hunt kill N: kill N live ducks as shots would | hunt aim: look at the nearest live duck, and follow it until the next shot",
                            [](const std::vector<std::string>& args) {
         if (args.size() == 1 && args[0] == "aim") {
             std::string duck = AimAtDuck();

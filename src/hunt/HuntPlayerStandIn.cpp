@@ -36,6 +36,8 @@ void HuntPlayerStandIn::OnFrame() {
     // The pause halts the hunter with everything else.
     if (fen::Time::timeScale() <= 0.0f)
         return;
+    if (fen::Transform* target = m_Follow.Get(); target && target->gameObject().activeInHierarchy())
+        AimAt(target->position());
     Look(*input);
     // Once won or lost the result panels are modal: the ducks fly on, the hunter's fire stops.
     if (gameplayUiManager::LevelOver())
@@ -126,6 +128,7 @@ bool HuntPlayerStandIn::ShootAt(glm::vec2 screen, glm::vec2 screenSize) {
     const float y = (screen.y / screenSize.y * 2.0f - 1.0f) * t;
     const glm::vec3 direction = glm::normalize(eye->rotation() * glm::vec3(x, y, 1.0f));
     ++m_ShotsFired;
+    m_Follow.Reset();
     if (fen::AudioSource* source = GetComponent<fen::AudioSource>())
         source->PlayOneShot(shotSound);
     fen::RaycastHit hit;

@@ -38,6 +38,9 @@ public:
     bool ShootAt(glm::vec2 screen, glm::vec2 screenSize);
     // Turns the view (yaw and pitch, within the pitch limits) to look at a world point.
     void AimAt(const glm::vec3& point);
+    // Keeps the view on a target, frame by frame, until the next shot (the browser test's
+    // aim helper: the duck flies on between the command and the shot).
+    void FollowUntilShot(fen::Transform& target) { m_Follow = fen::Handle<fen::Transform>(&target); }
 
     static void Reflect(fen::TypeBuilder<HuntPlayerStandIn>& t);
 
@@ -54,5 +57,6 @@ private:
     float m_Yaw = 0.0f;
     float m_Pitch = 0.0f;
     int m_ShotsFired = 0;
+    fen::Handle<fen::Transform> m_Follow;
     bool m_PanelForPause = false;
 };

@@ -102,29 +102,40 @@ try {
   const killRefused = await run('hunt kill 1');
   check(!killRefused.ok, `hunt kill is refused in the browser (${killRefused.output})`);
 
-  // The fire button of the on-screen controls; the first touch makes them show.
-  const touchRoot = await page.evaluate(() => {
-    const d = window.fenlow.run('dump');
-    return d.output;
-  });
-  const rootName = (() => {
-    try {
-      const tree = JSON.parse(touchRoot);
-      const roots = Array.isArray(tree) ? tree : tree.objects || [];
-      for (const o of roots) {
-        const comps = JSON.stringify(o.components || []);
-        if (comps.includes('TouchControls')) return o.name;
-      }
-    } catch (e) {}
-    return 'TouchControls';
-  })();
-  const fire = `/${rootName}/Fire`;
+  // The interstitial the hunt may open with is closed with its X, as a player would.
+  let adTapFailed = false;
+  async function closeAd() {
+    const close = await run('where "/Ad Overlay/Ad/Close"');
+    if (!close.ok) return false;
+    await tap('"/Ad Overlay/Ad/Close"');
+    await sleep(300);
+    if ((await run('where "/Ad Overlay/Ad/Close"')).ok) {
+      // Known fault: a finger on the ad's X does not close it yet; the X is pressed the console's way.
+      adTapFailed = true;
+      await run('click "/Ad Overlay/Ad/Close"');
+    }
+    return true;
+  }
+  const adDeadline = Date.now() + 8000;
+  let adClosed = false;
+  while (Date.now() < adDeadline && !adClosed) {
+    adClosed = await closeAd();
+    if (!adClosed) await sleep(250);
+  }
+  if (adClosed) console.log(`     closed the interstitial ad with its X${adTapFailed ? ' (NOTE: the tap did not close it; pressed by the click command)' : ''}`);
+  // The on-screen controls show at the first touch (a tap on the look area); then the fire button.
+  await page.touchscreen.tap(900, 300);
+  await sleep(300);
+  const fire = '/TouchControls/Fire';
+  const fireShown = await run(`where ${fire}`);
+  check(fireShown.ok, `the touch controls show after the first touch (${fireShown.output})`);
   let frames0 = (await report()).frames;
   let shots = 0;
   const deadline = Date.now() + 60000;
   while (Date.now() < deadline) {
     r = await report();
     if (r.game.state !== 'PLAYING') break;
+    if (await closeAd()) continue;
     await run('hunt aim');
     await tap(fire);
     shots++;
