@@ -126,11 +126,18 @@ try {
   // The on-screen controls show at the first touch (a tap on the look area); then the fire button.
   await page.touchscreen.tap(900, 300);
   await sleep(300);
+  let fps = null;
+  if (bench) {
+    // The hunt's frames per second of wall time, the view still, 1280x720.
+    await sleep(1000);
+    const f0 = (await report()).frames, t0 = Date.now();
+    await sleep(8000);
+    fps = ((await report()).frames - f0) / ((Date.now() - t0) / 1000);
+  }
   const fire = '/TouchControls/Fire';
   const fireShown = await run(`where ${fire}`);
   check(fireShown.ok, `the touch controls show after the first touch (${fireShown.output})`);
-  let frames0 = (await report()).frames;
-  let shots = 0;
+    let shots = 0;
   const deadline = Date.now() + 60000;
   while (Date.now() < deadline) {
     r = await report();
@@ -148,14 +155,6 @@ try {
   await sleep(500);
   await shot('win.png');
 
-  let fps = null;
-  if (bench) {
-    // Frames of a running hunt per second of wall time (the win panel stops nothing that draws).
-    const f0 = (await report()).frames, t0 = Date.now();
-    await sleep(5000);
-    fps = ((await report()).frames - f0) / ((Date.now() - t0) / 1000);
-  }
-
   // Closed right after the win: what was acknowledged must come back.
   await page.waitForFunction(() => !window.fenlow.flushPending(), { timeout: 10000 });
   await page.reload({ waitUntil: 'load' });
@@ -165,7 +164,7 @@ try {
   check(level2Before === false && r.game.levelButtons[1].interactable === true, 'level 2 stays unlocked after the reload');
   console.log(`load to the first menu frame: ${loadSeconds.toFixed(1)} s`);
   if (fps !== null) console.log(`hunt frames per second in the browser: ${fps.toFixed(1)}`);
-  fs.writeFileSync(path.join(outDir, 'result.json'), JSON.stringify({ loadSeconds, fps, frames0 }, null, 2));
+  fs.writeFileSync(path.join(outDir, 'result.json'), JSON.stringify({ loadSeconds, fps }, null, 2));
 } catch (e) {
   check(false, e.message);
 } finally {
