@@ -1,11 +1,12 @@
 #!/bin/sh
-# ./play --web --bench: the hunt's frame rate in headless Chromium (WebGL2 on a software
-# renderer) against the same hunt in the desktop build drawing offscreen on Mesa's
-# software renderer, as a ratio, and the load time to the first menu frame.
+# ./play --web --bench: the hunt's frame rate in headless Chromium (WebGL2 through ANGLE on
+# Mesa's llvmpipe) against the same hunt in the desktop build drawing offscreen on the same
+# llvmpipe, as a ratio, and the load time to the first menu frame.
 set -e
 cd "$(dirname "$0")/../.."
-./tools/web/test.sh --bench
+FENLOW_WEB_GL=mesa ./tools/web/test.sh --bench
 WEB=$(python3 -c 'import json;print(json.load(open("build/web/browser-test/result.json"))["fps"])')
+GL=$(python3 -c 'import json;print(json.load(open("build/web/browser-test/result.json"))["renderer"])')
 LOAD=$(python3 -c 'import json;print(json.load(open("build/web/browser-test/result.json"))["loadSeconds"])')
 ./tools/deps.sh >/dev/null
 cmake --preset release >/dev/null
@@ -17,6 +18,7 @@ START=$(date +%s.%N)
   --screenshot "$DATA/last.png" >/dev/null 2>&1
 END=$(date +%s.%N)
 rm -rf "$DATA"
+echo "browser renderer: $GL"
 python3 - "$WEB" "$FRAMES" "$START" "$END" "$LOAD" <<'PY'
 import sys
 web, frames, start, end, load = float(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5])

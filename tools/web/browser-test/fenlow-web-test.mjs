@@ -31,8 +31,11 @@ const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
   userDataDir: profile,
-  args: ['--headless=new', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
-         '--autoplay-policy=no-user-gesture-required', '--window-size=1280,720'],
+  // FENLOW_WEB_GL=mesa draws with Mesa's llvmpipe (the desktop build's software renderer,
+  // for the frame-rate comparison); the default is Chromium's own SwiftShader.
+  args: ['--headless=new', '--use-gl=angle', process.env.FENLOW_WEB_GL === 'mesa' ? '--use-angle=gl-egl' : '--use-angle=swiftshader',
+         '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-sandbox', '--autoplay-policy=no-user-gesture-required',
+         '--window-size=1280,720'],
 });
 
 try {
@@ -74,6 +77,13 @@ try {
     console.log(`     screenshot ${file}`);
   };
 
+  const renderer = await page.evaluate(() => {
+    const gl = document.createElement('canvas').getContext('webgl2');
+    if (!gl) return 'no WebGL2';
+    const info = gl.getExtension('WEBGL_debug_renderer_info');
+    return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+  });
+  console.log(`     WebGL2 renderer: ${renderer}`);
   const started = Date.now();
   await page.goto(url, { waitUntil: 'load', timeout: 120000 });
   let r = await waitFor('the splash', (x) => x.scene === 'splash' || x.scene === 'MainManue', 120);
@@ -164,7 +174,7 @@ try {
   check(level2Before === false && r.game.levelButtons[1].interactable === true, 'level 2 stays unlocked after the reload');
   console.log(`load to the first menu frame: ${loadSeconds.toFixed(1)} s`);
   if (fps !== null) console.log(`hunt frames per second in the browser: ${fps.toFixed(1)}`);
-  fs.writeFileSync(path.join(outDir, 'result.json'), JSON.stringify({ loadSeconds, fps }, null, 2));
+  fs.writeFileSync(path.join(outDir, 'result.json'), JSON.stringify({ loadSeconds, fps, renderer }, null, 2));
 } catch (e) {
   check(false, e.message);
 } finally {
