@@ -98,7 +98,10 @@ BENCHMARK(BM_VirtualLoop);
 BENCHMARK(BM_RoutineResume);
 BENCHMARK(BM_Callbacks);
 
-long AllocsPerFrame() {
+constexpr int kAllocFrames = 100;
+
+// Allocations over kAllocFrames frames.
+long AllocsOverFrames() {
     auto engine = MakeEngine();
     for (int i = 0; i < 1000; ++i) {
         auto* go = engine->CreateObject("c");
@@ -108,11 +111,10 @@ long AllocsPerFrame() {
     }
     for (int i = 0; i < 10; ++i)
         engine->Step(1.0f / 60.0f);
-    const int frames = 100;
     fen::bench::StartCountingAllocations();
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < kAllocFrames; ++i)
         engine->Step(1.0f / 60.0f);
-    return fen::bench::StopCountingAllocations() / frames;
+    return fen::bench::StopCountingAllocations();
 }
 
 } // namespace
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&collector);
     std::printf("ratio frame_hooks_vs_virtual_loop %.3f\n", collector.Ratio("BM_FrameHooks", "BM_VirtualLoop"));
     std::printf("ratio routine_resume_vs_callback %.3f\n", collector.Ratio("BM_RoutineResume", "BM_Callbacks"));
-    std::printf("count allocs_per_frame %ld\n", AllocsPerFrame());
+    fen::bench::PrintAllocations("allocs_per_frame", AllocsOverFrames(), kAllocFrames);
     benchmark::Shutdown();
     return 0;
 }

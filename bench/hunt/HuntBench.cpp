@@ -1,10 +1,20 @@
 // The hunting level's per-frame costs:
-//   ratio duck_frame_vs_flat_loop   10,000 ducks on 8-waypoint paths, one engine frame, against
-//                                   the same step written as a loop over an array of structs
+//   ratio duck_frame_vs_flat_loop   10,000 bare ducks (MoveOnPointScript only) on 8-waypoint
+//                                   paths, one engine frame, against the same step written
+//                                   as a plain-GLM loop over an array of structs
+//   ns real_duck_frame              per duck and frame, 1,000 copies of the duck template the
+//                                   hunt spawns (animator, collider, health, audio source,
+//                                   renderers), every system the game runs headless
+//   ratio real_duck_frame_vs_flat_loop  the same against a plain-GLM loop doing that movement,
+//                                   the flight pose and the duck's transform hierarchy
+//   ns hunt_frame_hardest_level     one frame of the shipped level with the most ducks
+//   ns hunt_frame_1000_ducks        one frame of that level with 1,000 ducks
 //   count allocs_per_frame_hunt     heap allocations per frame of the marsh with 50 ducks in
-//                                   steady state (goal 0)
+//                                   steady state (goal 0), with decimals, and the total
 #include "game/GameSetup.h"
 #include "hunt/HuntTypes.h"
+#include "hunt/AreaData.h"
+#include "hunt/LevelData.h"
 #include "hunt/MainController.h"
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/editFollowPath.h"
@@ -30,7 +40,12 @@
 #include "support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -95,7 +110,7 @@ void BM_DuckFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DuckFrame)->Unit(benchmark::kMicrosecond);
 
-// The same step as a flat loop over an array of structs.
+// The same step as a flat loop over an array of structs, in plain GLM.
 struct FlatDuck {
     glm::vec3 position;
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -104,41 +119,243 @@ struct FlatDuck {
     float speed = 6.0f, reach = 1.0f, turn = 4.0f;
 };
 
-void BM_FlatLoop(benchmark::State& state) {
-    fen::Random::Seed(7);
+glm::vec3 FlatMoveTowards(const glm::vec3& from, const glm::vec3& to, float step) {
+    const glm::vec3 d = to - from;
+    const float length = glm::length(d);
+    return length <= step || length == 0.0f ? to : from + d / length * step;
+}
+
+glm::quat FlatLook(const glm::vec3& direction) {
+    const float length = glm::length(direction);
+    if (length <= 1e-6f)
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return glm::quatLookAtLH(direction / length, glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+void FlatMove(FlatDuck& f, const std::vector<glm::vec3>& waypoints, float dt) {
+    const glm::vec3 w = waypoints[static_cast<size_t>(f.path * kWaypoints + f.waypoint)];
+    const float d = glm::distance(w, f.position);
+    f.position = FlatMoveTowards(f.position, w, f.speed * dt);
+    f.rotation = glm::slerp(f.rotation, FlatLook(w - f.position), glm::clamp(dt * f.turn, 0.0f, 1.0f));
+    if (d <= f.reach)
+        ++f.waypoint;
+    if (f.waypoint >= kWaypoints) {
+        f.waypoint = 0;
+        f.path = fen::Random::Range(0, kPaths);
+    }
+}
+
+std::vector<glm::vec3> FlatWaypoints() {
     std::vector<glm::vec3> waypoints(kPaths * kWaypoints);
     for (int p = 0; p < kPaths; ++p)
         for (int i = 0; i < kWaypoints; ++i)
             waypoints[static_cast<size_t>(p * kWaypoints + i)] = WaypointAt(p, i);
+    return waypoints;
+}
+
+void BM_FlatLoop(benchmark::State& state) {
+    fen::Random::Seed(7);
+    const std::vector<glm::vec3> waypoints = FlatWaypoints();
     std::vector<FlatDuck> ducks(kDucks);
     for (int d = 0; d < kDucks; ++d) {
         ducks[static_cast<size_t>(d)].position = StartAt(d);
         ducks[static_cast<size_t>(d)].path = fen::Random::Range(0, kPaths);
     }
     for (auto _ : state) {
-        const float dt = kDt;
-        for (FlatDuck& f : ducks) {
-            const glm::vec3 w = waypoints[static_cast<size_t>(f.path * kWaypoints + f.waypoint)];
-            const float d = fen::Vec::Distance(w, f.position);
-            f.position = fen::Vec::MoveTowards(f.position, w, f.speed * dt);
-            f.rotation = fen::Rot::Slerp(f.rotation, fen::Rot::LookRotation(w - f.position), dt * f.turn);
-            if (d <= f.reach)
-                ++f.waypoint;
-            if (f.waypoint >= kWaypoints) {
-                f.waypoint = 0;
-                f.path = fen::Random::Range(0, kPaths);
-            }
-        }
+        for (FlatDuck& f : ducks)
+            FlatMove(f, waypoints, kDt);
         benchmark::DoNotOptimize(ducks.data());
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_FlatLoop)->Unit(benchmark::kMicrosecond);
 
+// Real ducks: copies of the hunt's flying duck template in an engine with every system
+// the game runs headless (rendering through the null backend), on the paths above.
+constexpr int kRealDucks = 1000;
+
+struct RealDuckScene {
+    fen::Engine engine;
+    bool ok = false;
+    RealDuckScene() {
+        fen::game::InstallSystems(engine, true);
+        fen::GameObject* control = engine.CreateObject("Controller");
+        auto* controller = control->AddComponent<MainController>();
+        controller->enabled(false);
+        for (int p = 0; p < kPaths; ++p) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Path%d", p);
+            fen::GameObject* go = engine.CreateObject(name);
+            auto* path = go->AddComponent<editFollowPath>();
+            path->isFlyingPath = true;
+            for (int i = 0; i < kWaypoints; ++i) {
+                std::snprintf(name, sizeof name, "W%d", i);
+                engine.CreateObject(name, &go->transform())->transform().position(WaypointAt(p, i));
+            }
+            path->RebuildWaypoints();
+            controller->arrayOfDuckPaths.emplace_back(path);
+        }
+        auto duck = fen::Template::Load("DuckFlying");
+        if (!duck)
+            return;
+        for (int d = 0; d < kRealDucks; ++d)
+            if (fen::GameObject* go = engine.Instantiate(*duck))
+                go->transform().position(StartAt(d));
+        engine.StepFrames(2, kDt);
+        ok = true;
+    }
+};
+
+void BM_RealDuckFrame(benchmark::State& state) {
+    fen::Random::Seed(7);
+    RealDuckScene scene;
+    if (!scene.ok) {
+        state.SkipWithError("no DuckFlying template");
+        return;
+    }
+    for (auto _ : state)
+        scene.engine.Step(kDt);
+}
+BENCHMARK(BM_RealDuckFrame)->Unit(benchmark::kMicrosecond);
+
+// The real duck's work on plain structs: its movement, the flight clip's four curves
+// (two wings, the body's bob, the head's nod: three keys each, looping every 0.4 s), and
+// the world matrices of its fifteen transforms, ten of them drawn.
+constexpr int kBones = 15;
+// Parent of each transform (-1: the duck) and which ones the clip moves.
+constexpr int kParent[kBones] = {-1, 0, 1, 1, 1, 4, 4, 4, 4, 1, 9, 1, 11, 1, 1};
+enum { kBody = 1, kHead = 4, kWingL = 9, kWingR = 11 };
+
+struct FlatRealDuck {
+    FlatDuck motion;
+    float clock = 0.0f;
+    glm::vec3 localPosition[kBones];
+    glm::quat localRotation[kBones];
+    glm::vec3 localScale[kBones];
+    glm::mat4 world[kBones];
+    glm::mat4 drawn[10];
+    glm::vec3 colliderPosition;
+    glm::quat colliderRotation;
+};
+
+glm::vec3 Key3(float t, const glm::vec3& a, const glm::vec3& b) {
+    // Keys at 0, 0.2 and 0.4 s, the last equal to the first.
+    const float u = t < 0.2f ? t / 0.2f : (t - 0.2f) / 0.2f;
+    return t < 0.2f ? glm::mix(a, b, u) : glm::mix(b, a, u);
+}
+
+glm::quat EulerZXY(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+void FlatRealStep(FlatRealDuck& f, const std::vector<glm::vec3>& waypoints, float dt) {
+    FlatMove(f.motion, waypoints, dt);
+    f.clock = std::fmod(f.clock + dt, 0.4f);
+    f.localRotation[kWingL] = EulerZXY(Key3(f.clock, {0, 0, -50}, {0, 0, 35}));
+    f.localRotation[kWingR] = EulerZXY(Key3(f.clock, {0, 0, 50}, {0, 0, -35}));
+    f.localRotation[kHead] = EulerZXY(Key3(f.clock, {-4, 0, 0}, {2, 0, 0}));
+    f.localPosition[kBody] = Key3(f.clock, {0, 0, 0}, {0, 0.03f, 0});
+    f.localPosition[0] = f.motion.position;
+    f.localRotation[0] = f.motion.rotation;
+    for (int b = 0; b < kBones; ++b) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), f.localPosition[b]) * glm::mat4_cast(f.localRotation[b]) *
+                                glm::scale(glm::mat4(1.0f), f.localScale[b]);
+        f.world[b] = kParent[b] < 0 ? local : f.world[kParent[b]] * local;
+    }
+    for (int i = 0; i < 10; ++i)
+        f.drawn[i] = f.world[kBones - 10 + i];
+    f.colliderPosition = f.motion.position;
+    f.colliderRotation = f.motion.rotation;
+}
+
+void BM_FlatRealLoop(benchmark::State& state) {
+    fen::Random::Seed(7);
+    const std::vector<glm::vec3> waypoints = FlatWaypoints();
+    std::vector<FlatRealDuck> ducks(kRealDucks);
+    for (int d = 0; d < kRealDucks; ++d) {
+        FlatRealDuck& f = ducks[static_cast<size_t>(d)];
+        f.motion.position = StartAt(d);
+        f.motion.path = fen::Random::Range(0, kPaths);
+        for (int b = 0; b < kBones; ++b) {
+            f.localPosition[b] = glm::vec3(0.0f, 0.1f * static_cast<float>(b % 3), 0.05f * static_cast<float>(b % 5));
+            f.localRotation[b] = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+            f.localScale[b] = glm::vec3(1.0f);
+        }
+    }
+    for (auto _ : state) {
+        for (FlatRealDuck& f : ducks)
+            FlatRealStep(f, waypoints, kDt);
+        benchmark::DoNotOptimize(ducks.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FlatRealLoop)->Unit(benchmark::kMicrosecond);
+
+// The hunting scene at the shipped level with the most ducks, as a player meets it, or
+// with that level raised to a given number of ducks.
+struct HuntScene {
+    fen::Engine engine;
+    bool ok = false;
+    explicit HuntScene(int ducks) {
+        fen::game::InstallSystems(engine, true);
+        if (!engine.scenes().LoadNow("fenlow"))
+            return;
+        MainController* controller = MainController::instance.Get();
+        if (!controller)
+            return;
+        // The hardest level: the most ducks, the first of equals.
+        LevelData* hardest = nullptr;
+        for (size_t a = 0; a < controller->arrayOfAreas.size(); ++a)
+            for (size_t l = 0; l < controller->arrayOfAreas[a].arrayOfLevels.size(); ++l) {
+                LevelData& level = controller->arrayOfAreas[a].arrayOfLevels[l];
+                if (!hardest || level.numberOfDucks > hardest->numberOfDucks) {
+                    hardest = &level;
+                    gameUiManager::currentSelectedArea = static_cast<int>(a);
+                    gameUiManager::currentSelectedLevel = static_cast<int>(l);
+                }
+            }
+        if (!hardest)
+            return;
+        // The level starts with its objects: load again with the choice made.
+        if (!engine.scenes().LoadNow("fenlow") || !(controller = MainController::instance.Get()))
+            return;
+        if (ducks > 0)
+            controller->arrayOfAreas[static_cast<size_t>(gameUiManager::currentSelectedArea)]
+                .arrayOfLevels[static_cast<size_t>(gameUiManager::currentSelectedLevel)]
+                .numberOfDucks = static_cast<float>(ducks);
+        engine.StepFrames(120, kDt);
+        ok = true;
+    }
+};
+
+void HuntFrames(benchmark::State& state, int ducks) {
+    fen::Random::Seed(7);
+    fen::FullScreenAd::SetSelfClosing(true);
+    {
+        HuntScene scene(ducks);
+        if (!scene.ok) {
+            state.SkipWithError("no hunting scene");
+            return;
+        }
+        for (auto _ : state)
+            scene.engine.Step(kDt);
+        state.counters["ducks"] = static_cast<double>(scene.engine.FindObjectsOfType<MoveOnPointScript>().size());
+    }
+    fen::AdsSdk::Shutdown();
+}
+
+void BM_HuntFrameHardestLevel(benchmark::State& state) { HuntFrames(state, 0); }
+void BM_HuntFrame1000Ducks(benchmark::State& state) { HuntFrames(state, 1000); }
+BENCHMARK(BM_HuntFrameHardestLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HuntFrame1000Ducks)->Unit(benchmark::kMicrosecond);
+
 // A running marsh level with 50 ducks and every system the game runs headless.
-long AllocsPerFrameHunt() {
-    fen::Log::SetConsoleEnabled(false);
-    fen::game::RegisterAllTypes();
+constexpr int kAllocFrames = 300;
+
+// Allocations over kAllocFrames frames, or -1 when the level did not load.
+long AllocsHunt() {
     fen::FullScreenAd::SetSelfClosing(true);
     long result = -1;
     {
@@ -151,14 +368,14 @@ long AllocsPerFrameHunt() {
             const char* kinds[] = {"DuckFlying", "DuckSwimming", "DuckWalking"};
             int have = static_cast<int>(engine.FindObjectsOfType<MoveOnPointScript>().size());
             for (int i = have; i < 50; ++i)
-                if (auto t = fen::Template::Load(kinds[i % 3]))
-                    if (fen::GameObject* go = engine.Instantiate(*t))
-                        go->transform().position(glm::vec3(static_cast<float>(i % 10) - 5.0f, 6.0f, 10.0f + static_cast<float>(i / 10)));
+                if (auto t = fen::Template::Load(kinds[i % 3]); !t)
+                    fen::Log::Error("Template \"" + std::string(kinds[i % 3]) + "\" not loaded: " + t.error());
+                else if (fen::GameObject* go = engine.Instantiate(**t))
+                    go->transform().position(glm::vec3(static_cast<float>(i % 10) - 5.0f, 6.0f, 10.0f + static_cast<float>(i / 10)));
             engine.StepFrames(240, kDt);
-            constexpr int kFrames = 300;
             fen::bench::StartCountingAllocations();
-            engine.StepFrames(kFrames, kDt);
-            result = fen::bench::StopCountingAllocations() / kFrames;
+            engine.StepFrames(kAllocFrames, kDt);
+            result = fen::bench::StopCountingAllocations();
         }
     }
     fen::AdsSdk::Shutdown();
@@ -169,11 +386,22 @@ long AllocsPerFrameHunt() {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    fen::Log::SetConsoleEnabled(false);
+    fen::game::RegisterAllTypes();
     fen::bench::CpuTimeCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     if (double r = collector.Ratio("BM_DuckFrame", "BM_FlatLoop"); r > 0.0)
         std::printf("ratio duck_frame_vs_flat_loop %.4f\n", r);
-    std::printf("count allocs_per_frame_hunt %ld\n", AllocsPerFrameHunt());
+    // CPU times are in microseconds.
+    if (double us = collector.Cpu("BM_RealDuckFrame"); us > 0.0)
+        std::printf("ns real_duck_frame %.1f\n", us * 1000.0 / kRealDucks);
+    if (double r = collector.Ratio("BM_RealDuckFrame", "BM_FlatRealLoop"); r > 0.0)
+        std::printf("ratio real_duck_frame_vs_flat_loop %.4f\n", r);
+    if (double us = collector.Cpu("BM_HuntFrameHardestLevel"); us > 0.0)
+        std::printf("ns hunt_frame_hardest_level %.0f\n", us * 1000.0);
+    if (double us = collector.Cpu("BM_HuntFrame1000Ducks"); us > 0.0)
+        std::printf("ns hunt_frame_1000_ducks %.0f\n", us * 1000.0);
+    fen::bench::PrintAllocations("allocs_per_frame_hunt", AllocsHunt(), kAllocFrames);
     benchmark::Shutdown();
     return 0;
 }

@@ -19,6 +19,9 @@ struct Scene {
     fen::HeadlessGlContext context;
     std::unique_ptr<fen::GlRenderBackend> backend;
     fen::RenderFrame frame;
+    // What the frame's items point at.
+    fen::MeshPtr body;
+    fen::MaterialPtr mats[2];
     bool ok = false;
 
     Scene() {
@@ -39,12 +42,13 @@ struct Scene {
         fen::LightData sun;
         sun.direction = glm::normalize(glm::vec3(0.2f, -1, 0.4f));
         frame.lights.push_back(sun);
-        fen::MeshPtr body = fen::MeshFactory::Sphere(12, 8);
-        fen::MaterialPtr mats[2] = {fen::Material::Lit("Mallard", {0.3f, 0.5f, 0.2f, 1}), fen::Material::Lit("Teal", {0.5f, 0.4f, 0.3f, 1})};
+        body = fen::MeshFactory::Sphere(12, 8);
+        mats[0] = fen::Material::Lit("Mallard", {0.3f, 0.5f, 0.2f, 1});
+        mats[1] = fen::Material::Lit("Teal", {0.5f, 0.4f, 0.3f, 1});
         for (int i = 0; i < 1000; ++i) {
             fen::DrawItem d;
-            d.mesh = body;
-            d.material = mats[i % 2];
+            d.mesh = body.get();
+            d.material = mats[i % 2].get();
             glm::vec3 p(static_cast<float>(i % 40) - 20.0f, static_cast<float>((i / 40) % 5), static_cast<float>(i / 200) * 3.0f);
             d.model = glm::translate(glm::mat4(1.0f), p) * glm::scale(glm::mat4(1.0f), glm::vec3(0.35f, 0.3f, 0.5f));
             frame.items.push_back(d);

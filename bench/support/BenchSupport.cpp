@@ -4,6 +4,7 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -32,6 +33,15 @@ void StartCountingAllocations() {
 long StopCountingAllocations() {
     g_Counting = false;
     return g_Allocs.load();
+}
+
+void PrintAllocations(const char* name, long total, int frames) {
+    if (total < 0 || frames <= 0) {
+        std::printf("count %s -1\n", name);
+        return;
+    }
+    std::printf("count %s %.3f\n", name, static_cast<double>(total) / frames);
+    std::printf("count %s_over_%d_frames %ld\n", name, frames, total);
 }
 
 void CpuTimeCollector::ReportRuns(const std::vector<Run>& runs) {

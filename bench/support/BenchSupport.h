@@ -13,6 +13,10 @@ namespace fen::bench {
 // Allocations made between the two calls (this thread and others).
 void StartCountingAllocations();
 long StopCountingAllocations();
+// Prints "count NAME" as allocations per frame with decimals (a few allocations over many
+// frames must not read as 0) and "count NAME_over_FRAMES_frames" as the total; a negative
+// total (the measured scene did not run) prints as -1.
+void PrintAllocations(const char* name, long total, int frames);
 
 class CpuTimeCollector : public benchmark::ConsoleReporter {
 public:

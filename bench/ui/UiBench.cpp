@@ -91,14 +91,16 @@ void BM_UiFrameFullLayout(benchmark::State& state)
 BENCHMARK(BM_UiFrameCachedLayout);
 BENCHMARK(BM_UiFrameFullLayout);
 
-long AllocsPerFrame()
+constexpr int kAllocFrames = 100;
+
+// Allocations over kAllocFrames frames.
+long AllocsOverFrames()
 {
     Menu m = MakeMenu();
-    const int frames = 100;
     fen::bench::StartCountingAllocations();
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < kAllocFrames; ++i)
         Frame(m);
-    return fen::bench::StopCountingAllocations() / frames;
+    return fen::bench::StopCountingAllocations();
 }
 
 } // namespace
@@ -109,7 +111,7 @@ int main(int argc, char** argv)
     fen::bench::CpuTimeCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     std::printf("ratio ui_layout_cached_vs_full %.3f\n", collector.Ratio("BM_UiFrameCachedLayout", "BM_UiFrameFullLayout"));
-    std::printf("count allocs_per_frame_ui %ld\n", AllocsPerFrame());
+    fen::bench::PrintAllocations("allocs_per_frame_ui", AllocsOverFrames(), kAllocFrames);
     benchmark::Shutdown();
     return 0;
 }

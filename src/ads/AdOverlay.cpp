@@ -83,6 +83,8 @@ AdOverlay& AdOverlay::Ensure(fen::Engine& engine) {
         if (AdOverlay* overlay = root->GetComponent<AdOverlay>()) return *overlay;
     GameObject* root = engine.CreateObject("Ad Overlay");
     engine.DontDestroyOnLoad(root);
+    // The ad holds the game behind it; the overlay, its close button among it, goes on.
+    root->runWhileHeld(true);
     return *root->AddComponent<AdOverlay>();
 }
 
@@ -91,7 +93,7 @@ void AdOverlay::OnCreate() { Build(); }
 void AdOverlay::Build() {
     if (m_Built) return;
     m_Built = true;
-    fen::Engine& engine = *fen::Engine::Current();
+    fen::Engine& engine = this->engine();
     GameObject& root = gameObject();
     if (!root.GetComponent<fen::RectTransform>()) root.AddComponent<fen::RectTransform>();
     auto* canvas = root.AddComponent<fen::Canvas>();

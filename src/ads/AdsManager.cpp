@@ -17,17 +17,17 @@
 fen::Handle<AdsManager> AdsManager::instance;
 
 void AdsManager::OnCreate() {
-    fen::Engine* engine = fen::Engine::Current();
+    fen::Engine& engine = this->engine();
     if (instance.Get()) {
         m_Duplicate = true;
-        engine->Destroy(&gameObject());
+        engine.Destroy(&gameObject());
         return;
     }
     instance = this;
-    engine->DontDestroyOnLoad(&gameObject());
+    engine.DontDestroyOnLoad(&gameObject());
     // The SDKs need their frame pump, and the windowed game an overlay for their ads.
-    fen::AdsSdkSystem::Ensure(*engine);
-    AdOverlay::Ensure(*engine);
+    fen::AdsSdkSystem::Ensure(engine);
+    AdOverlay::Ensure(engine);
 }
 
 void AdsManager::OnStart() {

@@ -124,11 +124,17 @@ int Main(int argc, char** argv) {
     }
 
     if (!o.screenshot.empty()) {
+        RenderSystem& render = RenderSystem::Ensure(engine);
         std::string error;
-        if (!RenderSystem::Ensure(engine).EnableOffscreen(error)) {
+        if (!render.EnableOffscreen(error)) {
             std::cerr << "No offscreen OpenGL for --screenshot: " << error << "\n";
             return 2;
         }
+        // The frames before the saved one are simulated, not drawn.
+        render.SetDrawEveryFrame(false);
+        if (o.width > 0 || o.height > 0)
+            render.SetTargetSize(o.width > 0 ? o.width : render.targetWidth(),
+                                 o.height > 0 ? o.height : render.targetHeight());
     }
     if (!engine.scenes().LoadNow(o.scene)) {
         WriteReport(engine, o.report);

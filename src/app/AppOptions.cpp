@@ -22,8 +22,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame given by --at-frame");
     cli.add_option("--at-frame", o.atFrame, "Frame of the screenshot (default: the last one)");
     cli.add_option("--bake-paths", o.bakePaths, "Content tool: rewrite a scene's saved duck paths from its path objects");
-    cli.add_option("--width", o.width, "Window width")->check(CLI::PositiveNumber);
-    cli.add_option("--height", o.height, "Window height")->check(CLI::PositiveNumber);
+    cli.add_option("--width", o.width, "Window (or headless screenshot) width")->check(CLI::PositiveNumber);
+    cli.add_option("--height", o.height, "Window (or headless screenshot) height")->check(CLI::PositiveNumber);
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
     cli.add_option("--vsync", o.vsync, "Wait for the display's refresh (true/false)");
     cli.add_option("--area", o.area, "Hunting area to start (with --scene fenlow)")->check(CLI::NonNegativeNumber);

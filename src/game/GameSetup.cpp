@@ -43,10 +43,10 @@ void RegisterAllTypes() {
 }
 
 void InstallSystems(Engine& engine, bool headless) {
-    PhysicsSystem::Get();
+    PhysicsSystem::Get(engine);
     if (!engine.GetSystem<InputSystem>())
         engine.AddSystem<InputSystem>();
-    UiSystem::Ensure();
+    UiSystem::Ensure(engine);
     AnimationSystem::Ensure(engine);
     if (headless) {
         // No sound card headless: the mixer still runs, driven by the frame loop.

@@ -8,20 +8,19 @@
 fen::Handle<GA_Manager> GA_Manager::instance;
 
 void GA_Manager::OnCreate() {
-    fen::Engine* engine = fen::Engine::Current();
     if (!instance.Get()) {
         instance = this;
-        engine->DontDestroyOnLoad(&gameObject());
+        engine().DontDestroyOnLoad(&gameObject());
     } else {
         m_Duplicate = true;
-        engine->Destroy(&gameObject());
+        engine().Destroy(&gameObject());
     }
 }
 
 void GA_Manager::OnStart() {
     if (m_Duplicate) return;
     // The queue sits beside the stored settings; without a settings file it stays in memory.
-    fen::Settings& settings = fen::Engine::Current()->settings();
+    fen::Settings& settings = engine().settings();
     fen::AnalyticsClient::Initialize(settings.IsPersistent() ? settings.path().parent_path() : std::filesystem::path());
 }
 

@@ -56,7 +56,7 @@ nlohmann::json HunterSection() {
     return j;
 }
 
-nlohmann::json HuntSection() {
+nlohmann::json HuntSection(const fen::Engine& engine) {
     nlohmann::json j;
     j["area"] = gameUiManager::currentSelectedArea;
     j["level"] = gameUiManager::currentSelectedLevel;
@@ -68,11 +68,10 @@ nlohmann::json HuntSection() {
     j["target"] = hud ? hud->KillTarget() : -1;
     j["coinsShown"] = hud ? hud->coinCount : 0;
     j["coinsStored"] = fen::Prefs::GetInt("Coins", 0);
-    fen::Engine* engine = fen::Engine::Current();
-    TimerScript* timer = engine ? engine->FindObjectOfType<TimerScript>(true) : nullptr;
+    TimerScript* timer = engine.FindObjectOfType<TimerScript>(true);
     j["remainingTime"] = timer ? timer->remainingTime : 0.0f;
     j["timerText"] = timer ? TextOf(timer->displayText) : "";
-    j["liveDucks"] = engine ? engine->FindObjectsOfType<MoveOnPointScript>().size() : 0;
+    j["liveDucks"] = engine.FindObjectsOfType<MoveOnPointScript>().size();
     j["killText"] = hud ? TextOf(hud->killCountText) : "";
     nlohmann::json panels = nlohmann::json::object();
     panels["PausePanel"] = hud && Shown(hud->PausePanel);
@@ -114,17 +113,14 @@ nlohmann::json MenuSection(gameUiManager& menu) {
 
 } // namespace
 
-int KillDucks(int n) {
-    fen::Engine* engine = fen::Engine::Current();
-    if (!engine)
-        return 0;
+int KillDucks(const fen::Engine& engine, int n) {
     int killed = 0;
     // The shots come from the hunter when there is one.
     fen::Transform* shooter = nullptr;
     if (MainController* controller = MainController::instance.Get())
         if (fen::GameObject* player = controller->mainCharacter.Get())
             shooter = &player->transform();
-    for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>()) {
+    for (MoveOnPointScript* duck : engine.FindObjectsOfType<MoveOnPointScript>()) {
         if (killed >= n)
             break;
         if (!duck->gameObject().activeInHierarchy())
@@ -188,15 +184,17 @@ void Register() {
         long n = std::strtol(args[1].c_str(), &end, 10);
         if (!end || *end != '\0' || n < 0 || n > 1000000)
             return fen::CommandResult::Fail("hunt kill: N must be a whole number, not \"" + args[1] + "\"");
-        int killed = KillDucks(static_cast<int>(n));
+        // The ducks are those of the engine running the hunt; outside a hunt there are none.
+        MainController* controller = MainController::instance.Get();
+        int killed = controller ? KillDucks(controller->engine(), static_cast<int>(n)) : 0;
         return fen::CommandResult::Ok("killed " + std::to_string(killed) + " ducks");
     });
     fen::Report::SetSection("game", [] { return GameSection(); });
 }
 
 nlohmann::json GameSection() {
-    if (MainController::instance.Get())
-        return HuntSection();
+    if (MainController* controller = MainController::instance.Get())
+        return HuntSection(controller->engine());
     if (gameUiManager* menu = gameUiManager::instance.Get())
         return MenuSection(*menu);
     return nullptr;

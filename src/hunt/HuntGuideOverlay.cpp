@@ -36,39 +36,36 @@ void HuntGuideOverlay::OnFrame() {
 
 void HuntGuideOverlay::Toggle() { Show(!shown); }
 
-void HuntGuideOverlay::Collect(HuntGuides& out) {
+void HuntGuideOverlay::Collect(const fen::Engine& engine, HuntGuides& out) {
     if (MainController* controller = MainController::instance.Get())
         controller->DrawGuides(out);
-    if (fen::Engine* engine = fen::Engine::Current())
-        for (editFollowPath* path : engine->FindObjectsOfType<editFollowPath>(true))
-            path->DrawGuides(out);
+    for (editFollowPath* path : engine.FindObjectsOfType<editFollowPath>(true))
+        path->DrawGuides(out);
 }
 
 void HuntGuideOverlay::Show(bool show) {
     shown = show;
-    fen::Engine* engine = fen::Engine::Current();
-    if (!engine)
-        return;
+    fen::Engine& engine = this->engine();
     if (fen::GameObject* old = m_Root.Get())
-        engine->Destroy(old);
+        engine.Destroy(old);
     m_Root.Reset();
     if (!show)
         return;
     HuntGuides guides;
-    Collect(guides);
-    fen::GameObject* root = engine->CreateObject("HuntGuides");
+    Collect(engine, guides);
+    fen::GameObject* root = engine.CreateObject("HuntGuides");
     m_Root = root;
     for (const auto& line : guides.lines) {
         const glm::vec3 d = line.to - line.from;
         const float length = glm::length(d);
-        AddShape(*engine, root->transform(), "Cube", (line.from + line.to) * 0.5f, fen::Rot::LookRotation(d),
+        AddShape(engine, root->transform(), "Cube", (line.from + line.to) * 0.5f, fen::Rot::LookRotation(d),
                  glm::vec3(0.06f, 0.06f, length), line.color, false);
     }
     for (const auto& sphere : guides.spheres)
-        AddShape(*engine, root->transform(), "Sphere", sphere.centre, fen::Rot::Identity(), glm::vec3(sphere.radius * 2.0f),
+        AddShape(engine, root->transform(), "Sphere", sphere.centre, fen::Rot::Identity(), glm::vec3(sphere.radius * 2.0f),
                  sphere.color, false);
     for (const auto& box : guides.boxes)
-        AddShape(*engine, root->transform(), "Cube", box.centre, fen::Rot::Identity(), box.size, box.color, true);
+        AddShape(engine, root->transform(), "Cube", box.centre, fen::Rot::Identity(), box.size, box.color, true);
 }
 
 void HuntGuideOverlay::Reflect(fen::TypeBuilder<HuntGuideOverlay>& t) {

@@ -17,8 +17,8 @@ public:
     void Toggle();
     void Show(bool show);
 
-    // What the overlay draws: the controller's boxes and every path's lines and spheres.
-    static void Collect(HuntGuides& out);
+    // What the overlay draws: the controller's boxes and every path's lines and spheres in that engine.
+    static void Collect(const fen::Engine& engine, HuntGuides& out);
 
     static void Reflect(fen::TypeBuilder<HuntGuideOverlay>& t);
 

@@ -6,7 +6,7 @@
 // Mouse, gamepad and touch all arrive through the input registry.
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 
 #include <cstdint>
 

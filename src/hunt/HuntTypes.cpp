@@ -3,6 +3,7 @@
 #include "hunt/AreaLook.h"
 #include "hunt/DuckCarcass.h"
 #include "hunt/GA_Manager.h"
+#include "hunt/HuntAnalyticsRelay.h"
 #include "hunt/GamePlay.h"
 #include "hunt/GetPath.h"
 #include "hunt/HuntConsole.h"
@@ -25,6 +26,7 @@ void RegisterHuntTypes() {
     fen::Types::Register<gameplayUiManager>("gameplayUiManager");
     // The analytics facade lives with the hunt; its scenes place it by this name.
     fen::Types::Register<GA_Manager>("GA_Manager");
+    fen::Types::Register<HuntAnalyticsRelay>("HuntAnalyticsRelay");
     fen::Types::Register<HuntPlayerStandIn>("HuntPlayerStandIn");
     fen::Types::Register<HuntGuideOverlay>("HuntGuideOverlay");
     fen::Types::Register<DuckCarcass>("DuckCarcass");

@@ -1,6 +1,6 @@
 #pragma once
 // One level of an area: how many ducks fly and the templates they are copied from.
-#include "platform/core/Template.h"
+#include "platform/core/AssetRef.h"
 
 #include <vector>
 

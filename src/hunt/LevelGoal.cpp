@@ -34,11 +34,10 @@ std::string LevelGoal::Text() const {
 
 std::optional<LevelGoal> LevelGoal::Read(int area, int level) {
     const std::string scene(SceneNameOf(all_Scen::fenlow));
-    std::string error;
-    std::optional<std::filesystem::path> file = fen::Resources::PathOf("scenes", scene, ".json", &error);
-    std::optional<nlohmann::json> doc = file ? fen::Resources::LoadJsonFile(*file, error) : std::nullopt;
+    fen::Loaded<std::filesystem::path> file = fen::Resources::PathOf("scenes", scene, ".json");
+    fen::Loaded<nlohmann::json> doc = file ? fen::Resources::LoadJsonFile(*file) : file.failure();
     if (!doc || !doc->contains("objects")) {
-        fen::Log::Error("Cannot read the level goals of the scene: " + scene);
+        fen::Log::Error("Cannot read the level goals of the scene: " + scene + (doc ? "" : " (" + doc.error() + ")"));
         return std::nullopt;
     }
     const nlohmann::json& objects = (*doc)["objects"];

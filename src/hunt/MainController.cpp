@@ -82,8 +82,7 @@ void MainController::OnAreaSelected() {
 void MainController::CreateDucks() {
     AreaData* area = currentAreaData();
     LevelData* level = currentLevelData();
-    fen::Engine* engine = fen::Engine::Current();
-    if (!area || !level || !engine || level->arrayOfDucks.empty())
+    if (!area || !level || level->arrayOfDucks.empty())
         return;
     glm::vec3 p = area->areaPosition.Get() ? area->areaPosition.Get()->position() : glm::vec3(0.0f);
     const int n = static_cast<int>(level->arrayOfDucks.size());
@@ -93,7 +92,7 @@ void MainController::CreateDucks() {
             fen::Log::Error("Duck template \"" + source.name + "\" is missing in: " + name());
             continue;
         }
-        fen::GameObject* duck = engine->Instantiate(*source.get());
+        fen::GameObject* duck = engine().Instantiate(*source.get());
         float x = fen::Random::Range(p.x - area->areaLength * 0.5f, p.x + area->areaLength * 0.5f);
         float y = fen::Random::Range(p.y, p.y + area->areaHeight);
         float z = fen::Random::Range(p.z - area->areaWidth * 0.5f, p.z + area->areaWidth * 0.5f);

@@ -4,6 +4,7 @@
 #include "hunt/editFollowPath.h"
 #include "hunt/gameplayUiManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
@@ -11,6 +12,10 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Rotation.h"
 #include "platform/math/Vector.h"
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
 
 editFollowPath* MoveOnPointScript::DrawPath() {
     MainController* controller = MainController::instance.Get();
@@ -63,10 +68,21 @@ void MoveOnPointScript::OnFrame() {
 
 void MoveOnPointScript::OnDuckGotHit() {
     fen::Transform& t = transform();
-    if (fen::Engine* engine = fen::Engine::Current(); engine && particals.get())
-        engine->Instantiate(*particals.get(), t.position(), t.rotation());
+    if (particals.get())
+        if (fen::GameObject* effect = engine().Instantiate(*particals.get(), t.position(), t.rotation()))
+            RemoveWhenOver(*effect);
     if (fen::AudioSource* source = GetComponent<fen::AudioSource>())
         source->PlayOneShot(duckDeat);
+}
+
+void MoveOnPointScript::RemoveWhenOver(fen::GameObject& effect) {
+    // One copy per hit: without an end it would stay for the whole level. It lasts as long
+    // as its particles and the hit sound; a looping effect has no end and is left alone.
+    float lifetime = duckDeat.get() ? duckDeat.get()->length() : 0.0f;
+    for (const fen::ParticleSystem* particles : effect.GetComponentsInChildren<fen::ParticleSystem>(true))
+        lifetime = std::max(lifetime, particles->playLength());
+    if (std::isfinite(lifetime))
+        engine().Destroy(&effect, lifetime);
 }
 
 void MoveOnPointScript::OnDuckDeath() {

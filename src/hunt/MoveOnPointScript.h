@@ -3,9 +3,8 @@
 // area, turning smoothly toward the next one, with the animation the path asks for.
 // Its Health's damage and death events are bound to the hit and death handlers.
 #include "platform/audio/AudioClip.h"
+#include "platform/core/AssetRef.h"
 #include "platform/core/Component.h"
-#include "platform/core/Resources.h"
-#include "platform/core/Template.h"
 
 namespace fen {
 template <class T> class TypeBuilder;
@@ -37,4 +36,5 @@ public:
 
 private:
     static editFollowPath* DrawPath();
+    void RemoveWhenOver(fen::GameObject& effect);
 };

@@ -4,12 +4,13 @@
 #include "hunt/HuntTypes.h"
 #include "hunt/editFollowPath.h"
 #include "platform/base/Log.h"
-#include "platform/core/Engine.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/ReferenceKey.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/Transform.h"
+
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <memory>
@@ -39,8 +40,10 @@ void IndexEntries(OrderedJson& list, const std::string& parentKey, std::unordere
 
 int BakePaths(const std::string& scene) {
     auto file = fen::Resources::PathOf("scenes", scene, ".json");
-    if (!file)
+    if (!file) {
+        fen::Log::Error(file.error());
         return 1;
+    }
     std::ifstream in(*file);
     const bool readable = static_cast<bool>(in);
     OrderedJson doc = readable ? OrderedJson::parse(in, nullptr, false) : OrderedJson(OrderedJson::value_t::discarded);
@@ -50,18 +53,17 @@ int BakePaths(const std::string& scene) {
         return 1;
     }
 
-    std::unique_ptr<fen::Engine> ownEngine;
-    if (!fen::Engine::Current())
-        ownEngine = std::make_unique<fen::Engine>();
+    // A staged tree runs nothing, so the tool needs no engine.
     fen::LoadContext ctx;
     ctx.file = file->string();
-    fen::StagedTree tree;
     // The loader reads plain JSON; the ordered document is only for writing back.
     const nlohmann::json objects(doc["objects"]);
-    if (!fen::SceneBuilder::Stage(objects, ctx, tree)) {
-        fen::Log::Error(ctx.error);
+    auto staged = fen::SceneBuilder::Stage(objects, ctx);
+    if (!staged) {
+        fen::Log::Error(staged.error());
         return 1;
     }
+    fen::StagedTree& tree = *staged;
     std::unordered_map<const fen::GameObject*, std::string> keyOf;
     for (const auto& [key, go] : ctx.objects)
         if (auto it = keyOf.find(go); it == keyOf.end() || key.size() < it->second.size())

@@ -21,10 +21,7 @@ void SetText(const fen::Handle<fen::Text>& text, const std::string& value) {
         t->text = value;
 }
 
-void LoadAsync(all_Scen scene) {
-    if (fen::Engine* engine = fen::Engine::Current())
-        engine->scenes().LoadSceneAsync(SceneNameOf(scene));
-}
+void LoadAsync(fen::Engine& engine, all_Scen scene) { engine.scenes().LoadSceneAsync(SceneNameOf(scene)); }
 
 void ShowInterstitial(const std::string& owner) {
     if (AdsManager* ads = AdsManager::instance.Get())
@@ -89,18 +86,18 @@ void gameplayUiManager::pausePanel_Off() {
 
 void gameplayUiManager::Home_Function() {
     fen::Time::timeScale(1.0f);
-    LoadAsync(all_Scen::MainManue);
+    LoadAsync(engine(), all_Scen::MainManue);
 }
 
 void gameplayUiManager::Replay_fun() {
     fen::Time::timeScale(1.0f);
-    LoadAsync(all_Scen::fenlow);
+    LoadAsync(engine(), all_Scen::fenlow);
 }
 
 void gameplayUiManager::Selection_Next_panel_open() {
     // Leaving a paused level must not start the menu frozen.
     fen::Time::timeScale(1.0f);
-    LoadAsync(all_Scen::MainManue);
+    LoadAsync(engine(), all_Scen::MainManue);
     ShowInterstitial(name());
 }
 

@@ -6,16 +6,15 @@
 fen::Handle<Instance> Instance::instance;
 
 void Instance::OnCreate() {
-    fen::Engine* engine = fen::Engine::Current();
+    fen::Engine& engine = this->engine();
     if (!instance.Get()) {
         instance = this;
-        if (engine)
-            engine->DontDestroyOnLoad(&gameObject());
-    } else if (instance.Get() != this && engine) {
+        engine.DontDestroyOnLoad(&gameObject());
+    } else if (instance.Get() != this) {
         // Switched off first, so the copy's other components (its music, say) never start
         // in the frame before it goes.
         gameObject().SetActive(false);
-        engine->Destroy(&gameObject());
+        engine.Destroy(&gameObject());
     }
 }
 

@@ -8,8 +8,7 @@
 void SplashLoading::OnStart() { Invoke("StartLoading", 3.0f); }
 
 void SplashLoading::StartLoading() {
-    if (fen::Engine* engine = fen::Engine::Current())
-        engine->scenes().LoadScene(SceneNameOf(all_Scen::MainManue));
+    engine().scenes().LoadScene(SceneNameOf(all_Scen::MainManue));
 }
 
 void SplashLoading::Reflect(fen::TypeBuilder<SplashLoading>& t) { t.Method("StartLoading", &SplashLoading::StartLoading); }

@@ -29,8 +29,8 @@ void loadingManager::OnFrame() {
         if (fen::GameObject* previous = PreviousPanal.Get())
             previous->SetActive(false);
         gameObject().SetActive(false);
-    } else if (fen::Engine* engine = fen::Engine::Current()) {
-        engine->scenes().LoadSceneAsync(SceneNameOf(NextScen));
+    } else {
+        engine().scenes().LoadSceneAsync(SceneNameOf(NextScen));
     }
     isLoading = true;
 }

@@ -100,6 +100,11 @@ TEST_F(AdsManagerTest, OverlappingLoadingScreensEachRunTheLatestRoute) {
     EXPECT_FALSE(loading()->activeSelf());
     EXPECT_EQ(log.Count(ELogLevel::Normal, "Showing Ad: Interstitial_Android"), 1);
     EXPECT_TRUE(admob().IsInterstitialReady()) << "route 1 never ran";
+    // The ad holds the game, the second screen among it, until it closes.
+    for (int frame = 0; frame < 100 && FullScreenAd::IsShowing(); ++frame)
+        Run(1, 0.25f);
+    EXPECT_FALSE(FullScreenAd::IsShowing());
+    EXPECT_EQ(log.Count(ELogLevel::Normal, "Showing Ad: Interstitial_Android"), 1);
     Run(2, 0.25f);
     EXPECT_EQ(log.Count(ELogLevel::Normal, "Showing Ad: Interstitial_Android"), 2);
     Run(1, 0.25f);
@@ -184,16 +189,20 @@ TEST_F(AdsManagerTest, OverlayClosesThroughItsButtonAndHoldsInputBack) {
     EXPECT_FALSE(overlay->closeButton()->activeSelf());
     EXPECT_FALSE(UiSystem::Current()->Click("/Ad Overlay/Ad/Close").ok);
 
+    const double gameTime = engine->time().time;
     input->SetKey(Input::KeyCode("W"), true);
     Run(2);
     EXPECT_FALSE(Input::GetKey("W"));
     RunSeconds(1.0f);
+    // The game stands behind the ad while its overlay counts real time to the close button.
+    EXPECT_EQ(engine->time().time, gameTime);
     EXPECT_TRUE(overlay->closeButton()->activeSelf());
     auto click = UiSystem::Current()->Click("/Ad Overlay/Ad/Close");
     EXPECT_TRUE(click.ok) << click.output;
     Run(1);
     EXPECT_FALSE(FullScreenAd::IsShowing());
     EXPECT_FALSE(overlay->adPanel()->activeSelf());
+    EXPECT_NEAR(engine->time().time - gameTime, 0.1, 1e-6) << "one ordinary frame after the close";
     input->SetKey(Input::KeyCode("W"), true);
     Run(2);
     EXPECT_TRUE(Input::GetKey("W"));

@@ -1,16 +1,29 @@
 #include "app/App.h"
 
 #include "platform/base/Log.h"
+#include "platform/render/HeadlessGlContext.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define FEN_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FEN_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef FEN_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -98,6 +111,54 @@ TEST_F(HeadlessAppTest, BadInputGivesAClearErrorAndNonZeroExit) {
         args.push_back(dir.string());
         fen::LogCapture cap;
         EXPECT_EQ(Run(args), c.code);
+    }
+}
+
+
+// A headless screenshot is as large as --width and --height ask, the default size
+// otherwise; each case reads the PNG's own header.
+TEST_F(HeadlessAppTest, ScreenshotTakesTheSizeAskedFor) {
+#ifdef FEN_LEAK_CHECKED
+    // Mesa's software GL driver keeps allocations from libraries it unloads, which the leak
+    // checker cannot attribute (the render tests run without it for the same reason).
+    __lsan::ScopedDisabler driverAllocations;
+#endif
+    {
+        fen::HeadlessGlContext probe;
+        std::string error;
+        if (!probe.Create(error))
+            GTEST_SKIP() << "no offscreen OpenGL: " << error;
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> size;
+        std::uint32_t width, height;
+    };
+    const Case cases[] = {
+        {"asked 320x200", {"--width", "320", "--height", "200"}, 320, 200},
+        {"width only: 400x720", {"--width", "400"}, 400, 720},
+        {"nothing asked: 1280x720", {}, 1280, 720},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string png = (dir / "shot.png").string();
+        fs::remove(png);
+        // The shipped content, whatever root an earlier test left behind.
+        std::vector<std::string> args = {"--headless", "--content", std::string(FENLOW_SOURCE_DIR) + "/content",
+                                         "--scene", "Demo", "--frames", "20", "--data-dir", dir.string(),
+                                         "--screenshot", png, "--at-frame", "10",
+                                         "--report", (dir / "report.json").string()};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        ASSERT_EQ(Run(args), 0);
+        std::ifstream in(png, std::ios::binary);
+        std::vector<unsigned char> head(24);
+        ASSERT_TRUE(in.read(reinterpret_cast<char*>(head.data()), 24));
+        const auto be32 = [&](int at) {
+            return std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 | std::uint32_t(head[at + 2]) << 8 |
+                   head[at + 3];
+        };
+        EXPECT_EQ(be32(16), c.width);
+        EXPECT_EQ(be32(20), c.height);
     }
 }
 

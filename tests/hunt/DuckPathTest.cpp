@@ -3,9 +3,13 @@
 #include "hunt/GetPath.h"
 #include "hunt/HuntGuides.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Rotation.h"
 #include "platform/math/Vector.h"
+#include "platform/render/RenderTypes.h"
+
+#include <cmath>
 
 namespace hunt::test {
 namespace {
@@ -74,6 +78,7 @@ TEST_F(DuckPathTest, GetPathWithOneEntryMovesOntoIt) {
 class DuckFlightTest : public HuntFixture {
 protected:
     void SetUp() override {
+        fen::RegisterRenderTypes();
         HuntSetup setup;
         setup.areas[0].paths = paths;
         setup.areas[0].levels = {0};
@@ -204,6 +209,62 @@ TEST_F(DuckFlightTest, HitsSpawnTheEffectEachTimeAndDeathCountsOnce) {
     EXPECT_EQ(hud()->KillCount(), 1);
     EXPECT_EQ(hud()->CoinCount(), 100);
     EXPECT_EQ(fen::Prefs::GetInt("Coins"), 150);
+}
+
+// Each hit leaves one effect copy; it goes once its particles are gone and the hit sound
+// has ended, so a level does not collect one object per hit.
+TEST_F(DuckFlightTest, EachHitEffectIsRemovedWhenItsParticlesAndSoundHaveEnded) {
+    struct Case {
+        const char* what;
+        const char* effect;
+        float clipSeconds;
+        float alive, gone; // seconds after the hit: still there, removed
+    };
+    const Case cases[] = {
+        {"particles 0.6 s of bursts + 0.9 s of lifetime outlast a 0.5 s sound: gone after 1.5 s",
+         R"({"type": "ParticleSystem", "duration": 0.6, "loop": false, "startLifetime": 0.9})", 0.5f, 1.4f, 1.6f},
+        {"a 2.5 s sound outlasts 0.2 + 0.3 s of particles: gone after 2.5 s",
+         R"({"type": "ParticleSystem", "duration": 0.2, "loop": false, "startLifetime": 0.3})", 2.5f, 2.4f, 2.6f},
+        {"no particle system, no sound: gone at the end of the frame", "", 0.0f, 0.0f, 0.02f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string components = *c.effect ? std::string("[") + c.effect + "]" : "[]";
+        me->particals.name = "Puff";
+        me->particals.asset =
+            fen::Template::FromJson("Puff", nlohmann::json::parse(R"({"name": "Puff", "components": )" + components + "}"));
+        ASSERT_NE(me->particals.get(), nullptr);
+        me->duckDeat.name = "Quack";
+        me->duckDeat.asset = nullptr;
+        if (c.clipSeconds > 0.0f)
+            me->duckDeat.asset = std::const_pointer_cast<fen::AudioClip>(fen::AudioClip::FromSamples(
+                "Quack", std::vector<float>(static_cast<size_t>(c.clipSeconds * 8000), 0.0f), 1, 8000));
+        Place(glm::vec3(2, 3, 4), 0, 0.0f);
+        me->OnDuckGotHit();
+        auto puffs = [&] {
+            int n = 0;
+            for (fen::GameObject* root : engine->RootObjects())
+                n += root->name() == "Puff";
+            return n;
+        };
+        const int steps = static_cast<int>(std::lround(c.alive / 0.02f));
+        if (steps > 0) {
+            Step(steps, 0.02f);
+            EXPECT_EQ(puffs(), 1) << "still there after " << c.alive << " s";
+        }
+        Step(static_cast<int>(std::lround((c.gone - c.alive) / 0.02f)), 0.02f);
+        EXPECT_EQ(puffs(), 0) << "removed by " << c.gone << " s";
+    }
+}
+
+TEST_F(DuckFlightTest, ALoopingHitEffectIsLeftInPlace) {
+    me->particals.name = "Smoke";
+    me->particals.asset = fen::Template::FromJson(
+        "Smoke", nlohmann::json::parse(R"({"name": "Smoke", "components": [{"type": "ParticleSystem", "loop": true}]})"));
+    ASSERT_NE(me->particals.get(), nullptr);
+    me->OnDuckGotHit();
+    Step(300, 0.02f);
+    EXPECT_NE(Find("Smoke"), nullptr) << "a looping effect never ends by itself";
 }
 
 } // namespace

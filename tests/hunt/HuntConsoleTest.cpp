@@ -96,6 +96,12 @@ TEST_F(HuntConsoleTest, EveryHitThatDoesNotKillShowsFeathersAndPlaysTheHitSound)
         effects += root->name() == "DuckHitEffect";
     EXPECT_EQ(effects, 2);
     EXPECT_EQ(Game()["kills"], 0);
+    // Feathers and the hit sound are over within three seconds; their copies go with them.
+    Seconds(3.0f);
+    effects = 0;
+    for (fen::GameObject* root : engine->RootObjects())
+        effects += root->name() == "DuckHitEffect";
+    EXPECT_EQ(effects, 0);
 }
 
 TEST_F(HuntConsoleTest, TheStandInShootsTheDuckUnderThePointer) {
@@ -275,7 +281,7 @@ TEST_F(HuntConsoleTest, TheHudPausesResumesAndReplaysFromItsButtons) {
 TEST_F(HuntConsoleTest, TheGuideOverlayDrawsBoxesPathsAndWaypoints) {
     StartHunt();
     HuntGuides guides;
-    HuntGuideOverlay::Collect(guides);
+    HuntGuideOverlay::Collect(*engine, guides);
     // One box per area, and every path of every area, shown or not.
     EXPECT_EQ(guides.boxes.size(), LevelsPerArea().size());
     size_t waypoints = 0, paths = 0;

@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "hunt/MoveOnPointScript.h"
+#include "hunt/TimerScript.h"
 #include "hunt/editFollowPath.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Prefs.h"
@@ -50,7 +51,12 @@ TEST_F(HuntFlowTest, SplashMenuHuntWinAndBackToTheMenu) {
     Do("click /Canvas/startGameBg/Start");
     Seconds(2.0f);
     EXPECT_EQ(engine->scenes().activeScene(), "MainManue");
-    Seconds(1.5f);
+    // The interstitial asked for one second into the loading is up; the loading waits behind it.
+    EXPECT_TRUE(fen::FullScreenAd::IsShowing());
+    for (int frame = 0; frame < 600 && fen::FullScreenAd::IsShowing(); ++frame)
+        Step(1, 1.0f / 30.0f);
+    EXPECT_EQ(engine->scenes().activeScene(), "MainManue");
+    Seconds(1.7f);
     ASSERT_EQ(engine->scenes().activeScene(), "fenlow");
     Seconds(0.5f);
 
@@ -106,6 +112,59 @@ TEST_F(HuntFlowTest, SplashMenuHuntWinAndBackToTheMenu) {
     EXPECT_EQ(menu["levelButtons"][1]["interactable"], true);
     EXPECT_EQ(menu["levelButtons"][1]["lockShown"], false);
     EXPECT_EQ(menu["levelButtons"][2]["interactable"], false);
+}
+
+// On a phone the game is suspended while a full-screen ad is in front. The interstitial
+// asked for one second into the loading screen must not eat the level's countdown: while
+// it shows nothing of the game runs, and the level starts once it has closed.
+TEST_F(HuntFlowTest, TheLoadingInterstitialHoldsTheGameWhileItShows) {
+    ASSERT_TRUE(engine->scenes().LoadNow("splash"));
+    Seconds(3.2f);
+    ASSERT_EQ(engine->scenes().activeScene(), "MainManue");
+    Seconds(0.2f);
+    for (const char* click : {"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area1", "/Canvas/gunSelection/Gun1"}) {
+        Do(std::string("click ") + click);
+        Step();
+    }
+    Seconds(1.2f);
+    Do("click /Canvas/LevelSelection/Grid/Level1");
+    Step();
+    const int shownBefore = fen::FullScreenAd::shownCount();
+    Do("click /Canvas/startGameBg/Start");
+
+    const float dt = 1.0f / 30.0f;
+    int adFrames = 0, huntFramesAfterAd = 0, timeBehindAd = 0, countdownBehindAd = 0;
+    bool adSeen = false;
+    for (int frame = 0; frame < 600 && huntFramesAfterAd < 60; ++frame) {
+        const double gameTime = engine->time().time;
+        const bool adBefore = fen::FullScreenAd::IsShowing();
+        const TimerScript* timer = engine->FindObjectOfType<TimerScript>();
+        const float remaining = timer ? timer->remainingTime : 0.0f;
+        Step(1, dt);
+        const bool adAfter = fen::FullScreenAd::IsShowing();
+        adSeen = adSeen || adAfter;
+        if (adBefore && adAfter) {
+            // A frame that began and ended behind the ad.
+            ++adFrames;
+            timeBehindAd += engine->time().time != gameTime;
+            countdownBehindAd += timer && timer->remainingTime != remaining;
+        }
+        if (adSeen && !adAfter && engine->scenes().activeScene() == "fenlow")
+            ++huntFramesAfterAd;
+    }
+    ASSERT_TRUE(adSeen) << "the loading screen shows an interstitial";
+    EXPECT_EQ(fen::FullScreenAd::shownCount(), shownBefore + 1);
+    EXPECT_GT(adFrames, 30);
+    EXPECT_EQ(timeBehindAd, 0) << "frames behind the ad in which game time passed";
+    EXPECT_EQ(countdownBehindAd, 0) << "frames behind the ad in which the countdown ran";
+    ASSERT_EQ(engine->scenes().activeScene(), "fenlow");
+    // The level's clock: its start time less the time played in it, not a second more.
+    const TimerScript* timer = engine->FindObjectOfType<TimerScript>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_NEAR(timer->remainingTime, static_cast<float>(timer->startTime) - fen::Time::timeSinceLevelLoad(), 1e-3f);
+    EXPECT_NEAR(fen::Time::timeSinceLevelLoad(), 60 * dt, 2 * dt);
+    // Real time went on behind the ad.
+    EXPECT_GT(engine->time().unscaledTime - engine->time().time, adFrames * dt - 1e-3);
 }
 
 // The music object is kept from the splash on; the copies in later scenes must not start

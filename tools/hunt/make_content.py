@@ -673,9 +673,12 @@ def make_fenlow():
         obj("TouchControls", components=[{"type": "TouchControls", "layout": "TouchControls"}]),
         {"template": "HuntAds", "name": "Ads"},
         {"template": "HuntMusic", "name": "Music"},
+        # For a run that starts in this scene; after the splash the facade from there survives
+        # and this copy removes itself. Before "Game", so the client is ready for the relay.
+        obj("Analytics", components=[{"type": "GA_Manager"}]),
         obj("Game", components=[{"type": "GamePlay"},
                                 {"type": "TimerScript", "startTime": 90, "displayText": "@HUD/TopBar/Timer"},
-                                {"type": "HuntGuideOverlay"}]),
+                                {"type": "HuntGuideOverlay"}, {"type": "HuntAnalyticsRelay"}]),
         obj("Controller", components=[{"type": "MainController", "mainCharacter": "@Player", "arrayOfAreas": area_data,
                                        "GizmosColorAlpha": 0.25}]),
     ]

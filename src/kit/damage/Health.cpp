@@ -7,7 +7,6 @@
 #include "kit/utils/LevelCache.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
-#include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Math.h"
@@ -42,7 +41,8 @@ void Health::Reflect(fen::TypeBuilder<Health>& t) {
 }
 
 int Health::HealthInPercent() const {
-    if (maxHealth == 0)
+    // Without a positive maximum there is no share to show: 0, not a negative percent.
+    if (maxHealth <= 0)
         return 0;
     return fen::Math::RoundToInt(static_cast<float>(currentHealth) / static_cast<float>(maxHealth) * 100.0f);
 }
@@ -65,7 +65,8 @@ void Health::OnRespawn() { currentHealth = nativeHealth; }
 bool Health::IncrementHealth(int amount) {
     if (amount < 1 || currentHealth >= maxHealth)
         return false;
-    currentHealth = std::min(maxHealth, currentHealth + amount);
+    // In 64 bits: a huge amount (a pickup of INT_MAX) must cap at the maximum, not wrap below 0.
+    currentHealth = static_cast<int>(std::min<long long>(maxHealth, static_cast<long long>(currentHealth) + amount));
     return true;
 }
 
@@ -84,8 +85,7 @@ bool Health::DecrementHealth(int points) {
 
 void Health::RestartRegeneration() {
     StopRoutine(RegenerationRoutine);
-    if (fen::Engine* engine = fen::Engine::Current())
-        engine->scheduler().Start(*this, StartRegeneration(), RegenerationRoutine);
+    StartRoutine(StartRegeneration(), RegenerationRoutine);
 }
 
 fen::Routine Health::StartRegeneration() {
@@ -113,29 +113,30 @@ glm::vec3 Health::BodySize() const {
 void Health::OnDie() {
     if (regeneration)
         StopRoutine(RegenerationRoutine);
+    // Null only on a staged object, which spawns nothing.
+    fen::Engine* engine = gameObject().engine();
     DeathRecord record;
     record.body = this;
     record.position = transform().position();
     OnDead.Invoke();
-    if (spawnObjectsDelay > 0.0f) {
+    if (engine && spawnObjectsDelay > 0.0f) {
         // The body may be destroyed before a delayed step runs: keep what it would read.
         record.size = BodySize();
         record.damage = lastDamage();
         record.deathObjects = deathObjects;
         record.deathDrops = deathDrops;
         record.dropOnlyOnePickup = dropOnlyOnePickup;
-        Utils::ComponentExtensions::RunAction(this, [record] { SpawnStep(record); }, spawnObjectsDelay);
-    } else {
-        SpawnStep(record);
+        // The host runs in this engine, so the engine outlives the delayed step.
+        Utils::ComponentExtensions::RunAction(this, [host = engine, record] { SpawnStep(*host, record); },
+                                              spawnObjectsDelay);
+    } else if (engine) {
+        SpawnStep(*engine, record);
     }
     if (!isPlayer())
         Respawner::StartRespawn(&gameObject(), destroyBodyDelay);
 }
 
-void Health::SpawnStep(const DeathRecord& record) {
-    fen::Engine* engine = fen::Engine::Current();
-    if (!engine)
-        return;
+void Health::SpawnStep(fen::Engine& engine, const DeathRecord& record) {
     // While the body is there it decides (a later hit on it sets the owner); once it is
     // gone, what was taken at the death stands in.
     const Health* body = record.body.Get();
@@ -155,7 +156,7 @@ void Health::SpawnStep(const DeathRecord& record) {
     for (const fen::TemplateRef& entry : objectList) {
         if (!entry)
             continue;
-        fen::GameObject* copy = engine->Instantiate(*entry.asset, position, fen::Random::Rotation());
+        fen::GameObject* copy = engine.Instantiate(*entry.asset, position, fen::Random::Rotation());
         if (!copy)
             continue;
         Utils::LevelCache::MoveToCache(copy);
@@ -169,7 +170,7 @@ void Health::SpawnStep(const DeathRecord& record) {
         const float dy = fen::Random::Range(-size.y / 4.0f, size.y / 4.0f);
         const float dz = fen::Random::Range(-size.z / 4.0f, size.z / 4.0f);
         const glm::quat rotation = fen::Random::Rotation();
-        fen::GameObject* copy = engine->Instantiate(*entry.asset, position + glm::vec3(dx, dy, dz), rotation);
+        fen::GameObject* copy = engine.Instantiate(*entry.asset, position + glm::vec3(dx, dy, dz), rotation);
         if (!copy)
             continue;
         Utils::LevelCache::MoveToCache(copy);

@@ -4,8 +4,8 @@
 // handed to the respawner unless it is the player's).
 #include "kit/damage/DamageHandler.h"
 #include "kit/utils/KVNEvent.h"
+#include "platform/core/AssetRef.h"
 #include "platform/core/Routine.h"
-#include "platform/core/Template.h"
 
 #include <glm/vec3.hpp>
 
@@ -89,7 +89,7 @@ private:
     // size without one. Inactive objects are skipped, so a body its death handler
     // switched off reads as unit size.
     glm::vec3 BodySize() const;
-    static void SpawnStep(const DeathRecord& record);
+    static void SpawnStep(fen::Engine& engine, const DeathRecord& record);
 };
 
 } // namespace Korvane

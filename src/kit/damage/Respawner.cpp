@@ -33,8 +33,7 @@ void Respawner::Reflect(fen::TypeBuilder<Respawner>& t) {
 void Respawner::OnCreate() {
     if (TagsManager::IsPlayer(this)) {
         fen::Log::Error("ERR: Respawner can't use for Player");
-        if (fen::Engine* engine = fen::Engine::Current())
-            engine->Destroy(this);
+        engine().Destroy(this);
         return;
     }
     m_Transform = &transform();
@@ -43,8 +42,8 @@ void Respawner::OnCreate() {
 }
 
 void Respawner::StartRespawn(fen::GameObject* bodyObj, float delay) {
-    fen::Engine* engine = fen::Engine::Current();
-    if (!bodyObj || !engine)
+    fen::Engine* engine = bodyObj ? bodyObj->engine() : nullptr;
+    if (!engine)
         return;
     if (TagsManager::IsPlayer(bodyObj)) {
         fen::Log::Error("Player can't be Respawned");
@@ -55,9 +54,8 @@ void Respawner::StartRespawn(fen::GameObject* bodyObj, float delay) {
         engine->Destroy(bodyObj, delay);
         return;
     }
-    EmptyMono* timer = Utils::ComponentExtensions::SpawnEmptyMonoObject("respawTimerOf-" + bodyObj->name());
-    if (timer)
-        timer->StartRoutine(StartPawn(respawner, &timer->gameObject(), delay));
+    EmptyMono* timer = Utils::ComponentExtensions::SpawnEmptyMonoObject(*engine, "respawTimerOf-" + bodyObj->name());
+    timer->StartRoutine(StartPawn(respawner, &timer->gameObject(), delay));
 }
 
 float Respawner::DrawAwayTime() {
@@ -82,8 +80,7 @@ bool Respawner::GrowthPossible() {
 void Respawner::Lost(const std::string& bodyName, const fen::Handle<fen::GameObject>& timer) {
     fen::Log::Error("Respawned object was destroyed before it returned: " + bodyName);
     if (fen::GameObject* t = timer.Get())
-        if (fen::Engine* engine = fen::Engine::Current())
-            engine->Destroy(t);
+        t->engine()->Destroy(t);
 }
 
 fen::Routine Respawner::StartPawn(Respawner* respawner, fen::GameObject* timerGO, float delay) {
@@ -140,19 +137,17 @@ fen::Routine Respawner::StartPawn(Respawner* respawner, fen::GameObject* timerGO
         r->transform().localScale(full);
     }
 
-    fen::Engine* engine = fen::Engine::Current();
     fen::GameObject* timerObject = timer.Get();
-    if (!engine || !timerObject)
+    if (!timerObject)
         co_return;
+    fen::Engine& engine = *timerObject->engine();
     if (!r->spawnSFX) {
-        engine->Destroy(timerObject);
+        engine.Destroy(timerObject);
         co_return;
     }
     // The timer leaves with the one-shot sound once the clip has played.
-    if (fen::Transform* sound = Utils::KVNAudio::PlayClipAtPoint(r->spawnSFX, r->transform().position(), 0.0f))
-        timerObject->transform().SetParent(sound, true);
-    else
-        engine->Destroy(timerObject);
+    fen::Transform* sound = Utils::KVNAudio::PlayClipAtPoint(engine, r->spawnSFX, r->transform().position(), 0.0f);
+    timerObject->transform().SetParent(sound, true);
 }
 
 } // namespace Korvane

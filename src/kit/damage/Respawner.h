@@ -8,7 +8,7 @@
 #include "platform/audio/fwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 #include "platform/core/Routine.h"
 
 #include <glm/gtc/quaternion.hpp>

@@ -7,6 +7,7 @@
 #include "platform/input/InputState.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace Korvane {
 

@@ -25,34 +25,31 @@ fen::Routine ComponentExtensions::RunTimer(std::function<void()> action, float d
         action();
 }
 
-EmptyMono* ComponentExtensions::SpawnEmptyMonoObject(const std::string& name) {
-    fen::Engine* engine = fen::Engine::Current();
-    if (!engine)
-        return nullptr;
-    fen::GameObject* go = engine->CreateObject(name);
+EmptyMono* ComponentExtensions::SpawnEmptyMonoObject(fen::Engine& engine, const std::string& name) {
+    fen::GameObject* go = engine.CreateObject(name);
     auto* host = go->AddComponent<EmptyMono>();
     LevelCache::MoveToCache(go);
     return host;
 }
 
 void ComponentExtensions::RunActionFor(const fen::Component* obj, std::function<void()> action, float delay) {
-    if (!action)
+    // The host lives in the component's engine; a staged component has none and runs nothing.
+    fen::Engine* engine = obj ? obj->gameObject().engine() : nullptr;
+    if (!action || !engine)
         return;
-    EmptyMono* host = SpawnEmptyMonoObject(HostName(obj ? obj->name() : std::string(), delay));
-    if (!host)
-        return;
+    EmptyMono* host = SpawnEmptyMonoObject(*engine, HostName(obj->name(), delay));
     DestroySceneObject(host, delay + 0.1f);
     host->StartRoutine(RunTimer(std::move(action), delay));
 }
 
 fen::GameObject* ComponentExtensions::CopyObject(const fen::GameObject& original, const glm::vec3& position,
                                                  const glm::quat& rotation) {
-    fen::Engine* engine = fen::Engine::Current();
+    fen::Engine* engine = original.engine();
     return engine ? engine->Instantiate(original, position, rotation) : nullptr;
 }
 
 void ComponentExtensions::DestroyObject(fen::GameObject& obj, float delay) {
-    if (fen::Engine* engine = fen::Engine::Current())
+    if (fen::Engine* engine = obj.engine())
         engine->Destroy(&obj, delay);
 }
 

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 namespace fen {
+class Engine;
 class GameObject;
 class Transform;
 } // namespace fen
@@ -36,8 +37,8 @@ public:
     // Waits delay seconds of game time (halted while paused), then calls action once.
     static fen::Routine RunTimer(std::function<void()> action, float delay);
 
-    // A new object of that name carrying one EmptyMono, placed in the level cache.
-    static EmptyMono* SpawnEmptyMonoObject(const std::string& name);
+    // A new object of that name carrying one EmptyMono, placed in the engine's level cache.
+    static EmptyMono* SpawnEmptyMonoObject(fen::Engine& engine, const std::string& name);
 
     // A copy of the component's whole object at point's world pose, not parented; the
     // copy's component of the same type (null when the copy could not be made).

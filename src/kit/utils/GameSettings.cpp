@@ -3,7 +3,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/base/Log.h"
-#include "platform/core/LoadContext.h"
 #include "platform/core/Reflect.h"
 
 #include <typeindex>
@@ -37,13 +36,11 @@ std::shared_ptr<GameSettings> GameSettings::Load() {
     auto data = fen::Resources::LoadData(AssetName);
     if (!data)
         return settings; // LoadData has reported it
-    fen::LoadContext ctx;
-    ctx.file = std::string("content/resources/") + AssetName + ".json";
-    GameSettings loaded;
-    if (fen::ReadStructFields(&loaded, fen::StructInfo<GameSettings>(), *data, ctx))
-        *settings = std::move(loaded);
+    auto loaded = fen::ReadStruct<GameSettings>(*data, std::string("content/resources/") + AssetName + ".json");
+    if (loaded)
+        *settings = std::move(*loaded);
     else
-        fen::Log::Error(ctx.error + "; using the default game settings");
+        fen::Log::Error(loaded.error() + "; using the default game settings");
     return settings;
 }
 

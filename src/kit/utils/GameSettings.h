@@ -6,7 +6,7 @@
 #include "kit/damage/EDifficultyLevel.h"
 #include "kit/utils/EVolumeType.h"
 #include "platform/audio/fwd.h"
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 
 #include <memory>
 

@@ -11,11 +11,9 @@
 
 namespace Korvane::Utils {
 
-fen::Transform* KVNAudio::PlayClipAtPoint(const fen::AudioClipPtr& clip, const glm::vec3& position, float lifetime) {
-    fen::Engine* engine = fen::Engine::Current();
-    if (!engine)
-        return nullptr;
-    fen::GameObject* go = LevelCache::MoveToCache(engine->CreateObject(OneShotName));
+fen::Transform* KVNAudio::PlayClipAtPoint(fen::Engine& engine, const fen::AudioClipPtr& clip, const glm::vec3& position,
+                                          float lifetime) {
+    fen::GameObject* go = LevelCache::MoveToCache(engine.CreateObject(OneShotName));
     if (clip) {
         go->transform().position(position);
         auto* source = go->AddComponent<fen::AudioSource>();
@@ -24,13 +22,13 @@ fen::Transform* KVNAudio::PlayClipAtPoint(const fen::AudioClipPtr& clip, const g
         if (!(lifetime > 0.0f))
             lifetime = clip->length();
     }
-    engine->Destroy(go, lifetime);
+    engine.Destroy(go, lifetime);
     return &go->transform();
 }
 
-fen::Transform* KVNAudio::PlayClipAtPoint(const fen::AssetRef<fen::AudioClip>& clip, const glm::vec3& position,
-                                          float lifetime) {
-    return PlayClipAtPoint(fen::AudioClipPtr(clip.asset), position, lifetime);
+fen::Transform* KVNAudio::PlayClipAtPoint(fen::Engine& engine, const fen::AssetRef<fen::AudioClip>& clip,
+                                          const glm::vec3& position, float lifetime) {
+    return PlayClipAtPoint(engine, fen::AudioClipPtr(clip.asset), position, lifetime);
 }
 
 void KVNAudio::SetupForSFX(fen::AudioSource* m_Audio) {

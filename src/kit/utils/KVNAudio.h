@@ -2,13 +2,14 @@
 // One-shot sounds at a point, the standard set-up of the kit's sound-effect sources, and
 // a random pick from a list of clips.
 #include "platform/audio/fwd.h"
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 
 #include <glm/vec3.hpp>
 
 #include <vector>
 
 namespace fen {
+class Engine;
 class AudioSource;
 class AudioClip;
 class Transform;
@@ -20,12 +21,13 @@ class KVNAudio {
 public:
     static constexpr const char* OneShotName = "KVN_OneShotSound";
 
-    // A new object "KVN_OneShotSound" in the level cache that plays clip once at position
-    // and is destroyed after lifetime seconds (the clip's length when lifetime <= 0).
+    // A new object "KVN_OneShotSound" in the engine's level cache that plays clip once at
+    // position and is destroyed after lifetime seconds (the clip's length when lifetime <= 0).
     // Without a clip the object is still made, silent, at the origin.
-    static fen::Transform* PlayClipAtPoint(const fen::AudioClipPtr& clip, const glm::vec3& position, float lifetime);
-    static fen::Transform* PlayClipAtPoint(const fen::AssetRef<fen::AudioClip>& clip, const glm::vec3& position,
+    static fen::Transform* PlayClipAtPoint(fen::Engine& engine, const fen::AudioClipPtr& clip, const glm::vec3& position,
                                            float lifetime);
+    static fen::Transform* PlayClipAtPoint(fen::Engine& engine, const fen::AssetRef<fen::AudioClip>& clip,
+                                           const glm::vec3& position, float lifetime);
 
     // SFX output group, no play on creation, no loop, fully positional, pitch = the time
     // scale now (taken once). Nothing happens without a source.

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 namespace fen {
+class Engine;
 class GameObject;
 class Transform;
 } // namespace fen
@@ -18,10 +19,10 @@ class LevelCache {
 public:
     static constexpr const char* HolderName = "KVN_LevelCache";
 
-    // The holder's transform, created first when there is none (null without an engine).
-    static fen::Transform* cache();
+    // The engine's holder transform, created first when there is none.
+    static fen::Transform* cache(fen::Engine& engine);
 
-    // Moves the object under the holder, keeping its world placement; returns it.
+    // Moves the object under its engine's holder, keeping its world placement; returns it.
     static fen::GameObject* MoveToCache(fen::GameObject* obj);
     template <class T>
         requires std::is_base_of_v<fen::Component, T>

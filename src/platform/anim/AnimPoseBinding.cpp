@@ -47,7 +47,10 @@ void AnimPoseBinding::Apply(const AnimatorPose& pose) const {
                 t->localScale(s.value);
             break;
         case EAnimProperty::LocalRotation:
-            if (t->localRotation() != s.rotation)
+            // The transform keeps rotations normalised: compare with what it would keep, or
+            // a blend a hair off unit length would be written (and move the bone's subtree)
+            // every frame while it holds still.
+            if (t->localRotation() != glm::normalize(s.rotation))
                 t->localRotation(s.rotation);
             break;
         }

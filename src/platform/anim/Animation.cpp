@@ -4,6 +4,7 @@
 
 #include "platform/anim/AnimAssets.h"
 #include "platform/anim/AnimationSystem.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace fen {
@@ -63,12 +64,12 @@ void Animation::Advance(float dt) {
 void Animation::OnEnable() {
     if (playAutomatically)
         Play();
-    if (AnimationSystem* system = AnimationSystem::Current())
+    if (AnimationSystem* system = engine().GetSystem<AnimationSystem>())
         system->Add(*this);
 }
 
 void Animation::OnDisable() {
-    if (AnimationSystem* system = AnimationSystem::Current())
+    if (AnimationSystem* system = engine().GetSystem<AnimationSystem>())
         system->Remove(*this);
 }
 

@@ -25,11 +25,6 @@ void RemoveItem(std::vector<Handle<T>>& list, T& item) {
 
 } // namespace
 
-AnimationSystem* AnimationSystem::Current() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetSystem<AnimationSystem>() : nullptr;
-}
-
 AnimationSystem& AnimationSystem::Ensure(Engine& engine) {
     if (AnimationSystem* system = engine.GetSystem<AnimationSystem>())
         return *system;
@@ -47,13 +42,10 @@ int AnimationSystem::animatorCount() const {
 
 void AnimationSystem::AdoptExisting() {
     m_Adopted = true;
-    Engine* engine = Engine::Current();
-    if (!engine)
-        return;
-    for (Animator* a : engine->FindObjectsOfType<Animator>())
+    for (Animator* a : m_Engine.FindObjectsOfType<Animator>())
         if (a->isActiveAndEnabled())
             Add(*a);
-    for (Animation* a : engine->FindObjectsOfType<Animation>())
+    for (Animation* a : m_Engine.FindObjectsOfType<Animation>())
         if (a->isActiveAndEnabled())
             Add(*a);
 }
@@ -68,7 +60,7 @@ void AnimationSystem::OnPhysicsSimulate(float fixedDeltaTime) {
     }
 }
 
-void AnimationSystem::OnAnimate(float deltaTime, float unscaledDeltaTime) {
+void AnimationSystem::OnAfterRoutines(float deltaTime, float unscaledDeltaTime) {
     if (!m_Adopted)
         AdoptExisting();
     for (size_t i = 0; i < m_Animators.size(); ++i) {

@@ -14,8 +14,8 @@ class Engine;
 
 class AnimationSystem : public EngineSystem {
 public:
-    // The system of the running engine, or null.
-    static AnimationSystem* Current();
+    explicit AnimationSystem(Engine& engine) : m_Engine(engine) {}
+
     // The engine's system, added when it has none. Call it while setting the engine up,
     // not from inside a frame's system hooks.
     static AnimationSystem& Ensure(Engine& engine);
@@ -27,12 +27,13 @@ public:
     int animatorCount() const;
 
     void OnPhysicsSimulate(float fixedDeltaTime) override;
-    void OnAnimate(float deltaTime, float unscaledDeltaTime) override;
+    void OnAfterRoutines(float deltaTime, float unscaledDeltaTime) override;
 
 private:
     // Picks up components enabled before the system existed.
     void AdoptExisting();
 
+    Engine& m_Engine;
     std::vector<Handle<Animator>> m_Animators;
     std::vector<Handle<Animation>> m_Animations;
     bool m_Adopted = false;

@@ -5,6 +5,7 @@
 #include "platform/anim/AnimAssets.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/base/Log.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
@@ -61,13 +62,13 @@ void Animator::OnEnable() {
         m_Machine.Rebind();
     m_WasDisabled = false;
     // Without a system yet, the system picks enabled animators up when it first runs.
-    if (AnimationSystem* system = AnimationSystem::Current())
+    if (AnimationSystem* system = engine().GetSystem<AnimationSystem>())
         system->Add(*this);
 }
 
 void Animator::OnDisable() {
     m_WasDisabled = true;
-    if (AnimationSystem* system = AnimationSystem::Current())
+    if (AnimationSystem* system = engine().GetSystem<AnimationSystem>())
         system->Remove(*this);
 }
 

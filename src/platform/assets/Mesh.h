@@ -16,7 +16,9 @@ struct SubMesh {
     std::vector<std::uint32_t> indices;
 };
 
-class Mesh {
+// Shared by its owners; draw lists refer to it by plain pointer, and the GPU copy finds
+// out through weak_from_this() when the last owner let it go.
+class Mesh : public std::enable_shared_from_this<Mesh> {
 public:
     std::string name;
     std::vector<glm::vec3> vertices;

@@ -5,6 +5,8 @@
 #include "platform/base/Log.h"
 #include "platform/core/Resources.h"
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -32,13 +34,14 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& name) {
         if (auto it = Made().clips.find(name); it != Made().clips.end()) clip = it->second;
     }
     if (clip) return std::const_pointer_cast<AudioClip>(clip);
-    // An unsafe name is reported by the resources themselves.
     if (auto path = Resources::PathOf("audio", name, ".wav")) {
         auto load = AudioClip::LoadWavFile(name, path->string(), g_ClipRate.load());
         if (load.ok())
             clip = std::move(load.clip);
         else
             Log::Error(load.error + "; playing silence");
+    } else {
+        Log::Error(path.error());
     }
     if (!clip) clip = AudioClip::Placeholder(name);
     // Clips are never changed after loading; the cache only stores non-const pointers.
@@ -68,11 +71,11 @@ std::shared_ptr<AudioMixerGroup> LoadGroup(const std::string& name) {
 
 } // namespace
 
-AudioMixerPtr Audio::Mixer(const std::string& name) { return Resources::Load<AudioMixer>(name); }
+AudioMixerPtr Audio::Mixer(const std::string& name) { return Resources::Load<AudioMixer>(name).ValueOr(nullptr); }
 
-AudioMixerGroupPtr Audio::Group(const std::string& name) { return Resources::Load<AudioMixerGroup>(name); }
+AudioMixerGroupPtr Audio::Group(const std::string& name) { return Resources::Load<AudioMixerGroup>(name).ValueOr(nullptr); }
 
-AudioClipPtr Audio::Clip(const std::string& name) { return Resources::Load<AudioClip>(name); }
+AudioClipPtr Audio::Clip(const std::string& name) { return Resources::Load<AudioClip>(name).ValueOr(nullptr); }
 
 void Audio::AddClip(const AudioClipPtr& clip) {
     if (!clip) return;

@@ -26,7 +26,7 @@ void AudioListener::volume(float value) {
 }
 
 void AudioListener::OnCreate() {
-    if (Engine* engine = Engine::Current()) AudioSystem::Install(*engine).AddListener(this);
+    AudioSystem::Install(engine()).AddListener(this);
 }
 
 } // namespace fen

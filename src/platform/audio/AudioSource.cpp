@@ -26,7 +26,8 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
 
 SoftwareMixer* AudioSource::Mixer() {
     if (!m_System) {
-        Engine* engine = Engine::Current();
+        // A staged source has no engine and plays nothing.
+        Engine* engine = gameObject().engine();
         if (!engine) return nullptr;
         m_System = &AudioSystem::Install(*engine);
         m_System->AddSource(this);

@@ -11,7 +11,7 @@
 #include "platform/audio/AudioMixerGroup.h"
 #include "platform/audio/SoftwareMixer.h"
 #include "platform/core/Component.h"
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 
 #include <glm/vec3.hpp>
 

@@ -185,10 +185,13 @@ struct Codec<AssetRef<T>> {
         }
         if (!Resources::IsSafeName(name))
             return ctx.Fail("refused asset name \"" + name + "\": a name is not a path");
-        v.Set(name);
+        auto asset = Resources::Load<T>(name);
+        v.name = name;
+        v.asset = asset.ValueOr(nullptr);
+        // Other missing assets leave the field empty; their loaders substitute and report them.
         if constexpr (std::is_same_v<T, Template>)
-            if (!v.asset)
-                return ctx.Fail("unknown template \"" + name + "\"");
+            if (!asset)
+                return ctx.Fail("unknown template \"" + name + "\" (" + asset.error() + ")");
         return true;
     }
     static nlohmann::json Write(const AssetRef<T>& v, SaveContext&) { return v.name.empty() ? nlohmann::json(nullptr) : nlohmann::json(v.name); }

@@ -7,18 +7,22 @@ namespace fen {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return m_GameObject->transform(); }
 const std::string& Component::name() const { return m_GameObject->name(); }
 
 bool Component::isActiveAndEnabled() const { return m_GameObject && m_GameObject->activeInHierarchy() && enabled(); }
 
+Scheduler* Component::scheduler() const {
+    Engine* engine = m_GameObject ? m_GameObject->engine() : nullptr;
+    return engine ? &engine->scheduler() : nullptr;
+}
+
 void Component::EnabledChanged(bool enabled) {
-    Engine* engine = Engine::Current();
-    if (!engine || !m_GameObject || !m_GameObject->activeInHierarchy() || m_Destroying)
+    Engine* engine = m_GameObject ? m_GameObject->engine() : nullptr;
+    if (!engine || !m_GameObject->activeInHierarchy() || m_Destroying)
         return;
-    if (enabled && !m_Live)
+    if (enabled && !m_EnabledInLoop)
         engine->EnableComponent(*this);
-    else if (!enabled && m_Live)
+    else if (!enabled && m_EnabledInLoop)
         engine->DisableComponent(*this);
 }
 
@@ -30,69 +34,68 @@ void Behaviour::enabled(bool value) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    Engine* engine = Engine::Current();
-    if (!engine)
-        return {};
-    return engine->scheduler().Start(*this, std::move(routine), {});
+    Scheduler* s = scheduler();
+    return s ? s->Start(*this, std::move(routine), {}) : RoutineHandle{};
+}
+
+RoutineHandle Component::StartRoutine(Routine routine, std::string_view name) {
+    Scheduler* s = scheduler();
+    return s ? s->Start(*this, std::move(routine), name) : RoutineHandle{};
 }
 
 RoutineHandle Component::StartRoutine(std::string_view method, const Value& arg) {
-    Engine* engine = Engine::Current();
-    if (!engine)
-        return {};
-    return engine->scheduler().StartByName(*this, method, arg);
+    Scheduler* s = scheduler();
+    return s ? s->StartByName(*this, method, arg) : RoutineHandle{};
 }
 
 void Component::StopRoutine(RoutineHandle routine) {
-    if (Engine* engine = Engine::Current())
-        engine->scheduler().Stop(routine);
+    if (Scheduler* s = scheduler())
+        s->Stop(routine);
 }
 
 void Component::StopRoutine(std::string_view method) {
-    if (Engine* engine = Engine::Current())
-        engine->scheduler().StopByName(*this, method);
+    if (Scheduler* s = scheduler())
+        s->StopByName(*this, method);
 }
 
 void Component::StopAllRoutines() {
-    if (Engine* engine = Engine::Current())
-        engine->scheduler().StopAll(*this);
+    if (Scheduler* s = scheduler())
+        s->StopAll(*this);
 }
 
 bool Component::IsRoutineRunning(RoutineHandle routine) const {
-    Engine* engine = Engine::Current();
-    return engine && engine->scheduler().IsRunning(routine);
+    Scheduler* s = scheduler();
+    return s && s->IsRunning(routine);
 }
 
 void Component::Invoke(std::string_view method, float delay) {
-    if (Engine* engine = Engine::Current())
-        engine->scheduler().InvokeByName(*this, method, delay);
+    if (Scheduler* s = scheduler())
+        s->InvokeByName(*this, method, delay);
 }
 
 InvokeHandle Component::InvokeAfter(float delay, std::function<void()> call) {
-    Engine* engine = Engine::Current();
-    if (!engine)
-        return {};
-    return engine->scheduler().InvokeCallable(*this, delay, std::move(call));
+    Scheduler* s = scheduler();
+    return s ? s->InvokeCallable(*this, delay, std::move(call)) : InvokeHandle{};
 }
 
 void Component::CancelInvoke() {
-    if (Engine* engine = Engine::Current())
-        engine->scheduler().CancelInvokes(*this, {}, true);
+    if (Scheduler* s = scheduler())
+        s->CancelInvokes(*this, {}, true);
 }
 
 void Component::CancelInvoke(std::string_view method) {
-    if (Engine* engine = Engine::Current())
-        engine->scheduler().CancelInvokes(*this, method, false);
+    if (Scheduler* s = scheduler())
+        s->CancelInvokes(*this, method, false);
 }
 
 void Component::CancelInvoke(InvokeHandle call) {
-    if (Engine* engine = Engine::Current())
-        engine->scheduler().CancelInvoke(call);
+    if (Scheduler* s = scheduler())
+        s->CancelInvoke(call);
 }
 
 bool Component::IsInvoking(std::string_view method) const {
-    Engine* engine = Engine::Current();
-    return engine && engine->scheduler().IsInvoking(*this, method);
+    Scheduler* s = scheduler();
+    return s && s->IsInvoking(*this, method);
 }
 
 } // namespace fen

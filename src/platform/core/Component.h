@@ -15,6 +15,7 @@ namespace fen {
 
 class Engine;
 class GameObject;
+class Scheduler;
 class Transform;
 class Collider;
 struct Collision;
@@ -59,10 +60,12 @@ public:
     // Routines run synchronously up to their first wait. Starting on a component
     // whose object is inactive does nothing and returns an empty handle.
     RoutineHandle StartRoutine(Routine routine);
+    // Starts a routine under a name, so StopRoutine(name) and a restart can find it.
+    RoutineHandle StartRoutine(Routine routine, std::string_view name);
     // Starts a routine method registered under this name on the component's own class.
     RoutineHandle StartRoutine(std::string_view method, const Value& arg = {});
     void StopRoutine(RoutineHandle routine);
-    // Stops every running routine of that name started by name on this component.
+    // Stops every running routine of that name started by name (or under a name) on this component.
     void StopRoutine(std::string_view method);
     void StopAllRoutines();
     bool IsRoutineRunning(RoutineHandle routine) const;
@@ -86,6 +89,9 @@ protected:
     void EnabledChanged(bool enabled);
 
 private:
+    // The running engine's scheduler; none on a staged or prototype object.
+    Scheduler* scheduler() const;
+
     friend class GameObject;
     friend class Engine;
     friend class SceneBuilder;
@@ -96,7 +102,7 @@ private:
     int m_PhaseSlot[PhaseCount] = {-1, -1, -1};
     bool m_Created = false;
     bool m_Started = false;
-    bool m_Live = false;       // enable hooks ran and frame hooks are registered
+    bool m_EnabledInLoop = false; // the loop counts it enabled: its enable hook ran, its frame hooks are registered
     bool m_Destroying = false;
 };
 
@@ -128,6 +134,7 @@ constexpr unsigned PhasesOf() {
 
 namespace fen {
 inline Engine& Component::engine() const { return *m_GameObject->engine(); }
+inline Transform& Component::transform() const { return m_GameObject->transform(); }
 template <class T> T* Component::GetComponent() const { return m_GameObject->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_GameObject->GetComponentInChildren<T>(includeInactive);

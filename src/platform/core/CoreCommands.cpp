@@ -14,11 +14,8 @@ namespace fen {
 
 namespace {
 
-CommandResult Prefs(const std::vector<std::string>& a) {
-    Engine* e = Engine::Current();
-    if (!e)
-        return CommandResult::Fail("no engine");
-    Settings& s = e->settings();
+CommandResult Prefs(Engine& e, const std::vector<std::string>& a) {
+    Settings& s = e.settings();
     if (a.empty())
         return CommandResult::Fail("usage: prefs get KEY | set KEY VALUE [int|float|text] | list | reset");
     if (a[0] == "list")
@@ -52,41 +49,53 @@ CommandResult Prefs(const std::vector<std::string>& a) {
     return CommandResult::Fail("usage: prefs get KEY | set KEY VALUE [int|float|text] | list | reset");
 }
 
+// The commands are registered once for the process and act on the running engine; with
+// none they fail instead of reaching through a null engine.
+CommandFn OnEngine(std::function<CommandResult(Engine&, const std::vector<std::string>&)> fn) {
+    return [fn = std::move(fn)](const std::vector<std::string>& a) {
+        Engine* e = Engine::Current();
+        return e ? fn(*e, a) : CommandResult::Fail("no engine");
+    };
+}
+
 } // namespace
 
 void RegisterCoreCommands() {
-    Console::Register("timescale", "timescale X: sets the game's time scale", [](const std::vector<std::string>& a) {
-        float v = 0;
-        if (a.size() != 1 || !ParseFloat(a[0], v) || v < 0)
-            return CommandResult::Fail("usage: timescale X (X >= 0)");
-        Engine::Current()->time().timeScale = v;
-        return CommandResult::Ok();
-    });
-    Console::Register("scene", "scene NAME: loads a scene at the end of the frame", [](const std::vector<std::string>& a) {
-        if (a.size() != 1)
-            return CommandResult::Fail("usage: scene NAME");
-        Engine::Current()->scenes().LoadScene(a[0]);
-        return CommandResult::Ok();
-    });
-    Console::Register("dump", "dump [PATH]: prints the scene tree, or one object's subtree, as JSON", [](const std::vector<std::string>& a) {
-        Engine* e = Engine::Current();
-        std::vector<GameObject*> roots = e->RootObjects();
-        if (!a.empty()) {
-            GameObject* go = e->Find(a[0]);
-            if (!go)
-                return CommandResult::Fail("no object at " + a[0]);
-            roots = {go};
-        }
-        std::string text = SceneBuilder::Dump(roots).dump();
-        std::cout << text << std::endl;
-        return CommandResult::Ok(text);
-    });
-    Console::Register("prefs", "prefs get KEY | set KEY VALUE [int|float|text] | list | reset", Prefs);
-    Console::Register("report", "report: writes the current report as one JSON line to standard output", [](const std::vector<std::string>&) {
-        std::string text = Report::Build(*Engine::Current()).dump();
-        std::cout << text << std::endl;
-        return CommandResult::Ok(text);
-    });
+    Console::Register("timescale", "timescale X: sets the game's time scale",
+                      OnEngine([](Engine& e, const std::vector<std::string>& a) {
+                          float v = 0;
+                          if (a.size() != 1 || !ParseFloat(a[0], v) || v < 0)
+                              return CommandResult::Fail("usage: timescale X (X >= 0)");
+                          e.time().timeScale = v;
+                          return CommandResult::Ok();
+                      }));
+    Console::Register("scene", "scene NAME: loads a scene at the end of the frame",
+                      OnEngine([](Engine& e, const std::vector<std::string>& a) {
+                          if (a.size() != 1)
+                              return CommandResult::Fail("usage: scene NAME");
+                          e.scenes().LoadScene(a[0]);
+                          return CommandResult::Ok();
+                      }));
+    Console::Register("dump", "dump [PATH]: prints the scene tree, or one object's subtree, as JSON",
+                      OnEngine([](Engine& e, const std::vector<std::string>& a) {
+                          std::vector<GameObject*> roots = e.RootObjects();
+                          if (!a.empty()) {
+                              GameObject* go = e.Find(a[0]);
+                              if (!go)
+                                  return CommandResult::Fail("no object at " + a[0]);
+                              roots = {go};
+                          }
+                          std::string text = SceneBuilder::Dump(roots).dump();
+                          std::cout << text << std::endl;
+                          return CommandResult::Ok(text);
+                      }));
+    Console::Register("prefs", "prefs get KEY | set KEY VALUE [int|float|text] | list | reset", OnEngine(Prefs));
+    Console::Register("report", "report: writes the current report as one JSON line to standard output",
+                      OnEngine([](Engine& e, const std::vector<std::string>&) {
+                          std::string text = Report::Build(e).dump();
+                          std::cout << text << std::endl;
+                          return CommandResult::Ok(text);
+                      }));
     Console::Register("help", "help: lists the commands, one line each", [](const std::vector<std::string>&) {
         std::string out;
         for (const auto& [name, help] : Console::List()) {
@@ -99,10 +108,11 @@ void RegisterCoreCommands() {
             out.pop_back();
         return CommandResult::Ok(out);
     });
-    Console::Register("quit", "quit: ends the run after this frame", [](const std::vector<std::string>&) {
-        Engine::Current()->RequestQuit();
-        return CommandResult::Ok();
-    });
+    Console::Register("quit", "quit: ends the run after this frame",
+                      OnEngine([](Engine& e, const std::vector<std::string>&) {
+                          e.RequestQuit();
+                          return CommandResult::Ok();
+                      }));
 }
 
 } // namespace fen

@@ -6,11 +6,8 @@
 namespace fen {
 
 void RegisterCoreTypes() {
-    Resources::RegisterLoader<Template>([](const std::string& name) {
-        // Quiet: whoever asked for the template reports a miss with its own context.
-        std::string error;
-        return Template::Load(name, &error);
-    });
+    // Whoever asked for the template reports a failure, with its own context.
+    Resources::RegisterLoader<Template>(&Template::Load);
     RegisterCoreCommands();
 }
 

@@ -47,7 +47,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(std::move(name));
     GameObject* go = owned.get();
     go->m_Engine = this;
-    go->m_Live = true;
+    go->m_InScene = true;
     m_Objects.push_back(std::move(owned));
     m_Roots.push_back(go);
     if (parent)
@@ -68,7 +68,7 @@ void Engine::Activate(GameObject& root) {
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
-        g->m_Live = true;
+        g->m_InScene = true;
         for (Transform* c : g->transform().children())
             stack.push_back(&c->gameObject());
     }
@@ -93,9 +93,9 @@ void Engine::CreateComponent(Component& c) {
 }
 
 void Engine::EnableComponent(Component& c) {
-    if (c.m_Live || c.m_Destroying)
+    if (c.m_EnabledInLoop || c.m_Destroying)
         return;
-    c.m_Live = true;
+    c.m_EnabledInLoop = true;
     // Frame hooks are registered once started, so the phase loops need no checks.
     if (c.m_Started)
         Register(c);
@@ -122,9 +122,9 @@ void Engine::Unregister(Component& c) {
 }
 
 void Engine::DisableComponent(Component& c) {
-    if (!c.m_Live)
+    if (!c.m_EnabledInLoop)
         return;
-    c.m_Live = false;
+    c.m_EnabledInLoop = false;
     Unregister(c);
     c.OnDisable();
 }
@@ -175,7 +175,7 @@ void Engine::DestroyComponentNow(Component& c) {
         return;
     }
     c.m_Destroying = true;
-    if (c.m_Live)
+    if (c.m_EnabledInLoop)
         DisableComponent(c);
     m_Scheduler->Forget(c);
     if (c.m_Created)
@@ -205,7 +205,7 @@ void Engine::DestroyNow(GameObject& object) {
         for (size_t i = 0; i < g->m_Components.size(); ++i) {
             Component& c = *g->m_Components[i];
             c.m_Destroying = true;
-            if (c.m_Live)
+            if (c.m_EnabledInLoop)
                 DisableComponent(c);
             m_Scheduler->Forget(c);
         }

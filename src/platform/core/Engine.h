@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -64,8 +65,14 @@ public:
     void StepFrames(int frames, float realDeltaTime);
     TimeState& time() { return m_Time; }
     const TimeState& time() const { return m_Time; }
+    // True for a frame that a system holds (EngineSystem::HoldsSimulation): game time, the
+    // physics steps, animators, first activations, scene switches and the components' hooks,
+    // routines and delayed calls all wait; only objects that run while held step, on real
+    // time. Real time keeps counting, and the first frame after the hold is an ordinary one.
+    bool simulationHeld() const { return m_Held; }
 
     // --- systems
+    // A system whose constructor takes an Engine& first is given this engine.
     template <class T, class... Args> T* AddSystem(Args&&... args);
     // By the exact type it was added as (a miss is one map lookup, not a scan).
     template <class T> T* GetSystem() const;
@@ -80,7 +87,14 @@ public:
     Settings& settings() { return *m_Settings; }
     void SetSettings(std::unique_ptr<Settings> settings);
 
-    // --- used by the core itself
+private:
+    // Used by the core itself: objects, components and transforms report their changes, the
+    // scene builder hands over what it built, and a scene switch clears the old scene.
+    friend class Component;
+    friend class GameObject;
+    friend class Transform;
+    friend class SceneBuilder;
+    friend class Scenes;
     void CreateComponent(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
@@ -94,9 +108,11 @@ public:
     void ResetLevelTime() { m_Time.timeAtLevelLoad = m_Time.time; }
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return m_Systems; }
 
-private:
     void RunPhase(EPhase phase);
     void RunPendingStarts();
+    bool AnySystemHolds() const;
+    void AdvanceGameTime(float real);
+    void StepHeld();
     void FlushDestroy();
     void DestroyComponentNow(Component& c);
     void Register(Component& c);
@@ -123,11 +139,16 @@ private:
     double m_PhysicsAccumulator = 0.0;
     Engine* m_Previous = nullptr;
     bool m_QuitRequested = false;
+    bool m_Held = false;
 };
 
 template <class T, class... Args>
 T* Engine::AddSystem(Args&&... args) {
-    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    std::unique_ptr<T> system;
+    if constexpr (std::is_constructible_v<T, Engine&, Args&&...>)
+        system = std::make_unique<T>(*this, std::forward<Args>(args)...);
+    else
+        system = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = system.get();
     m_Systems.push_back(std::move(system));
     m_SystemByType[std::type_index(typeid(T))] = raw;

@@ -14,11 +14,16 @@ void Engine::RunPendingStarts() {
     pending.swap(m_PendingStart);
     for (const Handle<Component>& h : pending) {
         Component* c = h.Get();
-        if (!c || c->m_Started || !c->m_Live)
+        if (!c || c->m_Started || !c->m_EnabledInLoop)
             continue;
+        // A held frame starts only what runs while held; the rest start after the hold.
+        if (m_Held && !c->gameObject().runsWhileHeld()) {
+            m_PendingStart.push_back(h);
+            continue;
+        }
         c->m_Started = true;
         c->OnStart();
-        if (c->m_Live && !c->m_Destroying)
+        if (c->m_EnabledInLoop && !c->m_Destroying)
             Register(*c);
     }
 }
@@ -29,6 +34,18 @@ void Engine::RunPhase(EPhase phase) {
     // leaves a null behind, compacted after the loop.
     auto& list = m_Phases[phase];
     const size_t count = list.size();
+    if (m_Held) {
+        for (size_t i = 0; i < count; ++i)
+            if (Component* c = list[i]; c && c->gameObject().runsWhileHeld()) {
+                if (phase == PhaseFrame)
+                    c->OnFrame();
+                else if (phase == PhaseAfterFrame)
+                    c->OnAfterFrame();
+            }
+        --m_Iterating;
+        CompactPhases();
+        return;
+    }
     switch (phase) {
     case PhasePhysicsStep:
         for (size_t i = 0; i < count; ++i)
@@ -51,19 +68,23 @@ void Engine::RunPhase(EPhase phase) {
     CompactPhases();
 }
 
-void Engine::Step(float realDeltaTime) {
+bool Engine::AnySystemHolds() const {
+    for (const auto& s : m_Systems)
+        if (s->HoldsSimulation())
+            return true;
+    return false;
+}
+
+void Engine::AdvanceGameTime(float real) {
     TimeState& t = m_Time;
-    float real = std::max(realDeltaTime, 0.0f);
-    t.unscaledDeltaTime = real;
-    t.unscaledTime += real;
     float capped = std::min(real, t.maximumDeltaTime);
     t.deltaTime = capped * t.timeScale;
     // Smoothed frame time: the mean of the last few frames, so it equals the frame time
     // exactly at a steady rate and reaches 0 a few frames into a pause.
-    if (t.frameCount == 0)
+    if (t.simulatedFrames == 0)
         for (float& r : t.recent)
             r = t.deltaTime;
-    t.recent[t.frameCount % TimeState::kSmoothFrames] = t.deltaTime;
+    t.recent[t.simulatedFrames % TimeState::kSmoothFrames] = t.deltaTime;
     bool steady = true;
     float sum = 0.0f;
     for (float r : t.recent) {
@@ -71,7 +92,45 @@ void Engine::Step(float realDeltaTime) {
         steady = steady && r == t.deltaTime;
     }
     t.smoothDeltaTime = steady ? t.deltaTime : sum / TimeState::kSmoothFrames;
+    ++t.simulatedFrames;
+}
+
+void Engine::StepHeld() {
+    TimeState& t = m_Time;
+    // No game time passes and none is saved up: the frame after the hold is an ordinary one.
+    t.deltaTime = 0.0f;
+    t.smoothDeltaTime = 0.0f;
+    t.heldTime += t.unscaledDeltaTime;
+    for (auto& s : m_Systems)
+        s->OnFrameBegin();
+    RunPendingStarts();
+    for (auto& s : m_Systems)
+        s->OnSampleInput();
+    RunPhase(PhaseFrame);
+    m_Scheduler->ResumeFrame(true);
+    RunPhase(PhaseAfterFrame);
+    for (auto& s : m_Systems)
+        s->OnAfterFrame();
+    // Destruction asked for now still happens; delayed ones count game time, which stands.
+    // A pending scene switch waits: a level must not begin behind the hold.
+    FlushDestroy();
+    for (auto& s : m_Systems)
+        s->OnRender();
+}
+
+void Engine::Step(float realDeltaTime) {
+    TimeState& t = m_Time;
+    float real = std::max(realDeltaTime, 0.0f);
+    t.unscaledDeltaTime = real;
+    t.unscaledTime += real;
     ++t.frameCount;
+    // Decided before anything runs, so a frame is held or ordinary from start to end.
+    m_Held = AnySystemHolds();
+    if (m_Held) {
+        StepHeld();
+        return;
+    }
+    AdvanceGameTime(real);
 
     for (auto& s : m_Systems)
         s->OnFrameBegin();
@@ -107,7 +166,7 @@ void Engine::Step(float realDeltaTime) {
     RunPhase(PhaseFrame);
     m_Scheduler->ResumeFrame();
     for (auto& s : m_Systems)
-        s->OnAnimate(t.deltaTime, t.unscaledDeltaTime);
+        s->OnAfterRoutines(t.deltaTime, t.unscaledDeltaTime);
 
     // (7) after-frame hooks
     RunPhase(PhaseAfterFrame);

@@ -45,11 +45,11 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshActive(bool parentActive) {
-    bool now = m_Live && !m_Destroying && parentActive && m_ActiveSelf;
+    bool now = m_InScene && !m_Destroying && parentActive && m_ActiveSelf;
     if (now == m_ActiveInHierarchy)
         return;
     m_ActiveInHierarchy = now;
-    Engine* engine = Engine::Current();
+    Engine* engine = m_Engine;
     if (now) {
         // Creation then enable, back to back per component, in component order.
         for (size_t i = 0; i < m_Components.size() && m_ActiveInHierarchy; ++i) {
@@ -58,13 +58,13 @@ void GameObject::RefreshActive(bool parentActive) {
                 continue;
             if (!c.m_Created && engine)
                 engine->CreateComponent(c);
-            if (m_ActiveInHierarchy && c.enabled() && !c.m_Live && engine)
+            if (m_ActiveInHierarchy && c.enabled() && !c.m_EnabledInLoop && engine)
                 engine->EnableComponent(c);
         }
     } else {
         for (size_t i = 0; i < m_Components.size(); ++i) {
             Component& c = *m_Components[i];
-            if (c.m_Live && engine)
+            if (c.m_EnabledInLoop && engine)
                 engine->DisableComponent(c);
             c.StopAllRoutines();
         }
@@ -83,7 +83,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, unsigned pha
     if (m_ActiveInHierarchy) {
         if (Engine* engine = m_Engine) {
             engine->CreateComponent(*c);
-            if (m_ActiveInHierarchy && c->enabled() && !c->m_Live && !c->m_Destroying)
+            if (m_ActiveInHierarchy && c->enabled() && !c->m_EnabledInLoop && !c->m_Destroying)
                 engine->EnableComponent(*c);
         }
     }
@@ -111,6 +111,13 @@ bool GameObject::destroyPending() const {
 
 size_t GameObject::ChildCount() const { return m_Transform->children().size(); }
 GameObject* GameObject::ChildAt(size_t index) const { return &m_Transform->children()[index]->gameObject(); }
+
+bool GameObject::runsWhileHeld() const {
+    for (const GameObject* g = this; g; g = g->parentObject())
+        if (g->m_RunsWhileHeld)
+            return true;
+    return false;
+}
 
 GameObject* GameObject::parentObject() const {
     Transform* p = m_Transform->parent();

@@ -44,6 +44,10 @@ public:
     // "/Root/Child/Grandchild"
     std::string path() const;
     bool persistent() const { return m_Persistent; }
+    // Whether this object, and everything under it, keeps its hooks and routines while the
+    // simulation is held (the overlays that stand in for the platform's own screens).
+    bool runsWhileHeld() const;
+    void runWhileHeld(bool value) { m_RunsWhileHeld = value; }
     // Being torn down by the end-of-frame flush (its hooks see this; lookups skip it).
     bool destroying() const { return m_Destroying; }
     // Destroy was called on it (or a parent); it goes at the end of the frame or after the delay.
@@ -80,10 +84,11 @@ private:
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
     bool m_ActiveSelf = true;
-    bool m_ActiveInHierarchy = false; // true once live and every parent is active
-    bool m_Live = false;              // part of the running scene (not staged by a loader)
+    bool m_ActiveInHierarchy = false; // true once in the scene and every parent is active
+    bool m_InScene = false;           // part of the running scene (not staged by a loader)
     bool m_Persistent = false;
     bool m_Destroying = false;
+    bool m_RunsWhileHeld = false;
     Transform* m_Transform = nullptr;
     Engine* m_Engine = nullptr;
     std::vector<std::unique_ptr<Component>> m_Components;

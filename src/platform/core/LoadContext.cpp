@@ -3,16 +3,24 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
+#include <nlohmann/json.hpp>
+
 namespace fen {
 
 bool LoadContext::Fail(const std::string& reason) {
-    if (error.empty()) {
-        error = file.empty() ? std::string("<memory>") : file;
-        error += ": " + (objectPath.empty() ? std::string("/") : objectPath);
+    if (m_Error.empty()) {
+        m_Error = file.empty() ? std::string("<memory>") : file;
+        m_Error += ": " + (objectPath.empty() ? std::string("/") : objectPath);
         if (!field.empty())
-            error += ": " + field;
-        error += ": " + reason;
+            m_Error += ": " + field;
+        m_Error += ": " + reason;
     }
+    return false;
+}
+
+bool LoadContext::Fail(const LoadError& located) {
+    if (m_Error.empty())
+        m_Error = located.text;
     return false;
 }
 
@@ -32,7 +40,7 @@ bool LoadContext::ResolveAll() {
             return Fail(reason);
     }
     m_Fixups.clear();
-    return error.empty();
+    return !failed();
 }
 
 nlohmann::json SaveContext::RefTo(const Object* target) const {

@@ -2,9 +2,10 @@
 // State shared by the field readers while a scene, template or copy is built, and
 // by the writers while one is saved: the place being read (for error texts) and the
 // references that are resolved once every object exists.
+#include "platform/base/Loaded.h"
 #include "platform/core/Object.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <string>
@@ -20,10 +21,14 @@ public:
     std::string file;
     std::string objectPath;
     std::string field;
-    std::string error;
 
     // Records the first error as "file: object path: field: reason"; always false.
+    // Field readers return its value; the loader hands failure() back to its caller.
     bool Fail(const std::string& reason);
+    // Records a failure located elsewhere (a template's own file), as it is; always false.
+    bool Fail(const LoadError& located);
+    bool failed() const { return !m_Error.empty(); }
+    LoadError failure() const { return LoadError{m_Error}; }
     // Objects of the file by path ("Root/Child") for "@Root/Child" references.
     std::unordered_map<std::string, GameObject*> objects;
     // Resolves a reference once all objects exist; the callback fails with a reason.
@@ -36,6 +41,7 @@ private:
         std::function<bool(GameObject*, std::string&)> apply;
     };
     std::vector<Fixup> m_Fixups;
+    std::string m_Error;
 };
 
 class SaveContext {

@@ -165,6 +165,18 @@ const TypeInfo& StructInfo() {
 bool ReadStructFields(void* object, const TypeInfo& info, const nlohmann::json& in, LoadContext& ctx);
 nlohmann::json WriteStructFields(const void* object, const TypeInfo& info, SaveContext& ctx);
 
+// A reflected struct from a JSON object, its fields over the struct's defaults; a failure
+// reads "file: /: field: reason".
+template <class S>
+Loaded<S> ReadStruct(const nlohmann::json& in, const std::string& file) {
+    LoadContext ctx;
+    ctx.file = file;
+    S out;
+    if (!ReadStructFields(&out, StructInfo<S>(), in, ctx))
+        return ctx.failure();
+    return out;
+}
+
 template <ReflectedStruct S>
 struct Codec<S, void> {
     static std::string Name() { return "record"; }

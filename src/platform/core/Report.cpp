@@ -38,7 +38,9 @@ nlohmann::json Build(const Engine& engine) {
     r["scene"] = e.scenes().activeScene();
     r["frames"] = e.time().frameCount;
     r["time"] = e.time().time;
+    r["levelTime"] = e.time().time - e.time().timeAtLevelLoad;
     r["realTime"] = e.time().unscaledTime;
+    r["heldTime"] = e.time().heldTime;
     r["timeScale"] = e.time().timeScale;
     // Whether the run ended because the game (or the console) asked to quit.
     r["quit"] = e.quitRequested();

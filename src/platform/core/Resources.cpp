@@ -15,7 +15,7 @@ namespace {
 struct State {
     std::filesystem::path root = std::filesystem::path(FENLOW_SOURCE_DIR) / "content";
     std::map<std::type_index, AnyLoader> loaders;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+    std::map<std::pair<std::type_index, std::string>, Loaded<std::shared_ptr<void>>> cache;
     std::mutex mutex;
 };
 State& S() {
@@ -51,16 +51,8 @@ bool IsSafeName(std::string_view name) {
     return true;
 }
 
-std::optional<std::filesystem::path> PathOf(std::string_view folder, std::string_view name, std::string_view extension,
-                                            std::string* error) {
-    auto refuse = [&](const std::string& why) -> std::optional<std::filesystem::path> {
-        std::string text = "Refused asset name \"" + std::string(name) + "\": " + why;
-        if (error)
-            *error = std::move(text);
-        else
-            Log::Error(text);
-        return std::nullopt;
-    };
+Loaded<std::filesystem::path> PathOf(std::string_view folder, std::string_view name, std::string_view extension) {
+    auto refuse = [&](const std::string& why) { return LoadError{"Refused asset name \"" + std::string(name) + "\": " + why}; };
     if (!IsSafeName(name))
         return refuse("a name is not a path");
     std::filesystem::path base = ContentRoot() / folder;
@@ -77,31 +69,35 @@ std::optional<std::filesystem::path> PathOf(std::string_view folder, std::string
     return p;
 }
 
-std::optional<nlohmann::json> LoadJsonFile(const std::filesystem::path& file, std::string& error) {
+Loaded<nlohmann::json> LoadJsonFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
+    if (!in)
+        return LoadError{file.string() + ": cannot be read"};
     std::stringstream buffer;
     buffer << in.rdbuf();
     nlohmann::json j = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (j.is_discarded()) {
-        error = file.string() + ": malformed JSON";
-        return std::nullopt;
-    }
+    if (j.is_discarded())
+        return LoadError{file.string() + ": malformed JSON"};
+    return j;
+}
+
+Loaded<nlohmann::json> ReadData(std::string_view name) {
+    auto path = PathOf("resources", name, ".json");
+    if (!path)
+        return path.failure();
+    auto j = LoadJsonFile(*path);
+    if (!j)
+        return LoadError{"Data asset \"" + std::string(name) + "\" not loaded: " + j.error()};
     return j;
 }
 
 std::optional<nlohmann::json> LoadData(std::string_view name) {
-    auto path = PathOf("resources", name, ".json");
-    if (!path)
+    auto j = ReadData(name);
+    if (!j) {
+        Log::Error(j.error());
         return std::nullopt;
-    std::string error;
-    auto j = LoadJsonFile(*path, error);
-    if (!j)
-        Log::Error("Data asset \"" + std::string(name) + "\" not loaded: " + error);
-    return j;
+    }
+    return std::move(*j);
 }
 
 void RegisterLoaderRaw(std::type_index type, AnyLoader loader) {
@@ -114,7 +110,7 @@ bool HasLoader(std::type_index type) {
     return S().loaders.count(type) > 0;
 }
 
-std::shared_ptr<void> LoadRaw(std::type_index type, const std::string& name) {
+Loaded<std::shared_ptr<void>> LoadRaw(std::type_index type, const std::string& name) {
     AnyLoader loader;
     {
         std::lock_guard lock(S().mutex);
@@ -124,14 +120,18 @@ std::shared_ptr<void> LoadRaw(std::type_index type, const std::string& name) {
             return it->second;
         auto l = S().loaders.find(type);
         if (l == S().loaders.end())
-            return nullptr;
+            return LoadError{"no loader for the asset type of \"" + name + "\""};
         loader = l->second;
     }
-    std::shared_ptr<void> asset = loader(name);
+    Loaded<std::shared_ptr<void>> asset = loader(name);
+    if (asset && !*asset)
+        asset = LoadError{"asset \"" + name + "\" not loaded"};
     std::lock_guard lock(S().mutex);
-    S().cache[std::make_pair(type, name)] = asset;
+    S().cache.insert_or_assign(std::make_pair(type, name), asset);
     return asset;
 }
+
+std::shared_ptr<void> LoadOrNull(std::type_index type, const std::string& name) { return LoadRaw(type, name).ValueOr(nullptr); }
 
 void ClearCache() {
     std::lock_guard lock(S().mutex);

@@ -2,7 +2,11 @@
 // Content by name: data assets from content/resources, and typed assets (meshes,
 // textures, clips, controllers) through loaders that modules register. A name is
 // never a path: "..", absolute paths, backslashes and names leaving the folder are refused.
-#include <nlohmann/json.hpp>
+// Everything here returns its failure as a Loaded and logs nothing, except LoadData.
+#include "platform/base/Loaded.h"
+#include "platform/core/AssetRef.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <functional>
@@ -20,45 +24,43 @@ const std::filesystem::path& ContentRoot();
 void SetContentRoot(std::filesystem::path root);
 // True when the name is a plain relative name inside a folder ("GameSettings", "ducks/mallard").
 bool IsSafeName(std::string_view name);
-// content/<folder>/<name><extension>, or nothing for an unsafe name or one whose file
-// leads outside the folder: logged, or only put in *error when error is given.
-std::optional<std::filesystem::path> PathOf(std::string_view folder, std::string_view name, std::string_view extension,
-                                            std::string* error = nullptr);
-// Reads and parses a JSON data asset from content/resources; logs and returns nothing on failure.
+// content/<folder>/<name><extension>; refused ("Refused asset name ...") for an unsafe name
+// or one whose file leads outside the folder.
+Loaded<std::filesystem::path> PathOf(std::string_view folder, std::string_view name, std::string_view extension);
+// Reads and parses a JSON file ("<file>: cannot be read", "<file>: malformed JSON").
+Loaded<nlohmann::json> LoadJsonFile(const std::filesystem::path& file);
+// A JSON data asset from content/resources ("Data asset \"<name>\" not loaded: ...").
+Loaded<nlohmann::json> ReadData(std::string_view name);
+// ReadData for callers that fall back to defaults: a failure is logged here, once.
 std::optional<nlohmann::json> LoadData(std::string_view name);
-std::optional<nlohmann::json> LoadJsonFile(const std::filesystem::path& file, std::string& error);
 
-// Typed assets: one loader per type, results cached by name.
-using AnyLoader = std::function<std::shared_ptr<void>(const std::string& name)>;
+// Typed assets: one loader per type, results (failures too) cached by name. A loader that
+// substitutes a placeholder for a missing file reports that itself: the placeholder is
+// cached and handed to every later user as a success.
+using AnyLoader = std::function<Loaded<std::shared_ptr<void>>(const std::string& name)>;
 void RegisterLoaderRaw(std::type_index type, AnyLoader loader);
-std::shared_ptr<void> LoadRaw(std::type_index type, const std::string& name);
+Loaded<std::shared_ptr<void>> LoadRaw(std::type_index type, const std::string& name);
 bool HasLoader(std::type_index type);
 void ClearCache();
 
+// The loader may return the asset (null reads as "not loaded") or a Loaded with its reason.
 template <class T>
-void RegisterLoader(std::function<std::shared_ptr<T>(const std::string& name)> loader) {
-    RegisterLoaderRaw(std::type_index(typeid(T)), [loader](const std::string& n) { return std::static_pointer_cast<void>(loader(n)); });
+void RegisterLoader(std::function<Loaded<std::shared_ptr<T>>(const std::string& name)> loader) {
+    RegisterLoaderRaw(std::type_index(typeid(T)), [loader](const std::string& n) -> Loaded<std::shared_ptr<void>> {
+        Loaded<std::shared_ptr<T>> asset = loader(n);
+        if (!asset)
+            return asset.failure();
+        return std::static_pointer_cast<void>(std::move(*asset));
+    });
 }
-// The asset, or null when there is no loader (the loader itself reports a missing file
-// and may return a placeholder).
+// The asset, or why there is none (no loader for the type, or the loader's reason).
 template <class T>
-std::shared_ptr<T> Load(const std::string& name) {
-    return std::static_pointer_cast<T>(LoadRaw(std::type_index(typeid(T)), name));
+Loaded<std::shared_ptr<T>> Load(const std::string& name) {
+    Loaded<std::shared_ptr<void>> asset = LoadRaw(std::type_index(typeid(T)), name);
+    if (!asset)
+        return asset.failure();
+    return std::static_pointer_cast<T>(std::move(*asset));
 }
 } // namespace Resources
-
-// A field that names an asset; loaded when the scene is read.
-template <class T>
-struct AssetRef {
-    std::string name;
-    std::shared_ptr<T> asset;
-    T* get() const { return asset.get(); }
-    T* operator->() const { return asset.get(); }
-    explicit operator bool() const { return asset != nullptr; }
-    void Set(std::string assetName) {
-        name = std::move(assetName);
-        asset = name.empty() ? nullptr : Resources::Load<T>(name);
-    }
-};
 
 } // namespace fen

@@ -21,15 +21,17 @@ struct InvokeHandle {
     explicit operator bool() const { return id != 0; }
 };
 
-enum class EWait { None, NextFrame, GameSeconds, RealSeconds, PhysicsStep, Routine };
+enum class EWait : std::uint8_t { None, NextFrame, GameSeconds, RealSeconds, PhysicsStep, Routine };
 
 class Routine {
 public:
     struct promise_type {
+        // What the routine waits for, as its last wait asked; the scheduler reads it once the
+        // routine has suspended and stamps the frame, step or time the wait began.
         EWait wait = EWait::None;
-        double until = 0.0;          // game or real time to resume at
-        std::uint64_t mark = 0;      // frame or physics-step counter when the wait began
-        std::uint64_t waitFor = 0;   // routine id for EWait::Routine
+        bool waitAsked = false;    // set by each wait, cleared by the scheduler when it stamps
+        float seconds = 0.0f;      // for EWait::GameSeconds and EWait::RealSeconds
+        std::uint64_t waitFor = 0; // routine id for EWait::Routine
 
         static void* operator new(std::size_t size) { return Pool::Allocate(size); }
         static void operator delete(void* p, std::size_t size) noexcept { Pool::Free(p, size); }
@@ -38,6 +40,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        void Ask(EWait kind) noexcept {
+            wait = kind;
+            waitAsked = true;
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -67,21 +73,10 @@ private:
     Handle m_H;
 };
 
-namespace detail {
-// Filled by the engine: the counters the awaitables stamp their waits with.
-std::uint64_t CurrentFrame();
-std::uint64_t CurrentPhysicsStep();
-double CurrentGameTime();
-double CurrentRealTime();
-} // namespace detail
-
 // Resumes in the next frame's routine phase (also while the game is paused).
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = EWait::NextFrame;
-        h.promise().mark = detail::CurrentFrame();
-    }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().Ask(EWait::NextFrame); }
     void await_resume() const noexcept {}
 };
 
@@ -90,9 +85,8 @@ struct WaitSeconds {
     float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = EWait::GameSeconds;
-        h.promise().mark = detail::CurrentFrame();
-        h.promise().until = detail::CurrentGameTime() + static_cast<double>(seconds);
+        h.promise().Ask(EWait::GameSeconds);
+        h.promise().seconds = seconds;
     }
     void await_resume() const noexcept {}
 };
@@ -102,9 +96,8 @@ struct WaitRealSeconds {
     float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = EWait::RealSeconds;
-        h.promise().mark = detail::CurrentFrame();
-        h.promise().until = detail::CurrentRealTime() + static_cast<double>(seconds);
+        h.promise().Ask(EWait::RealSeconds);
+        h.promise().seconds = seconds;
     }
     void await_resume() const noexcept {}
 };
@@ -112,10 +105,7 @@ struct WaitRealSeconds {
 // Resumes right after the next physics step has been simulated.
 struct NextPhysicsStep {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = EWait::PhysicsStep;
-        h.promise().mark = detail::CurrentPhysicsStep();
-    }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().Ask(EWait::PhysicsStep); }
     void await_resume() const noexcept {}
 };
 
@@ -124,8 +114,7 @@ struct WaitRoutine {
     RoutineHandle routine;
     bool await_ready() const noexcept { return !routine; }
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = EWait::Routine;
-        h.promise().mark = detail::CurrentFrame();
+        h.promise().Ask(EWait::Routine);
         h.promise().waitFor = routine.id;
     }
     void await_resume() const noexcept {}

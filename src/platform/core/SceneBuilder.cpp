@@ -137,20 +137,19 @@ GameObject* SceneBuilder::StageEntry(const nlohmann::json& entry, LoadContext& c
             ctx.Fail("refused template name \"" + tname + "\": a name is not a path");
             return nullptr;
         }
-        std::shared_ptr<Template> tpl = Resources::Load<Template>(tname);
+        auto tpl = Resources::Load<Template>(tname);
         if (!tpl) {
-            std::string why;
-            Template::Load(tname, &why);
-            ctx.Fail("unknown template \"" + tname + "\" (" + why + ")");
+            ctx.Fail("unknown template \"" + tname + "\" (" + tpl.error() + ")");
             return nullptr;
         }
         // The template's own references resolve inside its own file.
         LoadContext inner;
-        inner.file = tpl->file;
-        go = StageEntry(tpl->data, inner, out, parent, std::string(), depth + 1);
+        inner.file = (*tpl)->file;
+        go = StageEntry((*tpl)->data, inner, out, parent, std::string(), depth + 1);
         if (!go || !inner.ResolveAll()) {
-            ctx.error = inner.error.empty() ? ctx.error : inner.error;
-            if (ctx.error.empty())
+            if (inner.failed())
+                ctx.Fail(inner.failure());
+            else
                 ctx.Fail("template \"" + tname + "\" failed to load");
             return nullptr;
         }
@@ -217,17 +216,22 @@ GameObject* SceneBuilder::StageEntry(const nlohmann::json& entry, LoadContext& c
     return go;
 }
 
-bool SceneBuilder::Stage(const nlohmann::json& entries, LoadContext& ctx, StagedTree& out) {
-    if (!entries.is_array())
-        return ctx.Fail("\"objects\" must be a list");
+Loaded<StagedTree> SceneBuilder::Stage(const nlohmann::json& entries, LoadContext& ctx) {
+    if (!entries.is_array()) {
+        ctx.Fail("\"objects\" must be a list");
+        return ctx.failure();
+    }
+    StagedTree out;
     for (const nlohmann::json& e : entries) {
         ctx.objectPath.clear();
         if (!StageEntry(e, ctx, out, nullptr, std::string(), 0))
-            return false;
+            return ctx.failure();
     }
     ctx.objectPath.clear();
     ctx.field.clear();
-    return ctx.ResolveAll();
+    if (!ctx.ResolveAll())
+        return ctx.failure();
+    return out;
 }
 
 void SceneBuilder::Commit(Engine& engine, StagedTree& tree, Transform* parent, const glm::vec3* position, const glm::quat* rotation) {
@@ -251,13 +255,13 @@ GameObject* SceneBuilder::FromTemplate(Engine& engine, const Template& source, T
                                        const glm::quat* rotation) {
     LoadContext ctx;
     ctx.file = source.file;
-    StagedTree tree;
-    if (!Stage(nlohmann::json::array({source.data}), ctx, tree) || tree.roots.empty()) {
-        Log::Error(ctx.error.empty() ? "Template " + source.name + " is empty" : ctx.error);
+    auto tree = Stage(nlohmann::json::array({source.data}), ctx);
+    if (!tree) {
+        Log::Error(tree.error());
         return nullptr;
     }
-    GameObject* root = tree.roots.front();
-    Commit(engine, tree, parent, position, rotation);
+    GameObject* root = tree->roots.front();
+    Commit(engine, *tree, parent, position, rotation);
     return root;
 }
 
@@ -325,14 +329,14 @@ GameObject* SceneBuilder::Copy(Engine& engine, const GameObject& original, Trans
     nlohmann::json entry = Serialize(original);
     LoadContext ctx;
     ctx.file = "copy of " + original.name();
-    StagedTree tree;
-    if (!Stage(nlohmann::json::array({entry}), ctx, tree) || tree.roots.empty()) {
-        Log::Error(ctx.error);
+    auto tree = Stage(nlohmann::json::array({entry}), ctx);
+    if (!tree) {
+        Log::Error(tree.error());
         return nullptr;
     }
-    GameObject* root = tree.roots.front();
+    GameObject* root = tree->roots.front();
     root->name(original.name() + "(Clone)");
-    Commit(engine, tree, parent, position, rotation);
+    Commit(engine, *tree, parent, position, rotation);
     if (!position && !parent)
         root->transform().SetPositionAndRotation(original.transform().position(), original.transform().rotation());
     return root;

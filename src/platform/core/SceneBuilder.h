@@ -2,7 +2,9 @@
 // Builds object trees from scene-file JSON (scenes, templates, copies of live objects)
 // and writes them back. Trees are built "staged": fully made and checked before any
 // hook runs, so a bad file never leaves a half-built scene behind.
-#include <nlohmann/json.hpp>
+#include "platform/base/Loaded.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -27,8 +29,9 @@ struct StagedTree {
 
 class SceneBuilder {
 public:
-    // Stages the objects of a list of object entries. False with ctx.error set.
-    static bool Stage(const nlohmann::json& entries, LoadContext& ctx, StagedTree& out);
+    // Stages the objects of a list of object entries, read as ctx.file; ctx keeps the
+    // objects by reference path.
+    static Loaded<StagedTree> Stage(const nlohmann::json& entries, LoadContext& ctx);
     // Hands a staged tree to the engine and runs the creation and enable hooks.
     static void Commit(Engine& engine, StagedTree& tree, Transform* parent, const glm::vec3* position, const glm::quat* rotation);
 

@@ -6,38 +6,29 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneBuilder.h"
 
+#include <nlohmann/json.hpp>
 
 namespace fen {
 
 Scenes::Scenes(Engine& engine) : m_Engine(engine) {}
 Scenes::~Scenes() = default;
 
-bool Scenes::StageJson(const std::string& file, const nlohmann::json& j, StagedTree& out, std::string& error) {
+Loaded<StagedTree> Scenes::StageJson(const std::string& file, const nlohmann::json& j) {
+    if (!j.is_object() || !j.contains("objects"))
+        return LoadError{file + ": a scene file needs an \"objects\" list"};
     LoadContext ctx;
     ctx.file = file;
-    if (!j.is_object() || !j.contains("objects")) {
-        error = file + ": a scene file needs an \"objects\" list";
-        return false;
-    }
-    if (!SceneBuilder::Stage(j["objects"], ctx, out)) {
-        error = ctx.error;
-        out.objects.clear();
-        out.roots.clear();
-        return false;
-    }
-    return true;
+    return SceneBuilder::Stage(j["objects"], ctx);
 }
 
-bool Scenes::StageFile(const std::string& name, StagedTree& out, std::string& error) {
-    auto path = Resources::PathOf("scenes", name, ".json", &error);
+Loaded<StagedTree> Scenes::StageFile(const std::string& name) {
+    auto path = Resources::PathOf("scenes", name, ".json");
     if (!path)
-        return false;
-    auto j = Resources::LoadJsonFile(*path, error);
-    if (!j) {
-        error = "Scene \"" + name + "\" not loaded: " + error;
-        return false;
-    }
-    return StageJson(path->string(), *j, out, error);
+        return path.failure();
+    auto j = Resources::LoadJsonFile(*path);
+    if (!j)
+        return LoadError{"Scene \"" + name + "\" not loaded: " + j.error()};
+    return StageJson(path->string(), *j);
 }
 
 void Scenes::Switch(const std::string& name, StagedTree& staged) {
@@ -62,30 +53,24 @@ std::shared_ptr<AsyncLoad> Scenes::LoadSceneAsync(const std::string& name) {
 }
 
 bool Scenes::LoadNow(const std::string& name) {
-    StagedTree staged;
-    std::string error;
-    if (!StageFile(name, staged, error)) {
-        Log::Error(error);
+    auto staged = StageFile(name);
+    if (!staged) {
+        Log::Error(staged.error());
         return false;
     }
-    Switch(name, staged);
+    Switch(name, *staged);
     return true;
 }
 
 bool Scenes::LoadFromJson(const std::string& name, const std::string& json) {
-    StagedTree staged;
     std::string file = "<" + name + ">";
-    std::string error;
     nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-    if (j.is_discarded())
-        error = file + ": malformed JSON";
-    else
-        StageJson(file, j, staged, error);
-    if (!error.empty()) {
-        Log::Error(error);
+    auto staged = j.is_discarded() ? Loaded<StagedTree>(LoadError{file + ": malformed JSON"}) : StageJson(file, j);
+    if (!staged) {
+        Log::Error(staged.error());
         return false;
     }
-    Switch(name, staged);
+    Switch(name, *staged);
     return true;
 }
 
@@ -100,16 +85,15 @@ void Scenes::ApplyPending() {
     ops.swap(m_Async);
     for (auto& op : ops) {
         if (!op->m_Staged) {
-            op->m_Staged = std::make_unique<StagedTree>();
-            std::string error;
-            if (!StageFile(op->m_Scene, *op->m_Staged, error)) {
-                Log::Error(error);
+            auto staged = StageFile(op->m_Scene);
+            if (!staged) {
+                Log::Error(staged.error());
                 op->m_Failed = true;
                 op->m_Done = true;
                 op->m_Progress = 1.0f;
-                op->m_Staged.reset();
                 continue;
             }
+            op->m_Staged = std::make_unique<StagedTree>(std::move(*staged));
             op->m_Progress = 0.9f;
             m_Async.push_back(op);
         } else if (op->allowSceneActivation) {

@@ -1,6 +1,8 @@
 #pragma once
 // Scene loading by name from content/scenes: synchronous (takes effect at the end of
 // the frame) and asynchronous (completes in a later frame, with progress).
+#include "platform/base/Loaded.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
@@ -50,8 +52,8 @@ public:
     void ApplyPending();
 
 private:
-    bool StageFile(const std::string& name, StagedTree& out, std::string& error);
-    bool StageJson(const std::string& file, const nlohmann::json& j, StagedTree& out, std::string& error);
+    Loaded<StagedTree> StageFile(const std::string& name);
+    Loaded<StagedTree> StageJson(const std::string& file, const nlohmann::json& j);
     void Switch(const std::string& name, StagedTree& staged);
 
     Engine& m_Engine;

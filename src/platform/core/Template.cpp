@@ -1,27 +1,19 @@
 #include "platform/core/Template.h"
 
-#include "platform/base/Log.h"
+#include "platform/core/Resources.h"
 
 namespace fen {
 
-std::shared_ptr<Template> Template::Load(const std::string& name, std::string* error) {
-    auto fail = [&](const std::string& reason) -> std::shared_ptr<Template> {
-        if (error)
-            *error = reason;
-        else
-            Log::Error("Template \"" + name + "\" not loaded: " + reason);
-        return nullptr;
-    };
-    std::string reason;
+Loaded<std::shared_ptr<Template>> Template::Load(const std::string& name) {
     // Refuses paths, and symbolic links that lead out of the templates folder.
-    auto path = Resources::PathOf("templates", name, ".json", &reason);
+    auto path = Resources::PathOf("templates", name, ".json");
     if (!path)
-        return fail(reason);
-    auto j = Resources::LoadJsonFile(*path, reason);
+        return path.failure();
+    auto j = Resources::LoadJsonFile(*path);
     if (!j)
-        return fail(reason);
+        return j.failure();
     if (!j->is_object())
-        return fail(path->string() + ": the file must hold one object");
+        return LoadError{path->string() + ": the file must hold one object"};
     auto t = std::make_shared<Template>();
     t->name = name;
     t->file = path->string();

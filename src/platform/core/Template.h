@@ -1,6 +1,8 @@
 #pragma once
 // A copyable object tree stored as JSON under content/templates (ducks, effects, the HUD).
-#include "platform/core/Resources.h"
+// Components name one through a TemplateRef (platform/core/AssetRef.h).
+#include "platform/base/Loaded.h"
+#include "platform/core/AssetRef.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,12 +17,10 @@ public:
     std::string file;
     nlohmann::json data; // one object entry, in the scene-file object format
 
-    // Loads content/templates/<name>.json; null when it is missing or malformed, with the
-    // reason in *error, or logged once when error is null.
-    static std::shared_ptr<Template> Load(const std::string& name, std::string* error = nullptr);
+    // Reads content/templates/<name>.json; fails when the name is refused or the file is
+    // missing, malformed or not one object.
+    static Loaded<std::shared_ptr<Template>> Load(const std::string& name);
     static std::shared_ptr<Template> FromJson(std::string name, nlohmann::json data);
 };
-
-using TemplateRef = AssetRef<Template>;
 
 } // namespace fen

@@ -31,11 +31,4 @@ int frameCount() { return static_cast<int>(T().frameCount); }
 bool inPhysicsStep() { return T().inPhysicsStep; }
 } // namespace Time
 
-namespace detail {
-std::uint64_t CurrentFrame() { return T().frameCount; }
-std::uint64_t CurrentPhysicsStep() { return T().physicsStepCount; }
-double CurrentGameTime() { return T().time; }
-double CurrentRealTime() { return T().unscaledTime; }
-} // namespace detail
-
 } // namespace fen

@@ -14,14 +14,17 @@ struct TimeState {
     float timeScale = 1.0f;
     double time = 0.0;               // scaled game time since start
     double unscaledTime = 0.0;       // wall-clock seconds the loop has been fed
+    double heldTime = 0.0;           // of those, the seconds the simulation was held
     double timeAtLevelLoad = 0.0;
     double fixedTime = 0.0;
     std::uint64_t frameCount = 0;
     std::uint64_t physicsStepCount = 0;
     bool inPhysicsStep = false;
-    // The last frames' scaled times, averaged into smoothDeltaTime.
+    // The last frames' scaled times, averaged into smoothDeltaTime; frames the simulation
+    // was held for are not among them.
     static constexpr int kSmoothFrames = 4;
     float recent[kSmoothFrames] = {0, 0, 0, 0};
+    std::uint64_t simulatedFrames = 0;
 };
 
 namespace Time {

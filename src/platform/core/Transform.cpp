@@ -16,11 +16,14 @@ std::uint64_t g_VersionCounter = 1;
 
 std::uint64_t Transform::LatestVersion() { return g_VersionCounter; }
 
+// A marked transform's children are all marked (reading a pose clears the parents
+// first), so the walk skips them; every edit still draws a new version for itself.
 void Transform::MarkDirty() {
     m_Dirty = true;
     m_WorldVersion = ++g_VersionCounter;
     for (Transform* c : m_Children)
-        c->MarkDirty();
+        if (!c->m_Dirty)
+            c->MarkDirty();
 }
 
 void Transform::localPosition(const glm::vec3& v) {
@@ -125,7 +128,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     glm::vec3 pos = position();
     glm::quat rot = rotation();
     glm::vec3 scale = lossyScale();
-    Engine* engine = Engine::Current();
+    Engine* engine = gameObject().engine();
     bool wasRoot = m_Parent == nullptr;
     Detach();
     m_Parent = parent;
@@ -141,7 +144,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         m_LocalPosition = parent ? parent->InverseTransformPoint(pos) : pos;
     }
     MarkDirty();
-    gameObject().RefreshActive(parent ? parent->gameObject().activeInHierarchy() : gameObject().m_Live);
+    gameObject().RefreshActive(parent ? parent->gameObject().activeInHierarchy() : gameObject().m_InScene);
 }
 
 Transform& Transform::root() {

@@ -74,8 +74,14 @@ public:
     void SetSiblingIndex(int index);
 
     // Bumped whenever this transform's world pose changes (also through a parent), so
-    // systems can sync objects moved by code.
-    std::uint64_t worldVersion() const { return m_WorldVersion; }
+    // systems can sync objects moved by code. Reading it brings the world pose up to
+    // date: marking stops at a subtree that is still marked, which is only right while
+    // nobody has read a version from it since it was marked.
+    std::uint64_t worldVersion() const {
+        if (m_Dirty)
+            localToWorldMatrix();
+        return m_WorldVersion;
+    }
     // The newest version handed out to any transform: unchanged means nothing moved.
     static std::uint64_t LatestVersion();
 

@@ -6,15 +6,6 @@
 
 namespace fen::Math {
 
-float Clamp(float value, float min, float max)
-{
-    if (value < min)
-        return min;
-    if (value > max)
-        return max;
-    return value;
-}
-
 int Clamp(int value, int min, int max)
 {
     if (value < min)
@@ -22,11 +13,6 @@ int Clamp(int value, int min, int max)
     if (value > max)
         return max;
     return value;
-}
-
-float Clamp01(float value)
-{
-    return Clamp(value, 0.0f, 1.0f);
 }
 
 float Lerp(float a, float b, float t)

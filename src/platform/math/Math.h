@@ -15,9 +15,7 @@ inline constexpr float Rad2Deg = 180.0f / Pi;
 inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-float Clamp(float value, float min, float max);
 int Clamp(int value, int min, int max);
-float Clamp01(float value);
 
 float Lerp(float a, float b, float t);
 float LerpUnclamped(float a, float b, float t);
@@ -61,5 +59,20 @@ int CeilToInt(float value);
 bool Approximately(float a, float b);
 // +1 for zero and above, -1 below.
 float Sign(float value);
+
+// Hot in per-frame code: defined here so calls inline.
+inline float Clamp(float value, float min, float max)
+{
+    if (value < min)
+        return min;
+    if (value > max)
+        return max;
+    return value;
+}
+
+inline float Clamp01(float value)
+{
+    return Clamp(value, 0.0f, 1.0f);
+}
 
 } // namespace fen::Math

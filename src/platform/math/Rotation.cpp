@@ -25,11 +25,6 @@ float WrapDegrees(double degrees)
 
 } // namespace
 
-glm::quat Identity()
-{
-    return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-}
-
 glm::quat Euler(float x, float y, float z)
 {
     glm::quat qx = AngleAxis(x, Vec::Right);
@@ -94,19 +89,6 @@ void ToAngleAxis(const glm::quat& q, float& degrees, glm::vec3& axis)
         axis = glm::vec3(n.x, n.y, n.z) / s;
 }
 
-glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up)
-{
-    glm::vec3 f = Vec::Normalize(forward);
-    if (f == glm::vec3(0.0f))
-        return Identity();
-    glm::vec3 right = Vec::Cross(up, f);
-    if (Vec::SqrMagnitude(right) < 1e-12f)
-        return FromToRotation(Vec::Forward, f);
-    right = glm::normalize(right);
-    glm::vec3 trueUp = Vec::Cross(f, right);
-    return Normalize(glm::quat_cast(glm::mat3(right, trueUp, f)));
-}
-
 glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to)
 {
     glm::vec3 a = Vec::Normalize(from);
@@ -125,46 +107,9 @@ glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to)
     return Normalize(glm::quat(1.0f + d, c.x, c.y, c.z));
 }
 
-glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t)
-{
-    return SlerpUnclamped(a, b, Math::Clamp01(t));
-}
-
-glm::quat SlerpUnclamped(const glm::quat& a, const glm::quat& b, float t)
-{
-    // Exact ends: a factor of 0 keeps a (paused frames), 1 applies b.
-    if (t == 0.0f)
-        return a;
-    if (t == 1.0f)
-        return b;
-    glm::quat end = b;
-    float cosTheta = Dot(a, b);
-    if (cosTheta < 0.0f) {
-        end = -b;
-        cosTheta = -cosTheta;
-    }
-    if (cosTheta > 1.0f - 1e-6f)
-        return LerpUnclamped(a, end, t);
-    float theta = std::acos(std::min(cosTheta, 1.0f));
-    float sinTheta = std::sin(theta);
-    float wa = std::sin((1.0f - t) * theta) / sinTheta;
-    float wb = std::sin(t * theta) / sinTheta;
-    return Normalize(a * wa + end * wb);
-}
-
 glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t)
 {
     return LerpUnclamped(a, b, Math::Clamp01(t));
-}
-
-glm::quat LerpUnclamped(const glm::quat& a, const glm::quat& b, float t)
-{
-    if (t == 0.0f)
-        return a;
-    if (t == 1.0f)
-        return b;
-    glm::quat end = Dot(a, b) < 0.0f ? -b : b;
-    return Normalize(a * (1.0f - t) + end * t);
 }
 
 glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees)
@@ -185,22 +130,9 @@ float Angle(const glm::quat& a, const glm::quat& b)
     return 2.0f * std::acos(d) * Math::Rad2Deg;
 }
 
-float Dot(const glm::quat& a, const glm::quat& b)
-{
-    return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 glm::quat Inverse(const glm::quat& q)
 {
     return glm::inverse(q);
-}
-
-glm::quat Normalize(const glm::quat& q)
-{
-    float length = std::sqrt(Dot(q, q));
-    if (length < 1e-12f)
-        return Identity();
-    return glm::quat(q.w / length, q.x / length, q.y / length, q.z / length);
 }
 
 } // namespace fen::Rot

@@ -7,24 +7,9 @@
 
 namespace fen::Vec {
 
-float Dot(const glm::vec3& a, const glm::vec3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 float Dot(const glm::vec2& a, const glm::vec2& b)
 {
     return a.x * b.x + a.y * b.y;
-}
-
-glm::vec3 Cross(const glm::vec3& a, const glm::vec3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-float Magnitude(const glm::vec3& v)
-{
-    return std::sqrt(SqrMagnitude(v));
 }
 
 float Magnitude(const glm::vec2& v)
@@ -32,30 +17,14 @@ float Magnitude(const glm::vec2& v)
     return std::sqrt(SqrMagnitude(v));
 }
 
-float SqrMagnitude(const glm::vec3& v)
-{
-    return Dot(v, v);
-}
-
 float SqrMagnitude(const glm::vec2& v)
 {
     return Dot(v, v);
 }
 
-float Distance(const glm::vec3& a, const glm::vec3& b)
-{
-    return Magnitude(a - b);
-}
-
 float Distance(const glm::vec2& a, const glm::vec2& b)
 {
     return Magnitude(a - b);
-}
-
-glm::vec3 Normalize(const glm::vec3& v)
-{
-    float length = Magnitude(v);
-    return length > NormalizeEpsilon ? v / length : glm::vec3(0.0f);
 }
 
 glm::vec2 Normalize(const glm::vec2& v)
@@ -132,15 +101,6 @@ glm::vec3 SlerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t)
     axis = glm::normalize(axis);
     glm::vec3 dir = glm::angleAxis(angle * t, axis) * dirA;
     return dir * length;
-}
-
-glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistance)
-{
-    glm::vec3 diff = target - current;
-    float sqr = SqrMagnitude(diff);
-    if (sqr == 0.0f || (maxDistance >= 0.0f && sqr <= maxDistance * maxDistance))
-        return target;
-    return current + diff / std::sqrt(sqr) * maxDistance;
 }
 
 glm::vec2 MoveTowards(const glm::vec2& current, const glm::vec2& target, float maxDistance)

@@ -4,6 +4,8 @@
 // 1e-5 or less normalises to zero and counts as zero for angles.
 #include "platform/math/MathTypes.h"
 
+#include <cmath>
+
 namespace fen::Vec {
 
 inline constexpr glm::vec3 Zero{0.0f, 0.0f, 0.0f};
@@ -59,4 +61,44 @@ float Angle(const glm::vec3& a, const glm::vec3& b);
 // about Up is +90).
 float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis);
 
+// Called for every moving object every frame: defined here so calls inline.
+inline float Dot(const glm::vec3& a, const glm::vec3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+inline glm::vec3 Cross(const glm::vec3& a, const glm::vec3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+inline float SqrMagnitude(const glm::vec3& v)
+{
+    return Dot(v, v);
+}
+
+inline float Magnitude(const glm::vec3& v)
+{
+    return std::sqrt(SqrMagnitude(v));
+}
+
+inline float Distance(const glm::vec3& a, const glm::vec3& b)
+{
+    return Magnitude(a - b);
+}
+
+inline glm::vec3 Normalize(const glm::vec3& v)
+{
+    float length = Magnitude(v);
+    return length > NormalizeEpsilon ? v / length : glm::vec3(0.0f);
+}
+
+inline glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistance)
+{
+    glm::vec3 diff = target - current;
+    float sqr = SqrMagnitude(diff);
+    if (sqr == 0.0f || (maxDistance >= 0.0f && sqr <= maxDistance * maxDistance))
+        return target;
+    return current + diff / std::sqrt(sqr) * maxDistance;
+}
 } // namespace fen::Vec

@@ -43,8 +43,7 @@ Bounds Collider::bounds() const {
 }
 
 void Collider::OnEnable() {
-    if (PhysicsSystem* system = PhysicsSystem::Get())
-        system->Register(*this);
+    PhysicsSystem::Get(engine()).Register(*this);
 }
 
 void Collider::OnDisable() {

@@ -21,7 +21,7 @@ MeshPtr MeshOfFilter(const GameObject& object) {
             return nullptr;
         SaveContext ctx;
         const nlohmann::json name = field->write(static_cast<const Component*>(c.get()), ctx);
-        return name.is_string() ? Resources::Load<Mesh>(name.get<std::string>()) : nullptr;
+        return name.is_string() ? Resources::Load<Mesh>(name.get<std::string>()).ValueOr(nullptr) : nullptr;
     }
     return nullptr;
 }

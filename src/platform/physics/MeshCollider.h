@@ -2,7 +2,7 @@
 // A collider from a mesh: its triangles (one-sided: back faces are never hit), or with
 // the convex flag its convex hull (which moving bodies need). Hits on a non-convex mesh
 // report the triangle index over all sub-meshes in sub-mesh order.
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 #include "platform/physics/Collider.h"
 
 namespace fen {

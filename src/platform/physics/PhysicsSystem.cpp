@@ -36,13 +36,15 @@ PhysicsSystem::~PhysicsSystem() {
         b->m_Physics = nullptr;
 }
 
+PhysicsSystem& PhysicsSystem::Get(Engine& engine) {
+    if (PhysicsSystem* w = engine.GetSystem<PhysicsSystem>())
+        return *w;
+    return *engine.AddSystem<PhysicsSystem>();
+}
+
 PhysicsSystem* PhysicsSystem::Get() {
     Engine* engine = Engine::Current();
-    if (!engine)
-        return nullptr;
-    if (PhysicsSystem* w = engine->GetSystem<PhysicsSystem>())
-        return w;
-    return engine->AddSystem<PhysicsSystem>();
+    return engine ? &Get(*engine) : nullptr;
 }
 
 Collider* PhysicsSystem::ColliderFor(ColliderId id) const { return static_cast<Collider*>(m_Bullet.UserOf(id)); }
@@ -214,7 +216,10 @@ void PhysicsSystem::WriteBack() {
         glm::quat q;
         m_Bullet.BodyPose(b->m_Id, p, q);
         Transform& t = b->transform();
-        t.SetPositionAndRotation(p, q);
+        // A resting body hands back the pose it had: setting it again would count as a
+        // move for everything that follows the transform (colliders, what is drawn).
+        if (t.parent() || t.localPosition() != p || t.localRotation() != glm::normalize(q))
+            t.SetPositionAndRotation(p, q);
         b->m_SyncedVersion = t.worldVersion();
         wrote = true;
     }

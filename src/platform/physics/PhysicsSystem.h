@@ -25,7 +25,9 @@ public:
     PhysicsSystem();
     ~PhysicsSystem() override;
 
-    // The running engine's world, added on first use; null without an engine.
+    // The engine's world, added on first use.
+    static PhysicsSystem& Get(Engine& engine);
+    // The same for the running engine, for callers with no object at hand; null without one.
     static PhysicsSystem* Get();
 
     BulletWorld& bullet() { return m_Bullet; }

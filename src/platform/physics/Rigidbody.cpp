@@ -39,8 +39,7 @@ float Rigidbody::CheckedMass() {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsSystem* system = PhysicsSystem::Get())
-        system->Register(*this);
+    PhysicsSystem::Get(engine()).Register(*this);
 }
 
 void Rigidbody::OnDisable() {

@@ -4,7 +4,7 @@
 // collider and renderer on the object read the same data.
 #include "platform/assets/TerrainData.h"
 #include "platform/core/Component.h"
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A heightfield collider from terrain data; without data of its own it uses the
 // Terrain component on its object.
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 #include "platform/physics/Collider.h"
 
 namespace fen {

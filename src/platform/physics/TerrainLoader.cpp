@@ -103,10 +103,12 @@ bool TerrainLoader::FromJson(const nlohmann::json& in, TerrainData& out, std::st
 
 TerrainDataPtr TerrainLoader::Load(const std::string& name) {
     auto path = Resources::PathOf("terrains", name, ".json");
-    if (!path)
+    if (!path) {
+        Log::Error(path.error());
         return nullptr;
-    std::string error;
-    auto json = Resources::LoadJsonFile(*path, error);
+    }
+    auto json = Resources::LoadJsonFile(*path);
+    std::string error = json.error();
     auto data = std::make_shared<TerrainData>();
     if (!json || !FromJson(*json, *data, error)) {
         Log::Error("Terrain data \"" + name + "\": " + error);

@@ -2,7 +2,7 @@
 
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
-#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSystem.h"
 
 namespace fen {
 
@@ -19,7 +19,7 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
 
 Camera* Camera::main() {
     Camera* best = nullptr;
-    for (Camera* c : RenderRegistry<Camera>::All()) {
+    for (Camera* c : allCameras()) {
         if (!c->isActiveAndEnabled())
             continue;
         if (c->gameObject().CompareTag("MainCamera"))
@@ -30,7 +30,11 @@ Camera* Camera::main() {
     return best;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return RenderRegistry<Camera>::All(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    static const std::vector<Camera*> none;
+    RenderSystem* render = RenderSystem::Current();
+    return render ? render->Enabled<Camera>() : none;
+}
 
 CameraView Camera::View() const {
     CameraView v;
@@ -47,8 +51,8 @@ CameraView Camera::View() const {
     return v;
 }
 
-void Camera::OnEnable() { RenderRegistry<Camera>::Add(this); }
-void Camera::OnDisable() { RenderRegistry<Camera>::Remove(this); }
-Camera::~Camera() { RenderRegistry<Camera>::Remove(this); }
+void Camera::OnEnable() { RenderSystem::Join(*this); }
+void Camera::OnDisable() { RenderSystem::Leave(*this); }
+Camera::~Camera() { RenderSystem::Leave(*this); }
 
 } // namespace fen

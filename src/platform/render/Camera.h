@@ -26,7 +26,8 @@ public:
 
     static void Reflect(TypeBuilder<Camera>& t);
 
-    // The camera tagged "MainCamera", else the enabled camera with the lowest depth; or null.
+    // Of the running engine: the camera tagged "MainCamera", else the enabled camera with
+    // the lowest depth; or null.
     static Camera* main();
     static const std::vector<Camera*>& allCameras();
 

@@ -150,6 +150,11 @@ void GlRenderBackend::Render(const RenderFrame& frame, int width, int height) {
     }
 }
 
+void GlRenderBackend::Finish() {
+    if (m_Ready)
+        glFinish();
+}
+
 void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& cam, int width, int height) {
     int vx = static_cast<int>(cam.viewport.x * static_cast<float>(width));
     int vy = static_cast<int>(cam.viewport.y * static_cast<float>(height));
@@ -305,9 +310,9 @@ void GlRenderBackend::DrawOpaque(const RenderFrame&, const CameraPass& pass) {
         const GlMesh* mesh = m_Resources.GetMesh(b.first->mesh);
         if (!mesh)
             continue;
-        if (b.first->material.get() != lastMaterial) {
+        if (b.first->material != lastMaterial) {
             SetMaterial(*program, *b.first->material);
-            lastMaterial = b.first->material.get();
+            lastMaterial = b.first->material;
         }
         glBindVertexArray(mesh->vao);
         if (batching) {

@@ -26,6 +26,7 @@ public:
     void Render(const RenderFrame& frame, int width, int height) override;
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
     bool hasPixels() const override { return m_Width > 0; }
+    void Finish() override;
     // Copies the last frame onto the default framebuffer (the window), scaled to its size.
     void Present(int windowWidth, int windowHeight);
     // Fonts for UI text; the shared library by default.

@@ -108,14 +108,14 @@ void GlResources::Upload(GlMesh& out, const fen::Mesh& mesh, GLuint instanceVbo)
     glBindVertexArray(0);
 }
 
-const GlMesh* GlResources::GetMesh(const MeshPtr& mesh) {
+const GlMesh* GlResources::GetMesh(const Mesh* mesh) {
     if (!mesh)
         return nullptr;
-    GlMesh& m = m_Meshes[mesh.get()];
+    GlMesh& m = m_Meshes[mesh];
     auto src = m.source.lock();
-    if (m.vao == 0 || src.get() != mesh.get() || m.version != mesh->version) {
+    if (m.vao == 0 || src.get() != mesh || m.version != mesh->version) {
         Upload(m, *mesh, m_InstanceVbo);
-        m.source = mesh;
+        m.source = mesh->weak_from_this();
         m.version = mesh->version;
     }
     return &m;

@@ -18,7 +18,7 @@ struct GlMesh {
         size_t offset = 0; // bytes into the index buffer
     };
     std::vector<Range> subMeshes;
-    std::weak_ptr<Mesh> source;
+    std::weak_ptr<const Mesh> source;
     std::uint32_t version = 0;
     size_t vertexCount = 0;
 };
@@ -32,7 +32,7 @@ public:
 
     void Init();
     // Mesh with instance attributes (model matrix at locations 4..7) bound to the shared instance buffer.
-    const GlMesh* GetMesh(const MeshPtr& mesh);
+    const GlMesh* GetMesh(const Mesh* mesh);
     // GL name of the texture; the white texture for null.
     GLuint TextureId(const TexturePtr& texture);
     GLuint white() const { return m_White; }

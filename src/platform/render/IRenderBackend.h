@@ -16,6 +16,8 @@ public:
     // The last frame's pixels, RGBA rows from the top; false when there are none.
     virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
     virtual bool hasPixels() const = 0;
+    // Waits until the frames handed over are drawn.
+    virtual void Finish() {}
 
     const RenderStats& stats() const { return m_Stats; }
     // Opaque items sharing mesh, sub-mesh and material are drawn instanced, in one call.

@@ -2,7 +2,7 @@
 
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
-#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSystem.h"
 
 namespace fen {
 
@@ -28,8 +28,8 @@ LightData Light::Data() const {
     return d;
 }
 
-void Light::OnEnable() { RenderRegistry<Light>::Add(this); }
-void Light::OnDisable() { RenderRegistry<Light>::Remove(this); }
-Light::~Light() { RenderRegistry<Light>::Remove(this); }
+void Light::OnEnable() { RenderSystem::Join(*this); }
+void Light::OnDisable() { RenderSystem::Leave(*this); }
+Light::~Light() { RenderSystem::Leave(*this); }
 
 } // namespace fen

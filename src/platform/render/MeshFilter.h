@@ -3,7 +3,7 @@
 // (mesh()), which it may then edit (a decal writes its quad's texture coordinates).
 #include "platform/assets/Mesh.h"
 #include "platform/core/Component.h"
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 
 namespace fen {
 
@@ -19,7 +19,9 @@ public:
     // This filter's own mesh, copied from the shared one on first use.
     MeshPtr mesh();
     void mesh(MeshPtr value);
-    MeshPtr sharedMesh() const { return m_Own ? m_Own : meshAsset.asset; }
+    MeshPtr sharedMesh() const { return drawnMesh(); }
+    // The mesh shown (own copy or shared), without copying the pointer.
+    const MeshPtr& drawnMesh() const { return m_Own ? m_Own : meshAsset.asset; }
     void sharedMesh(MeshPtr value);
 
 private:

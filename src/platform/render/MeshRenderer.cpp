@@ -4,7 +4,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/RenderAssets.h"
-#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSystem.h"
 
 #include <algorithm>
 
@@ -48,13 +48,32 @@ MaterialPtr MeshRenderer::MaterialFor(int subMesh) const {
     return materials[i].asset ? materials[i].asset : RenderAssets::Shared().PlaceholderMaterial();
 }
 
+const Material* MeshRenderer::DrawnMaterial(int subMesh) const {
+    if (!materials.empty()) {
+        size_t i = std::min(static_cast<size_t>(std::max(subMesh, 0)), materials.size() - 1);
+        if (const Material* m = materials[i].asset.get())
+            return m;
+    }
+    return RenderAssets::Shared().PlaceholderMaterial().get();
+}
+
+MeshFilter* MeshRenderer::filter() const {
+    // A filter being destroyed is already gone for GetComponent; the cache agrees.
+    MeshFilter* f = m_Filter.Get();
+    if (f && !f->destroying())
+        return f;
+    f = GetComponent<MeshFilter>();
+    m_Filter = f;
+    return f;
+}
+
 Bounds MeshRenderer::bounds() const {
     Bounds b;
     b.center = transform().position();
     if (!isActiveAndEnabled())
         return b;
-    MeshFilter* filter = GetComponent<MeshFilter>();
-    MeshPtr mesh = filter ? filter->sharedMesh() : nullptr;
+    MeshFilter* f = filter();
+    const Mesh* mesh = f ? f->drawnMesh().get() : nullptr;
     if (!mesh || mesh->vertices.empty())
         return b;
     glm::vec3 lo, hi;
@@ -74,8 +93,8 @@ Bounds MeshRenderer::bounds() const {
     return b;
 }
 
-void MeshRenderer::OnEnable() { RenderRegistry<MeshRenderer>::Add(this); }
-void MeshRenderer::OnDisable() { RenderRegistry<MeshRenderer>::Remove(this); }
-MeshRenderer::~MeshRenderer() { RenderRegistry<MeshRenderer>::Remove(this); }
+void MeshRenderer::OnEnable() { RenderSystem::Join(*this); }
+void MeshRenderer::OnDisable() { RenderSystem::Leave(*this); }
+MeshRenderer::~MeshRenderer() { RenderSystem::Leave(*this); }
 
 } // namespace fen

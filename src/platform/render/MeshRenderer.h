@@ -3,7 +3,8 @@
 // repeats for sub-meshes beyond the list). Materials are shared by identity until
 // code asks for its own instance (material()).
 #include "platform/core/Component.h"
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
+#include "platform/core/Handle.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
 #include "platform/render/Material.h"
@@ -30,6 +31,10 @@ public:
     MaterialPtr material();
     // Material drawn for a sub-mesh; the magenta placeholder when there is none.
     MaterialPtr MaterialFor(int subMesh) const;
+    // The same, as a plain pointer the renderer's list keeps alive (no count traffic).
+    const Material* DrawnMaterial(int subMesh) const;
+    // The object's mesh filter, looked up once and again only after it went; or null.
+    MeshFilter* filter() const;
 
     // World-space box around the mesh; empty (zero size at the object's position)
     // when the renderer is disabled or its object inactive, or it has no mesh.
@@ -41,6 +46,7 @@ public:
 
 private:
     bool m_OwnMaterial = false;
+    mutable Handle<MeshFilter> m_Filter;
 };
 
 } // namespace fen

@@ -8,6 +8,8 @@ namespace fen {
 
 void NullRenderBackend::Render(const RenderFrame& frame, int width, int height) {
     m_Stats = RenderStats{};
+    if (!planning)
+        return;
     RenderQueue::SortCameras(frame, m_Cameras);
     for (const CameraView* cam : m_Cameras) {
         float aspect = (width * cam->viewport.z) / std::max(1.0f, height * cam->viewport.w);

@@ -3,7 +3,10 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace fen {
 
@@ -51,6 +54,12 @@ void ParticleSystem::Play() {
     m_Emitter.Play();
 }
 
+float ParticleSystem::playLength() const {
+    if (loop)
+        return std::numeric_limits<float>::infinity();
+    return std::max(duration, 0.0f) + std::max(startLifetime, 0.0f);
+}
+
 void ParticleSystem::Stop() { m_Emitter.Stop(); }
 void ParticleSystem::Clear() { m_Emitter.Clear(); }
 
@@ -65,19 +74,19 @@ void ParticleSystem::OnStart() {
 }
 
 void ParticleSystem::OnEnable() {
-    RenderRegistry<ParticleSystem>::Add(this);
+    RenderSystem::Join(*this);
     // Re-shown effects play again, as they did when first shown.
     if (started() && playOnAwake)
         Play();
 }
 
 void ParticleSystem::OnDisable() {
-    RenderRegistry<ParticleSystem>::Remove(this);
+    RenderSystem::Leave(*this);
     m_Emitter.Clear();
 }
 
 void ParticleSystem::OnFrame() { Simulate(Time::deltaTime()); }
 
-ParticleSystem::~ParticleSystem() { RenderRegistry<ParticleSystem>::Remove(this); }
+ParticleSystem::~ParticleSystem() { RenderSystem::Leave(*this); }
 
 } // namespace fen

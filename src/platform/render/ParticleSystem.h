@@ -3,7 +3,7 @@
 // a constant start lifetime, drawn as billboards with its material. Plays by itself at
 // its first frame unless playOnAwake is off; time follows the scaled game clock.
 #include "platform/core/Component.h"
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 #include "platform/math/Color.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleEmitter.h"
@@ -39,6 +39,9 @@ public:
     bool isPlaying() const { return m_Emitter.isPlaying(); }
     bool IsAlive() const { return m_Emitter.isAlive(); }
     int particleCount() const { return m_Emitter.particleCount(); }
+    // Seconds from Play until the last particle of that play has died (the emission
+    // duration plus one lifetime); infinite for a looping effect.
+    float playLength() const;
     const ParticleEmitter& emitter() const { return m_Emitter; }
     // Advances by dt seconds (the frame hook passes the scaled frame time).
     void Simulate(float dt);

@@ -37,10 +37,12 @@ struct CameraView {
     const UiDrawList* ui = nullptr;
 };
 
+// Mesh and material are not owned: whoever fills the frame keeps them alive while it is
+// drawn (the render system holds what its renderers show).
 struct DrawItem {
-    MeshPtr mesh;
+    const Mesh* mesh = nullptr;
     int subMesh = 0;
-    MaterialPtr material;
+    const Material* material = nullptr;
     glm::mat4 model{1.0f};
     int layer = 0;
 };
@@ -61,7 +63,7 @@ struct LightData {
 
 struct ParticleDraw {
     const ParticleEmitter* emitter = nullptr;
-    MaterialPtr material; // texture, tint and blend; null draws soft white additive dots
+    const Material* material = nullptr; // texture, tint and blend; null draws soft white additive dots
     int layer = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace fen {
 
@@ -44,59 +46,50 @@ void RenderQueue::Build(const RenderFrame& frame, const CameraView& camera, floa
     out.culled = 0;
     const std::uint32_t mask = camera.cullingMask;
 
-    m_Sorted.clear();
-    for (const DrawItem& item : frame.items) {
+    // Each kept item is sorted by one packed key, ties in frame order. Opaque: material,
+    // then mesh, then sub-mesh, so equal ones sit together (keys that clash only split a
+    // batch: batches compare the real values). Transparent: farthest first, then queue.
+    m_Opaque.clear();
+    m_Transparent.clear();
+    const glm::vec3 eye = camera.position;
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const DrawItem& item = frame.items[i];
         if (!item.mesh || !item.material || item.subMesh < 0 || item.subMesh >= item.mesh->subMeshCount())
             continue;
         if (!InMask(mask, item.layer)) {
             ++out.culled;
             continue;
         }
-        if (item.material->transparent())
-            out.transparent.push_back(&item);
-        else
-            m_Sorted.push_back(&item);
-    }
-
-    if (batching) {
-        std::sort(m_Sorted.begin(), m_Sorted.end(), [](const DrawItem* a, const DrawItem* b) {
-            if (a->material->id() != b->material->id())
-                return a->material->id() < b->material->id();
-            if (a->mesh.get() != b->mesh.get())
-                return a->mesh.get() < b->mesh.get();
-            if (a->subMesh != b->subMesh)
-                return a->subMesh < b->subMesh;
-            return a < b;
-        });
-        for (const DrawItem* item : m_Sorted) {
-            if (!out.opaque.empty()) {
-                const DrawItem* f = out.opaque.back().first;
-                if (f->material == item->material && f->mesh == item->mesh && f->subMesh == item->subMesh) {
-                    out.opaque.back().items.push_back(item);
-                    continue;
-                }
-            }
-            AddBatch(out, item);
+        const auto index = static_cast<std::uint32_t>(i);
+        if (item.material->transparent()) {
+            const glm::vec3 v = glm::vec3(item.model[3]) - eye;
+            const std::uint32_t nearness = ~std::bit_cast<std::uint32_t>(glm::dot(v, v));
+            const auto queue = static_cast<std::uint32_t>(item.material->renderQueue) ^ 0x80000000u;
+            m_Transparent.push_back({(std::uint64_t(nearness) << 32) | queue, index});
+        } else {
+            const auto mesh = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.mesh) >> 4) & 0xFFFFFu;
+            const auto sub = static_cast<std::uint64_t>(item.subMesh) & 0xFFFu;
+            m_Opaque.push_back({(item.material->id() << 32) | (mesh << 12) | sub, index});
         }
-    } else {
-        for (const DrawItem* item : m_Sorted)
-            AddBatch(out, item);
     }
 
-    glm::vec3 eye = camera.position;
-    auto distance = [&](const DrawItem* d) {
-        glm::vec3 p(d->model[3]);
-        glm::vec3 v = p - eye;
-        return glm::dot(v, v);
-    };
-    std::sort(out.transparent.begin(), out.transparent.end(), [&](const DrawItem* a, const DrawItem* b) {
-        float da = distance(a), db = distance(b);
-        if (da != db)
-            return da > db;
-        if (a->material->renderQueue != b->material->renderQueue)
-            return a->material->renderQueue < b->material->renderQueue;
-        return a < b;
-    });
+    if (batching)
+        std::sort(m_Opaque.begin(), m_Opaque.end());
+    for (const SortKey& k : m_Opaque) {
+        const DrawItem* item = &frame.items[k.index];
+        if (batching && !out.opaque.empty()) {
+            const DrawItem* f = out.opaque.back().first;
+            if (f->material == item->material && f->mesh == item->mesh && f->subMesh == item->subMesh) {
+                out.opaque.back().items.push_back(item);
+                continue;
+            }
+        }
+        AddBatch(out, item);
+    }
+
+    std::sort(m_Transparent.begin(), m_Transparent.end());
+    for (const SortKey& k : m_Transparent)
+        out.transparent.push_back(&frame.items[k.index]);
 
     for (const TerrainDraw& t : frame.terrains)
         if (t.data && InMask(mask, t.layer))

@@ -41,8 +41,13 @@ public:
     void Build(const RenderFrame& frame, const CameraView& camera, float aspect, bool batching, CameraPass& out);
 
 private:
+    struct SortKey {
+        std::uint64_t key;
+        std::uint32_t index; // into the frame's items
+        auto operator<=>(const SortKey&) const = default;
+    };
     void AddBatch(CameraPass& out, const DrawItem* item);
-    std::vector<const DrawItem*> m_Sorted;
+    std::vector<SortKey> m_Opaque, m_Transparent;
     std::vector<DrawBatch> m_SpareBatches;
 };
 

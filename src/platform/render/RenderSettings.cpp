@@ -1,7 +1,7 @@
 #include "platform/render/RenderSettings.h"
 
 #include "platform/core/Reflect.h"
-#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSystem.h"
 
 namespace fen {
 
@@ -16,8 +16,8 @@ void RenderSettings::Reflect(TypeBuilder<RenderSettings>& t) {
         .Field("fogEnd", &RenderSettings::fogEnd);
 }
 
-void RenderSettings::OnEnable() { RenderRegistry<RenderSettings>::Add(this); }
-void RenderSettings::OnDisable() { RenderRegistry<RenderSettings>::Remove(this); }
-RenderSettings::~RenderSettings() { RenderRegistry<RenderSettings>::Remove(this); }
+void RenderSettings::OnEnable() { RenderSystem::Join(*this); }
+void RenderSettings::OnDisable() { RenderSystem::Leave(*this); }
+RenderSettings::~RenderSettings() { RenderSystem::Leave(*this); }
 
 } // namespace fen

@@ -14,7 +14,6 @@
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderAssets.h"
-#include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TerrainRenderer.h"
 #include "platform/render/WaterSurface.h"
@@ -22,6 +21,9 @@
 #include "platform/ui/UiSystem.h"
 
 #include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <type_traits>
 
 namespace fen {
 
@@ -37,7 +39,7 @@ void Anchor(ETextAnchor a, ETextAlign& h, ETextVAlign& v) {
 
 } // namespace
 
-RenderSystem::RenderSystem() : m_Backend(std::make_unique<NullRenderBackend>()) {}
+RenderSystem::RenderSystem() { SetBackend(nullptr); }
 
 RenderSystem::~RenderSystem() {
     // The GL objects go before their context.
@@ -51,13 +53,100 @@ RenderSystem* RenderSystem::Current() {
 }
 
 RenderSystem& RenderSystem::Ensure(Engine& engine) {
-    if (RenderSystem* s = engine.GetSystem<RenderSystem>())
-        return *s;
-    return *engine.AddSystem<RenderSystem>();
+    RenderSystem* s = engine.GetSystem<RenderSystem>();
+    if (!s)
+        s = engine.AddSystem<RenderSystem>();
+    s->m_Engine = &engine;
+    return *s;
 }
+
+template <class T>
+const std::vector<T*>& RenderSystem::Enabled() {
+    if (!m_Adopted)
+        AdoptExisting(m_Engine ? m_Engine : Engine::Current());
+    return std::get<std::vector<T*>>(m_Enabled);
+}
+
+template <class T>
+void RenderSystem::Join(T& component) {
+    Engine* engine = component.gameObject().engine();
+    RenderSystem* s = engine ? engine->GetSystem<RenderSystem>() : nullptr;
+    if (!s)
+        return;
+    s->m_Engine = engine;
+    auto& list = std::get<std::vector<T*>>(s->m_Enabled);
+    if (!s->m_Adopted)
+        s->AdoptExisting(engine);
+    if (std::find(list.begin(), list.end(), &component) == list.end())
+        list.push_back(&component);
+    if constexpr (std::is_same_v<T, MeshRenderer>)
+        s->m_Items.Invalidate();
+}
+
+template <class T>
+void RenderSystem::Leave(T& component) {
+    Engine* engine = component.gameObject().engine();
+    RenderSystem* s = engine ? engine->GetSystem<RenderSystem>() : nullptr;
+    if (!s)
+        return;
+    auto& list = std::get<std::vector<T*>>(s->m_Enabled);
+    list.erase(std::remove(list.begin(), list.end(), &component), list.end());
+    if constexpr (std::is_same_v<T, MeshRenderer>)
+        s->m_Items.Invalidate();
+}
+
+void RenderSystem::AdoptExisting(Engine* engine) {
+    m_Adopted = true;
+    if (!engine)
+        return;
+    const auto adopt = [engine](auto& list) {
+        using T = std::remove_pointer_t<typename std::remove_reference_t<decltype(list)>::value_type>;
+        for (T* c : engine->FindObjectsOfType<T>())
+            if (c->isActiveAndEnabled() && std::find(list.begin(), list.end(), c) == list.end())
+                list.push_back(c);
+    };
+    std::apply([&](auto&... lists) { (adopt(lists), ...); }, m_Enabled);
+    m_Items.Invalidate();
+}
+
+template const std::vector<Camera*>& RenderSystem::Enabled<Camera>();
+template void RenderSystem::Join<Camera>(Camera&);
+template void RenderSystem::Leave<Camera>(Camera&);
+template const std::vector<MeshRenderer*>& RenderSystem::Enabled<MeshRenderer>();
+template void RenderSystem::Join<MeshRenderer>(MeshRenderer&);
+template void RenderSystem::Leave<MeshRenderer>(MeshRenderer&);
+template const std::vector<Light*>& RenderSystem::Enabled<Light>();
+template void RenderSystem::Join<Light>(Light&);
+template void RenderSystem::Leave<Light>(Light&);
+template const std::vector<ParticleSystem*>& RenderSystem::Enabled<ParticleSystem>();
+template void RenderSystem::Join<ParticleSystem>(ParticleSystem&);
+template void RenderSystem::Leave<ParticleSystem>(ParticleSystem&);
+template const std::vector<TerrainRenderer*>& RenderSystem::Enabled<TerrainRenderer>();
+template void RenderSystem::Join<TerrainRenderer>(TerrainRenderer&);
+template void RenderSystem::Leave<TerrainRenderer>(TerrainRenderer&);
+template const std::vector<WaterSurface*>& RenderSystem::Enabled<WaterSurface>();
+template void RenderSystem::Join<WaterSurface>(WaterSurface&);
+template void RenderSystem::Leave<WaterSurface>(WaterSurface&);
+template const std::vector<RenderSettings*>& RenderSystem::Enabled<RenderSettings>();
+template void RenderSystem::Join<RenderSettings>(RenderSettings&);
+template void RenderSystem::Leave<RenderSettings>(RenderSettings&);
 
 void RenderSystem::SetBackend(std::unique_ptr<IRenderBackend> backend) {
     m_Backend = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+    m_Null = dynamic_cast<NullRenderBackend*>(m_Backend.get());
+}
+
+const RenderStats& RenderSystem::stats() {
+    if (m_Null && !m_Null->planning) {
+        m_Null->planning = true;
+        RenderNow();
+    }
+    return m_Backend->stats();
+}
+
+const RenderFrame& RenderSystem::lastFrame() {
+    stats();
+    return m_Frame;
 }
 
 void RenderSystem::SetTargetSize(int width, int height) {
@@ -67,7 +156,6 @@ void RenderSystem::SetTargetSize(int width, int height) {
 
 void RenderSystem::Gather(RenderFrame& out) {
     out.cameras.clear();
-    out.items.clear();
     out.lights.clear();
     out.particles.clear();
     out.terrains.clear();
@@ -77,40 +165,35 @@ void RenderSystem::Gather(RenderFrame& out) {
 
     std::vector<Camera*>& cameras = m_Cameras;
     cameras.clear();
-    for (Camera* c : RenderRegistry<Camera>::All())
+    for (Camera* c : Enabled<Camera>())
         if (c->isActiveAndEnabled()) {
             cameras.push_back(c);
             out.cameras.push_back(c->View());
         }
-    for (MeshRenderer* r : RenderRegistry<MeshRenderer>::All()) {
-        if (!r->isActiveAndEnabled())
-            continue;
-        MeshFilter* f = r->GetComponent<MeshFilter>();
-        MeshPtr mesh = f ? f->sharedMesh() : nullptr;
-        if (!mesh)
-            continue;
-        const glm::mat4& model = r->transform().localToWorldMatrix();
-        int layer = r->gameObject().layer();
-        for (int i = 0; i < mesh->subMeshCount(); ++i)
-            out.items.push_back(DrawItem{mesh, i, r->MaterialFor(i), model, layer});
+    if (&out == &m_Frame) {
+        m_Items.Update(Enabled<MeshRenderer>(), out.items);
+    } else {
+        // Another frame gets a copy; the kept items stay with this system's own frame.
+        m_Items.Update(Enabled<MeshRenderer>(), m_Frame.items);
+        out.items = m_Frame.items;
     }
-    for (Light* l : RenderRegistry<Light>::All())
+    for (Light* l : Enabled<Light>())
         if (l->isActiveAndEnabled())
             out.lights.push_back(l->Data());
-    for (ParticleSystem* p : RenderRegistry<ParticleSystem>::All())
+    for (ParticleSystem* p : Enabled<ParticleSystem>())
         if (p->isActiveAndEnabled() && p->particleCount() > 0)
-            out.particles.push_back(ParticleDraw{&p->emitter(), p->material.asset, p->gameObject().layer()});
-    for (TerrainRenderer* t : RenderRegistry<TerrainRenderer>::All())
+            out.particles.push_back(ParticleDraw{&p->emitter(), p->material.asset.get(), p->gameObject().layer()});
+    for (TerrainRenderer* t : Enabled<TerrainRenderer>())
         if (t->isActiveAndEnabled() && t->data())
             out.terrains.push_back(t->Draw());
-    for (WaterSurface* w : RenderRegistry<WaterSurface>::All())
+    for (WaterSurface* w : Enabled<WaterSurface>())
         if (w->isActiveAndEnabled())
             out.waters.push_back(w->Draw());
 
     out.sky = SkySettings{};
     out.fog = FogSettings{};
     out.ambient = RenderFrame{}.ambient;
-    for (RenderSettings* s : RenderRegistry<RenderSettings>::All()) {
+    for (RenderSettings* s : Enabled<RenderSettings>()) {
         if (!s->isActiveAndEnabled())
             continue;
         out.sky = SkySettings{Rgb(s->skyTop), Rgb(s->skyHorizon), Rgb(s->skyGround)};
@@ -128,7 +211,7 @@ void RenderSystem::GatherUi(RenderFrame& out, const std::vector<Camera*>& camera
         m_CameraUi[i]->Clear();
         out.cameras[i].ui = m_CameraUi[i].get();
     }
-    UiSystem* ui = UiSystem::Current();
+    UiSystem* ui = m_Engine ? m_Engine->GetSystem<UiSystem>() : UiSystem::Current();
     if (!ui)
         return;
     const std::vector<UiVisual>& visuals = ui->Visuals();
@@ -192,9 +275,42 @@ void RenderSystem::RenderNow() {
     if (m_TopOverlay)
         m_TopOverlay(m_Frame.overlay, m_Width, m_Height);
     m_Backend->Render(m_Frame, m_Width, m_Height);
+    // Offscreen nothing else throttles the driver: without a wait per frame its queue
+    // (and the process's memory) grows for as long as frames are drawn.
+    if (m_Offscreen)
+        m_Backend->Finish();
+    m_FrameDrawn = true;
 }
 
-void RenderSystem::OnRender() { RenderNow(); }
+void RenderSystem::OnRender() {
+    m_FrameDrawn = false;
+    if (!m_DrawEveryFrame)
+        return;
+    if (m_Null && !m_Null->planning) {
+        LookUpAssets();
+        return;
+    }
+    RenderNow();
+}
+
+void RenderSystem::LookUpAssets() {
+    // Nobody reads a frame the null backend does not plan, so the renderers are left
+    // alone; what a drawn frame would load on first sight (terrain textures, the UI's
+    // images, a missing one reported by name) is still looked up, in the same frame.
+    m_Cameras.clear();
+    m_Frame.cameras.clear();
+    for (Camera* c : Enabled<Camera>())
+        if (c->isActiveAndEnabled()) {
+            m_Cameras.push_back(c);
+            m_Frame.cameras.push_back(c->View());
+        }
+    m_Frame.terrains.clear();
+    for (TerrainRenderer* t : Enabled<TerrainRenderer>())
+        if (t->isActiveAndEnabled() && t->data())
+            m_Frame.terrains.push_back(t->Draw());
+    m_Frame.overlay.Clear();
+    GatherUi(m_Frame, m_Cameras);
+}
 
 bool RenderSystem::EnableOffscreen(std::string& error) {
     if (dynamic_cast<GlRenderBackend*>(m_Backend.get()))
@@ -206,11 +322,13 @@ bool RenderSystem::EnableOffscreen(std::string& error) {
     if (!gl->Init(error))
         return false;
     m_Offscreen = std::move(context);
-    m_Backend = std::move(gl);
+    SetBackend(std::move(gl));
     return true;
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
+    if (!m_DrawEveryFrame && !m_FrameDrawn)
+        RenderNow();
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
     if (!m_Backend->ReadPixels(rgba, w, h)) {

@@ -3,12 +3,14 @@
 // UI each frame into a RenderFrame and hands it to the backend: null by default (no
 // GL, statistics only), OpenGL in the window or offscreen for screenshots.
 #include "platform/core/EngineSystem.h"
+#include "platform/render/DrawItemCache.h"
 #include "platform/render/IRenderBackend.h"
 #include "platform/render/RenderFrame.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fen {
@@ -16,13 +18,20 @@ namespace fen {
 class Camera;
 class Engine;
 class HeadlessGlContext;
+class Light;
+class MeshRenderer;
+class NullRenderBackend;
+class ParticleSystem;
+class RenderSettings;
+class TerrainRenderer;
+class WaterSurface;
 
 class RenderSystem : public EngineSystem {
 public:
     RenderSystem();
     ~RenderSystem() override;
 
-    // The running engine's render system, or null.
+    // The running engine's render system, or null: for the camera queries, which have no object at hand.
     static RenderSystem* Current();
     // The engine's render system, added when missing.
     static RenderSystem& Ensure(Engine& engine);
@@ -39,24 +48,53 @@ public:
     // Gathers and draws one frame.
     void RenderNow();
     void OnRender() override;
-    const RenderFrame& lastFrame() const { return m_Frame; }
-    const RenderStats& stats() const { return m_Backend->stats(); }
+    // The last frame gathered and what it drew. The null backend gathers and plans frames
+    // (culling, batches) only once someone has asked for one of these; the first call
+    // does it for the scene as it is now.
+    const RenderFrame& lastFrame();
+    const RenderStats& stats();
+    // Off: frames run without being gathered or drawn, and one is drawn only when asked
+    // (RenderNow, SaveScreenshot): a headless screenshot run draws just the frame it saves.
+    void SetDrawEveryFrame(bool on) { m_DrawEveryFrame = on; }
     // Painted over the scene's UI every frame, in target pixels (the developer console).
     using OverlayPainter = std::function<void(UiDrawList& out, int width, int height)>;
     void SetTopOverlay(OverlayPainter painter) { m_TopOverlay = std::move(painter); }
 
+    // The engine's enabled render components of one kind (Camera, MeshRenderer, Light,
+    // ParticleSystem, TerrainRenderer, WaterSurface, RenderSettings), in enabling order.
+    template <class T> const std::vector<T*>& Enabled();
+    // Called by those components as they enable, disable and go: they join the render
+    // system of their own engine, when it has one.
+    template <class T> static void Join(T& component);
+    template <class T> static void Leave(T& component);
+
     // Switches to offscreen OpenGL (EGL) so frames can be saved; false with the reason
     // when no GL is available (the null backend stays).
     bool EnableOffscreen(std::string& error);
-    // Writes the last drawn frame as PNG; false (logged) when there are no pixels.
+    // Writes the last drawn frame as PNG (drawing the scene first when frames are drawn
+    // only when asked); false (logged) when there are no pixels.
     bool SaveScreenshot(const std::string& path);
 
 private:
     void GatherUi(RenderFrame& out, const std::vector<Camera*>& cameras);
+    // The part of gathering with lasting effects, for frames nobody draws or plans.
+    void LookUpAssets();
+    // Takes in the components enabled before this system was added to their engine.
+    void AdoptExisting(Engine* engine);
+
+    std::tuple<std::vector<Camera*>, std::vector<MeshRenderer*>, std::vector<Light*>, std::vector<ParticleSystem*>,
+               std::vector<TerrainRenderer*>, std::vector<WaterSurface*>, std::vector<RenderSettings*>>
+        m_Enabled;
+    Engine* m_Engine = nullptr;
+    bool m_Adopted = false;
 
     std::unique_ptr<IRenderBackend> m_Backend;
+    NullRenderBackend* m_Null = nullptr; // the backend, when it is the null one
     std::unique_ptr<HeadlessGlContext> m_Offscreen;
     RenderFrame m_Frame;
+    DrawItemCache m_Items;
+    bool m_DrawEveryFrame = true;
+    bool m_FrameDrawn = false;
     std::vector<std::unique_ptr<UiDrawList>> m_CameraUi;
     std::vector<Camera*> m_Cameras; // reused each frame
     OverlayPainter m_TopOverlay;

@@ -28,10 +28,10 @@ MaterialPtr LoadMaterial(const std::string& name) {
     if (name == "Default")
         return Material::Lit("Default", glm::vec4(1.0f));
     auto path = Resources::PathOf("materials", name, ".json");
-    std::string error;
-    std::optional<nlohmann::json> j;
-    if (path)
-        j = Resources::LoadJsonFile(*path, error);
+    if (!path)
+        Log::Error(path.error());
+    auto j = path ? Resources::LoadJsonFile(*path) : Loaded<nlohmann::json>(LoadError{});
+    const std::string& error = j.error();
     if (!j || !j->is_object()) {
         Log::Error("Missing material '" + name + "'" + (error.empty() ? "" : ": " + error) + "; drawn as a magenta placeholder");
         MaterialPtr m = RenderAssets::Shared().PlaceholderMaterial()->Clone();

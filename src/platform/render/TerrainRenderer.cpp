@@ -3,7 +3,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderAssets.h"
-#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSystem.h"
 
 namespace fen {
 
@@ -31,8 +31,8 @@ TerrainDraw TerrainRenderer::Draw() {
     return d;
 }
 
-void TerrainRenderer::OnEnable() { RenderRegistry<TerrainRenderer>::Add(this); }
-void TerrainRenderer::OnDisable() { RenderRegistry<TerrainRenderer>::Remove(this); }
-TerrainRenderer::~TerrainRenderer() { RenderRegistry<TerrainRenderer>::Remove(this); }
+void TerrainRenderer::OnEnable() { RenderSystem::Join(*this); }
+void TerrainRenderer::OnDisable() { RenderSystem::Leave(*this); }
+TerrainRenderer::~TerrainRenderer() { RenderSystem::Leave(*this); }
 
 } // namespace fen

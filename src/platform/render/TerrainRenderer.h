@@ -4,7 +4,7 @@
 // terrain collider uses; call Refresh() after editing heights or weights.
 #include "platform/assets/TerrainData.h"
 #include "platform/core/Component.h"
-#include "platform/core/Resources.h"
+#include "platform/core/AssetRef.h"
 #include "platform/render/RenderFrame.h"
 
 namespace fen {

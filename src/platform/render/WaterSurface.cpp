@@ -2,7 +2,7 @@
 
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
-#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSystem.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -27,8 +27,8 @@ WaterDraw WaterSurface::Draw() const {
     return d;
 }
 
-void WaterSurface::OnEnable() { RenderRegistry<WaterSurface>::Add(this); }
-void WaterSurface::OnDisable() { RenderRegistry<WaterSurface>::Remove(this); }
-WaterSurface::~WaterSurface() { RenderRegistry<WaterSurface>::Remove(this); }
+void WaterSurface::OnEnable() { RenderSystem::Join(*this); }
+void WaterSurface::OnDisable() { RenderSystem::Leave(*this); }
+WaterSurface::~WaterSurface() { RenderSystem::Leave(*this); }
 
 } // namespace fen

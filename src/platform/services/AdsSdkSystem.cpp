@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/services/FullScreenAd.h"
 
 namespace fen {
 
@@ -13,6 +14,8 @@ AdsSdkSystem& AdsSdkSystem::Ensure(Engine& engine) {
 }
 
 AdsSdkSystem::~AdsSdkSystem() { AnalyticsClient::Flush(); }
+
+bool AdsSdkSystem::HoldsSimulation() const { return FullScreenAd::IsShowing(); }
 
 void AdsSdkSystem::OnFrameBegin() {
     const double dt = m_Engine.time().unscaledDeltaTime;

@@ -19,6 +19,8 @@ public:
     static AdsSdkSystem& Ensure(Engine& engine);
 
     void OnFrameBegin() override;
+    // A full-screen ad in front holds the game, as the phone suspends it behind the ad.
+    bool HoldsSimulation() const override;
 
 private:
     Engine& m_Engine;

@@ -4,12 +4,14 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
+#include <deque>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
+#include "platform/services/JsonLinesFile.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/DurableStorage.h"
 
@@ -29,6 +31,17 @@ namespace AnalyticsClient {
 namespace {
 
 constexpr double kDeliveryInterval = 5.0;
+// Events kept in memory while the queue cannot take them; past this many the oldest go.
+constexpr size_t kMostWaiting = 1000;
+
+// An event that could not be queued yet (another game instance held the queue past the
+// busy timeout, or the disk refused it); it goes in before anything sent after it.
+struct Waiting {
+    std::string kind;
+    std::optional<std::string> status;
+    std::string name;
+    std::string time;
+};
 
 struct State {
     sqlite3* db = nullptr;
@@ -36,6 +49,7 @@ struct State {
     bool inMemory = false;
     double sinceDelivery = 0.0;
     bool warnedUninitialised = false;
+    std::deque<Waiting> waiting;
 };
 
 State& S() {
@@ -69,6 +83,37 @@ bool Exec(sqlite3* db, const char* sql) {
     return true;
 }
 
+void Rollback(sqlite3* db) { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); }
+
+// Each row gets its event id here: 128 random bits as 32 hex digits.
+bool Insert(sqlite3* db, const Waiting& e) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT INTO events(kind, status, name, time, uid) VALUES(?1, ?2, ?3, ?4, lower(hex(randomblob(16))))",
+                           -1, &stmt, nullptr) != SQLITE_OK) {
+        Log::Error(std::string("Analytics queue: ") + sqlite3_errmsg(db));
+        return false;
+    }
+    sqlite3_bind_text(stmt, 1, e.kind.c_str(), -1, SQLITE_STATIC);
+    if (e.status)
+        sqlite3_bind_text(stmt, 2, e.status->c_str(), -1, SQLITE_STATIC);
+    else
+        sqlite3_bind_null(stmt, 2);
+    sqlite3_bind_text(stmt, 3, e.name.data(), static_cast<int>(e.name.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 4, e.time.c_str(), -1, SQLITE_STATIC);
+    const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+    if (!ok) Log::Warning(std::string("Analytics queue: ") + sqlite3_errmsg(db) + "; the event waits in memory");
+    sqlite3_finalize(stmt);
+    if (ok) DurableStorage::Flush();
+    return ok;
+}
+
+// Queues the waiting events, oldest first; stops at the first the queue refuses.
+void QueueWaiting() {
+    State& s = S();
+    while (!s.waiting.empty() && Insert(s.db, s.waiting.front()))
+        s.waiting.pop_front();
+}
+
 void Enqueue(const char* kind, const char* status, std::string_view name) {
     State& s = S();
     if (s.db == nullptr) {
@@ -76,27 +121,61 @@ void Enqueue(const char* kind, const char* status, std::string_view name) {
         s.warnedUninitialised = true;
         return;
     }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(s.db, "INSERT INTO events(kind, status, name, time) VALUES(?1, ?2, ?3, ?4)", -1, &stmt, nullptr) !=
-        SQLITE_OK) {
-        Log::Error(std::string("Analytics queue: ") + sqlite3_errmsg(s.db));
-        return;
+    Waiting e{kind, status != nullptr ? std::optional<std::string>(status) : std::nullopt, std::string(name), UtcNow()};
+    // Behind events already waiting, so the order holds; the next delivery queues them all.
+    if (!s.waiting.empty() || !Insert(s.db, e)) {
+        if (s.waiting.size() >= kMostWaiting) {
+            Log::Error("Analytics queue refuses events; the oldest waiting one is dropped");
+            s.waiting.pop_front();
+        }
+        s.waiting.push_back(std::move(e));
     }
-    std::string time = UtcNow();
-    sqlite3_bind_text(stmt, 1, kind, -1, SQLITE_STATIC);
-    if (status != nullptr)
-        sqlite3_bind_text(stmt, 2, status, -1, SQLITE_STATIC);
-    else
-        sqlite3_bind_null(stmt, 2);
-    sqlite3_bind_text(stmt, 3, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(stmt, 4, time.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(stmt) != SQLITE_DONE) Log::Error(std::string("Analytics queue: ") + sqlite3_errmsg(s.db));
+}
+
+// The queue position of the event that a delivered line names, 0 when it is not queued.
+sqlite3_int64 QueuedPositionOf(sqlite3* db, const std::string& line) {
+    if (line.empty()) return 0;
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object() || !j.contains("id") || !j["id"].is_string()) return 0;
+    const std::string uid = j["id"].get<std::string>();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_int64 position = 0;
+    if (sqlite3_prepare_v2(db, "SELECT id FROM events WHERE uid = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, uid.c_str(), -1, SQLITE_STATIC);
+        if (sqlite3_step(stmt) == SQLITE_ROW) position = sqlite3_column_int64(stmt, 0);
+    }
     sqlite3_finalize(stmt);
-    DurableStorage::Flush();
+    return position;
+}
+
+// Deletes the rows up to a queue position; -1 when the queue refused.
+int DeleteUpTo(sqlite3* db, sqlite3_int64 last) {
+    sqlite3_stmt* del = nullptr;
+    int removed = -1;
+    if (sqlite3_prepare_v2(db, "DELETE FROM events WHERE id <= ?1", -1, &del, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int64(del, 1, last);
+        if (sqlite3_step(del) == SQLITE_DONE) removed = sqlite3_changes(db);
+    }
+    if (removed < 0) Log::Error(std::string("Analytics queue: ") + sqlite3_errmsg(db));
+    sqlite3_finalize(del);
+    return removed;
+}
+
+// Queue files written before events had ids get the column, and their rows an id each.
+bool AddEventIds(sqlite3* db) {
+    sqlite3_stmt* probe = nullptr;
+    const bool has = sqlite3_prepare_v2(db, "SELECT uid FROM events LIMIT 0", -1, &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+    if (has) return true;
+    return Exec(db, "ALTER TABLE events ADD COLUMN uid TEXT; "
+                    "UPDATE events SET uid = lower(hex(randomblob(16))) WHERE uid IS NULL");
 }
 
 void Close() {
     State& s = S();
+    if (!s.waiting.empty())
+        Log::Error(std::to_string(s.waiting.size()) + " analytics events could not be queued and are lost");
+    s.waiting.clear();
     if (s.db != nullptr) sqlite3_close(s.db);
     s.db = nullptr;
     s.folder.clear();
@@ -123,10 +202,14 @@ bool Initialize(const std::filesystem::path& dataFolder) {
         sqlite3_close(db);
         return false;
     }
+    // A second game instance on the same data folder writes this queue too: wait for it
+    // as the stored settings do, rather than drop the event sent at that moment.
+    sqlite3_busy_timeout(db, kStoreBusyTimeoutMs);
     // WAL with full sync: an event that was queued is on disk even if the game is killed.
     if (!Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") ||
         !Exec(db, "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, "
-                  "status TEXT, name TEXT NOT NULL, time TEXT NOT NULL)")) {
+                  "status TEXT, name TEXT NOT NULL, time TEXT NOT NULL, uid TEXT)") ||
+        !AddEventIds(db)) {
         sqlite3_close(db);
         return false;
     }
@@ -149,18 +232,44 @@ void NewDesignEvent(std::string_view eventId) { Enqueue("design", nullptr, event
 int Flush() {
     State& s = S();
     if (s.db == nullptr || s.inMemory) return 0;
+    QueueWaiting();
+    // The queue refused them just now: it is held, and the rows could not go either.
+    if (!s.waiting.empty()) return 0;
+    // The queue's write lock also guards the output: a second game instance delivering
+    // into the same folder waits here instead of writing between our lines.
+    if (!Exec(s.db, "BEGIN IMMEDIATE")) return 0;
+    JsonLinesFile out;
+    if (!out.Open(outputPath())) {
+        Rollback(s.db);
+        Log::Error("Analytics client cannot write " + outputPath().filename().string() + "; events stay queued");
+        return 0;
+    }
+    int delivered = 0;
+    // A crash after lines were written and before their rows went leaves both: the last
+    // line names the newest of them, and batches go in queue order, so every row up to it
+    // is in the file already.
+    if (const sqlite3_int64 written = QueuedPositionOf(s.db, out.LastLine()); written > 0) {
+        const int removed = DeleteUpTo(s.db, written);
+        if (removed < 0) {
+            Rollback(s.db);
+            return 0;
+        }
+        delivered += removed;
+    }
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(s.db, "SELECT id, kind, status, name, time FROM events ORDER BY id", -1, &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(s.db, "SELECT id, kind, status, name, time, uid FROM events ORDER BY id", -1, &stmt, nullptr) !=
+        SQLITE_OK) {
         Log::Error(std::string("Analytics queue: ") + sqlite3_errmsg(s.db));
+        Rollback(s.db);
         return 0;
     }
     std::string lines;
     sqlite3_int64 last = 0;
-    int count = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         last = sqlite3_column_int64(stmt, 0);
         const std::string kind = ColumnText(stmt, 1);
-        nlohmann::json line;
+        nlohmann::ordered_json line;
+        line["id"] = ColumnText(stmt, 5);
         line["category"] = kind;
         if (sqlite3_column_type(stmt, 2) != SQLITE_NULL) line["status"] = ColumnText(stmt, 2);
         line[kind == "progression" ? "progression" : "eventId"] = ColumnText(stmt, 3);
@@ -168,26 +277,32 @@ int Flush() {
         // Names come from scene data and may hold any bytes; keep the file valid JSON.
         lines += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         lines += '\n';
-        ++count;
     }
     sqlite3_finalize(stmt);
-    if (count == 0) return 0;
-    std::ofstream out(outputPath(), std::ios::app | std::ios::binary);
-    out << lines;
-    out.flush();
-    if (!out) {
-        Log::Error("Analytics client cannot write " + outputPath().filename().string() + "; events stay queued");
+    const std::int64_t mark = out.size();
+    if (!lines.empty()) {
+        // One batch, whole and synced, or none of it: the file only ever holds whole lines.
+        if (!out.Append(lines)) {
+            Rollback(s.db);
+            Log::Error("Analytics client cannot write " + outputPath().filename().string() + "; events stay queued");
+            return 0;
+        }
+        // Delivered only once their rows are gone; otherwise the lines are taken back.
+        const int removed = DeleteUpTo(s.db, last);
+        if (removed < 0) {
+            out.CutBack(mark);
+            Rollback(s.db);
+            return 0;
+        }
+        delivered += removed;
+    }
+    if (!Exec(s.db, "COMMIT")) {
+        out.CutBack(mark);
+        Rollback(s.db);
         return 0;
     }
-    out.close();
-    sqlite3_stmt* del = nullptr;
-    if (sqlite3_prepare_v2(s.db, "DELETE FROM events WHERE id <= ?1", -1, &del, nullptr) == SQLITE_OK) {
-        sqlite3_bind_int64(del, 1, last);
-        if (sqlite3_step(del) != SQLITE_DONE) Log::Error(std::string("Analytics queue: ") + sqlite3_errmsg(s.db));
-    }
-    sqlite3_finalize(del);
     DurableStorage::Flush();
-    return count;
+    return delivered;
 }
 
 int QueuedCount() {
@@ -198,7 +313,7 @@ int QueuedCount() {
     if (sqlite3_prepare_v2(s.db, "SELECT COUNT(*) FROM events", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
         n = sqlite3_column_int(stmt, 0);
     sqlite3_finalize(stmt);
-    return n;
+    return n + static_cast<int>(s.waiting.size());
 }
 
 std::vector<AnalyticsEvent> QueuedEvents() {
@@ -211,6 +326,8 @@ std::vector<AnalyticsEvent> QueuedEvents() {
             out.push_back({ColumnText(stmt, 0), ColumnText(stmt, 1), ColumnText(stmt, 2)});
     }
     sqlite3_finalize(stmt);
+    for (const Waiting& e : s.waiting)
+        out.push_back({e.kind, e.status.value_or(""), e.name});
     return out;
 }
 

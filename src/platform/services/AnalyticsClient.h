@@ -1,8 +1,9 @@
 #pragma once
 // The analytics service client: progression and design events. Each event is queued in
 // an SQLite file in the data folder the moment it is sent, so it survives a crash, and
-// delivered later as one JSON line in analytics-events.jsonl beside it. Events carry
-// their kind, name and time only: nothing about the player or the device. Main thread.
+// delivered later as one JSON line in analytics-events.jsonl beside it (format and
+// delivery rules: docs/analytics.md). Events carry an id of their own, their kind, name
+// and time only: nothing about the player or the device. Main thread.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,9 +34,11 @@ bool initialized();
 void NewProgressionEvent(EProgressionStatus status, std::string_view progression);
 void NewDesignEvent(std::string_view eventId);
 
-// Delivers every queued event to the JSON lines file; returns how many went out.
-// Events stay queued when the file cannot be written.
+// Delivers every queued event to the JSON lines file; returns how many were delivered,
+// which an event is once its line is synced to the disk and its queue row is gone.
+// Events stay queued, and the file unchanged, when either step fails.
 int Flush();
+// Queued events, counting those waiting in memory for a queue that was busy.
 int QueuedCount();
 // The queued events, oldest first.
 std::vector<AnalyticsEvent> QueuedEvents();

@@ -1,7 +1,8 @@
 #pragma once
 // The one full-screen ad on screen, shared by both ad SDK stand-ins. In the windowed game
 // an overlay draws it and closes it through its close button; headless (and in tests)
-// it closes itself after its duration. Game input is held back while it shows.
+// it closes itself after its duration. Game input is held back while it shows, and the
+// ad SDKs' frame system holds the game's simulation (Engine::simulationHeld).
 // Main thread only.
 #include <functional>
 #include <string>

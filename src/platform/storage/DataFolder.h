@@ -5,6 +5,10 @@
 
 namespace fen {
 
+// How long a store in the data folder waits for a second game instance's write before
+// it gives up: long enough to wait one out, short enough not to look hung.
+constexpr int kStoreBusyTimeoutMs = 2000;
+
 // $XDG_DATA_HOME/fenlow when that is an absolute path, else ~/.local/share/fenlow,
 // else ./fenlow-data when there is no home folder at all.
 std::filesystem::path DefaultDataFolder();

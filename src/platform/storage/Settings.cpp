@@ -3,6 +3,7 @@
 #include "platform/storage/DurableStorage.h"
 
 #include "platform/base/Log.h"
+#include "platform/storage/DataFolder.h"
 
 #include <sqlite3.h>
 
@@ -28,8 +29,6 @@ namespace {
 // "FENL": tells our settings files apart from any other SQLite database.
 constexpr int kApplicationId = 0x46454E4C;
 constexpr int kSchemaVersion = 1;
-// Long enough to wait out a second game instance's write, short enough not to look hung.
-constexpr int kBusyTimeoutMs = 2000;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE settings("
@@ -242,7 +241,7 @@ OpenResult OpenFile(const std::filesystem::path& file) {
         return result;
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, kStoreBusyTimeoutMs);
     // Until the file is known to be sound, closing must not checkpoint a log into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_db_readonly(db, "main") == 1) {

@@ -30,7 +30,7 @@ bool Canvas::IsShown() const
 
 void Canvas::OnEnable()
 {
-    if (UiSystem* ui = UiSystem::Ensure())
+    if (UiSystem* ui = UiSystem::Ensure(engine()))
         ui->Register(*this);
 }
 

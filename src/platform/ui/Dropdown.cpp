@@ -34,8 +34,7 @@ void Dropdown::OnDisable()
     Selectable::OnDisable();
     // The hierarchy is being switched off around us: only ask for the list's removal.
     if (GameObject* list = m_List.Get())
-        if (Engine* engine = Engine::Current())
-            engine->Destroy(list);
+        engine().Destroy(list);
     m_List.Reset();
 }
 
@@ -68,7 +67,7 @@ void Dropdown::OnClick()
 
 void Dropdown::Show()
 {
-    Engine* engine = Engine::Current();
+    Engine* engine = gameObject().engine();
     if (!engine || expanded())
         return;
     const float n = static_cast<float>(options.size());
@@ -104,8 +103,7 @@ void Dropdown::Hide()
     if (GameObject* list = m_List.Get()) {
         // Gone from the screen at once; the objects go at the end of the frame.
         list->SetActive(false);
-        if (Engine* engine = Engine::Current())
-            engine->Destroy(list);
+        engine().Destroy(list);
     }
     m_List.Reset();
 }

@@ -57,7 +57,7 @@ void TouchControls::OnCreate()
 
 void TouchControls::Build()
 {
-    Engine* engine = Engine::Current();
+    Engine* engine = gameObject().engine();
     if (!engine)
         return;
     for (const TouchControlDef& def : m_Tracker.controls()) {
@@ -104,7 +104,7 @@ void TouchControls::Show(bool shown)
 
 void TouchControls::OnEnable()
 {
-    if (UiSystem* ui = UiSystem::Ensure())
+    if (UiSystem* ui = UiSystem::Ensure(engine()))
         ui->Register(*this);
 }
 

@@ -10,8 +10,7 @@ namespace fen {
 
 CommandResult UiSystem::Click(std::string_view path)
 {
-    Engine* engine = Engine::Current();
-    GameObject* go = engine ? engine->Find(path) : nullptr;
+    GameObject* go = m_Engine.Find(path);
     const std::string name(path);
     if (!go)
         return CommandResult::Fail("no object at " + name);

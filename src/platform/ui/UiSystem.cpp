@@ -71,12 +71,11 @@ bool HasCanvasAbove(const Canvas& c)
 
 } // namespace
 
-UiSystem::UiSystem() : m_Previous(s_Current)
+UiSystem::UiSystem(Engine& engine) : m_Engine(engine), m_Previous(s_Current)
 {
     s_Current = this;
     if (!InputSystem::Current())
-        if (Engine* engine = Engine::Current())
-            engine->AddSystem<InputSystem>();
+        engine.AddSystem<InputSystem>();
     m_Input = InputSystem::Current();
     if (m_Input)
         m_HookId = m_Input->state().AddSampleHook([this] { InputPhase(); });
@@ -112,16 +111,13 @@ UiSystem::~UiSystem()
 
 UiSystem* UiSystem::Current() { return s_Current; }
 
-UiSystem* UiSystem::Ensure()
+UiSystem* UiSystem::Ensure(Engine& engine)
 {
-    Engine* engine = Engine::Current();
-    if (!engine)
-        return nullptr;
-    if (UiSystem* ui = engine->GetSystem<UiSystem>())
+    if (UiSystem* ui = engine.GetSystem<UiSystem>())
         return ui;
-    if (!engine->GetSystem<InputSystem>())
-        engine->AddSystem<InputSystem>();
-    return engine->AddSystem<UiSystem>();
+    if (!engine.GetSystem<InputSystem>())
+        engine.AddSystem<InputSystem>();
+    return engine.AddSystem<UiSystem>();
 }
 
 void UiSystem::Register(Canvas& canvas)
@@ -278,12 +274,9 @@ EventSystem* UiSystem::eventSystem()
     if (EventSystem* es = m_EventSystem.Get())
         if (!es->gameObject().destroying())
             return es;
-    Engine* engine = Engine::Current();
-    if (!engine)
-        return nullptr;
-    EventSystem* es = engine->FindObjectOfType<EventSystem>();
+    EventSystem* es = m_Engine.FindObjectOfType<EventSystem>();
     if (!es && !m_Sorted.empty()) {
-        GameObject* go = engine->CreateObject("EventSystem");
+        GameObject* go = m_Engine.CreateObject("EventSystem");
         es = go->AddComponent<EventSystem>();
         go->AddComponent<StandaloneInputModule>();
     }

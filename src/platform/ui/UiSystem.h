@@ -18,6 +18,7 @@
 namespace fen {
 
 class Canvas;
+class Engine;
 class EventSystem;
 class GameObject;
 class Image;
@@ -65,13 +66,12 @@ struct UiVisual {
 
 class UiSystem : public EngineSystem {
 public:
-    UiSystem();
+    explicit UiSystem(Engine& engine);
     ~UiSystem() override;
 
     static UiSystem* Current();
-    // The running engine's UI system, added (with the input system) when missing;
-    // null without a running engine.
-    static UiSystem* Ensure();
+    // The engine's UI system, added (with the input system) when missing.
+    static UiSystem* Ensure(Engine& engine);
 
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
@@ -109,6 +109,7 @@ private:
     void InputPhase();
     void Walk(const Transform& parent, const RectPlacement& parentPlacement, Canvas* canvas, Selectable* handler);
 
+    Engine& m_Engine;
     InputSystem* m_Input = nullptr;
     int m_HookId = 0;
     std::vector<Handle<Canvas>> m_Canvases;

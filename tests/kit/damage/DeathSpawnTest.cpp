@@ -94,7 +94,7 @@ TEST_F(DeathSpawnTest, DropsScatterAroundTheBodyAndOnlyOneWhenAsked) {
         for (const std::string& line : ProbeLog())
             EXPECT_EQ(line.find("SetOwner"), std::string::npos);
         engine->Destroy(&duck->gameObject());
-        engine->Destroy(&Utils::LevelCache::cache()->gameObject());
+        engine->Destroy(&Utils::LevelCache::cache(*engine)->gameObject());
         Step();
     }
 }
@@ -182,7 +182,7 @@ TEST_F(DeathSpawnTest, BodySizeComesFromTheFirstActiveMeshRenderer) {
         ASSERT_NE(Spawned("Dust"), nullptr);
         EXPECT_NEAR(Spawned("Dust")->spawnedAt.y, c.raise, 1e-5f);
         engine->Destroy(body);
-        engine->Destroy(&Utils::LevelCache::cache()->gameObject());
+        engine->Destroy(&Utils::LevelCache::cache(*engine)->gameObject());
         Step();
     }
 }

@@ -4,6 +4,8 @@
 #include "kit/damage/Respawner.h"
 #include "platform/core/Scheduler.h"
 
+#include <limits>
+
 namespace Korvane::test::damage {
 namespace {
 
@@ -74,6 +76,9 @@ TEST_F(HealthTest, PercentAndStateTable) {
         {200, 5, 2, false, true},   // 2.5 -> 2
         {8, 1, 12, false, true},    // 12.5 -> 12
         {50, 60, 120, true, true},  // writing MaxHealth does not clamp
+        {0, 50, 0, true, true},     // no maximum: 0, not a division by zero
+        {-10, 5, 0, true, true},    // a negative maximum gives 0, not -50
+        {-10, 0, 0, true, false},
     };
     for (const Case& c : cases) {
         auto* h = Make("Target", c.current, c.max);
@@ -95,6 +100,8 @@ TEST_F(HealthTest, IncrementTable) {
         {"full", 100, 5, false, 100},
         {"capped at max", 95, 10, true, 100},
         {"dead objects are lifted too", 0, 5, true, 5},
+        {"huge amount: 50 + INT_MAX stops at max, no overflow", 50, std::numeric_limits<int>::max(), true, 100},
+        {"huge amount on a dead object", 0, std::numeric_limits<int>::max(), true, 100},
     };
     for (const Case& c : cases) {
         auto* h = Make("Target", c.current);

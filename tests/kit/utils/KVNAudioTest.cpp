@@ -47,10 +47,10 @@ TEST_F(KVNAudioTest, OneShotLivesForItsLifetime) {
     for (const LifeCase& c : cases) {
         SCOPED_TRACE(c.what);
         fen::AudioClipPtr clip = c.clipLength > 0.0f ? Clip("tone", c.clipLength) : nullptr;
-        fen::Transform* t = KVNAudio::PlayClipAtPoint(clip, {1.0f, 2.0f, 3.0f}, c.lifetime);
+        fen::Transform* t = KVNAudio::PlayClipAtPoint(*engine, clip, {1.0f, 2.0f, 3.0f}, c.lifetime);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->gameObject().name(), "KVN_OneShotSound");
-        EXPECT_EQ(t->parent(), Utils::LevelCache::cache());
+        EXPECT_EQ(t->parent(), Utils::LevelCache::cache(*engine));
         auto* source = t->gameObject().GetComponent<fen::AudioSource>();
         if (clip) {
             EXPECT_EQ(t->position(), glm::vec3(1.0f, 2.0f, 3.0f));
@@ -66,8 +66,8 @@ TEST_F(KVNAudioTest, OneShotLivesForItsLifetime) {
 
 TEST_F(KVNAudioTest, EachCallMakesItsOwnObject) {
     fen::AudioClipPtr clip = Clip("tone", 1.0f);
-    fen::Transform* a = KVNAudio::PlayClipAtPoint(clip, {}, 0.0f);
-    fen::Transform* b = KVNAudio::PlayClipAtPoint(clip, {}, 0.0f);
+    fen::Transform* a = KVNAudio::PlayClipAtPoint(*engine, clip, {}, 0.0f);
+    fen::Transform* b = KVNAudio::PlayClipAtPoint(*engine, clip, {}, 0.0f);
     EXPECT_NE(a, b);
     EXPECT_EQ(CacheChildren().size(), 2u);
 }

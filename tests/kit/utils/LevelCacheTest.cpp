@@ -21,9 +21,9 @@ TEST_F(LevelCacheTest, MoveKeepsTheWorldPlacement) {
     const glm::vec3 scale = obj->transform().lossyScale();
 
     EXPECT_EQ(LevelCache::MoveToCache(obj), obj);
-    EXPECT_EQ(obj->transform().parent(), LevelCache::cache());
-    EXPECT_EQ(LevelCache::cache()->gameObject().name(), "KVN_LevelCache");
-    EXPECT_EQ(LevelCache::cache()->parent(), nullptr);
+    EXPECT_EQ(obj->transform().parent(), LevelCache::cache(*engine));
+    EXPECT_EQ(LevelCache::cache(*engine)->gameObject().name(), "KVN_LevelCache");
+    EXPECT_EQ(LevelCache::cache(*engine)->parent(), nullptr);
     const glm::vec3 p = obj->transform().position();
     EXPECT_NEAR(p.x, position.x, 1e-5f);
     EXPECT_NEAR(p.y, position.y, 1e-5f);
@@ -40,9 +40,9 @@ TEST_F(LevelCacheTest, MoveKeepsTheWorldPlacement) {
 TEST_F(LevelCacheTest, HolderIsRecreatedAfterASceneChange) {
     ASSERT_TRUE(LoadScene(R"({"objects": [{"name": "Level"}]})", "one"));
     LevelCache::MoveToCache(Create("First"));
-    fen::Handle<fen::Transform> first(LevelCache::cache());
+    fen::Handle<fen::Transform> first(LevelCache::cache(*engine));
     ASSERT_TRUE(first);
-    EXPECT_EQ(LevelCache::cache(), first.Get());
+    EXPECT_EQ(LevelCache::cache(*engine), first.Get());
 
     ASSERT_TRUE(LoadScene(R"({"objects": [{"name": "Level"}]})", "two"));
     EXPECT_FALSE(first);

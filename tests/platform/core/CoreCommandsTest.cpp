@@ -60,5 +60,15 @@ TEST_F(CoreCommandsTest, HelpListsEveryCommandOnOneLineEach) {
     EXPECT_TRUE(has("help: lists the commands, one line each"));
 }
 
+TEST_F(CoreCommandsTest, WithoutARunningEngineEachCommandFailsInsteadOfCrashing) {
+    engine.reset();
+    for (const char* line : {"timescale 0.5", "scene Marsh", "dump", "prefs list", "report", "quit"}) {
+        SCOPED_TRACE(line);
+        const CommandResult r = Console::Run(line);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.output, "no engine");
+    }
+}
+
 } // namespace
 } // namespace fen::test

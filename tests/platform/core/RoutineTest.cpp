@@ -30,6 +30,16 @@ public:
         co_await NextPhysicsStep{};
         log.push_back(Time::inPhysicsStep() ? "in physics" : "outside");
     }
+    Routine PhysicsSteps(int n) {
+        for (int i = 0; i < n; ++i) {
+            co_await NextPhysicsStep{};
+            log.push_back("step in frame " + std::to_string(Time::frameCount()));
+        }
+    }
+    Routine WaitsFor(RoutineHandle other) {
+        co_await WaitRoutine{other};
+        log.push_back("after other " + std::to_string(Time::frameCount()));
+    }
     Routine Named() {
         while (true) {
             log.push_back("tick");
@@ -89,6 +99,49 @@ TEST_F(RoutineTest, NextPhysicsStepResumesInsideTheStep) {
     EXPECT_EQ(w->log, (std::vector<std::string>{"in physics"}));
 }
 
+TEST_F(RoutineTest, EveryPhysicsStepResumesItsWaitersOnce) {
+    engine->time().fixedDeltaTime = 0.02f;
+    w->StartRoutine(w->PhysicsSteps(3));
+    // No step in the first frame, two in the second, one in the third.
+    Step(1, 0.01f);
+    EXPECT_TRUE(w->log.empty());
+    Step(1, 0.04f);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"step in frame 2", "step in frame 2"}));
+    // A waiter stopped before a step leaves the others waiting.
+    Waiter* other = Create("O")->AddComponent<Waiter>();
+    other->StopRoutine(other->StartRoutine(other->PhysicsSteps(1)));
+    Step(1, 0.02f);
+    EXPECT_EQ(w->log.back(), "step in frame 3");
+    EXPECT_EQ(w->log.size(), 3u);
+    EXPECT_TRUE(other->log.empty());
+}
+
+TEST_F(RoutineTest, WaitingForAnotherRoutine) {
+    struct Case {
+        const char* name;
+        bool stopOther;
+        int framesLater; // when the waiter goes on, counted from the frame both started in
+    };
+    // A finished routine frees its waiter in the frame it ends; a stopped one in the next frame.
+    for (const Case& c : {Case{"it finishes", false, 2}, Case{"it is stopped", true, 1}}) {
+        SCOPED_TRACE(c.name);
+        Waiter* waiter = Create("S")->AddComponent<Waiter>();
+        const int start = Time::frameCount();
+        RoutineHandle other = waiter->StartRoutine(waiter->Frames(2));
+        waiter->StartRoutine(waiter->WaitsFor(other));
+        if (c.stopOther)
+            waiter->StopRoutine(other);
+        Step(4);
+        ASSERT_FALSE(waiter->log.empty());
+        EXPECT_EQ(waiter->log.back(), "after other " + std::to_string(start + c.framesLater));
+        engine->Destroy(Find("S"));
+        Step();
+    }
+    // An empty handle is nothing to wait for: the routine goes straight on.
+    w->StartRoutine(w->WaitsFor({}));
+    EXPECT_EQ(w->log, (std::vector<std::string>{"after other " + std::to_string(Time::frameCount())}));
+}
+
 struct StopCase {
     const char* name;
     std::function<void(RoutineTest&, Waiter*, RoutineHandle)> stop;
@@ -119,6 +172,38 @@ TEST_F(RoutineTest, StoppingRules) {
             engine->Destroy(s);
         Step();
     }
+}
+
+TEST_F(RoutineTest, ARoutineStartedUnderANameStopsAndRestartsByThatName) {
+    RoutineHandle blink = w->StartRoutine(w->Named(), "Blink");
+    RoutineHandle other = w->StartRoutine(w->Frames(100), "Other");
+    ASSERT_TRUE(blink);
+    w->StopRoutine("Blink");
+    EXPECT_FALSE(w->IsRoutineRunning(blink));
+    EXPECT_TRUE(w->IsRoutineRunning(other));
+    // A restart under the same name is a new routine, stopped by the same name.
+    RoutineHandle again = w->StartRoutine(w->Named(), "Blink");
+    EXPECT_NE(again, blink);
+    Step();
+    EXPECT_TRUE(w->IsRoutineRunning(again));
+    w->StopRoutine("Blink");
+    EXPECT_FALSE(w->IsRoutineRunning(again));
+    EXPECT_TRUE(w->IsRoutineRunning(other));
+}
+
+TEST_F(RoutineTest, RoutinesAndCallsGoToTheObjectsOwnEngine) {
+    // A second engine is the process's latest; the component still belongs to the first.
+    auto other = std::make_unique<Engine>();
+    RoutineHandle h = w->StartRoutine(w->Named(), "Blink");
+    w->InvokeAfter(0.0f, [] {});
+    EXPECT_TRUE(engine->scheduler().IsRunning(h));
+    EXPECT_EQ(other->scheduler().RunningCount(), 0);
+    other->Step(1.0f / 60.0f);
+    EXPECT_EQ(w->log.size(), 1u);
+    other.reset();
+    Step();
+    EXPECT_EQ(w->log.size(), 2u);
+    EXPECT_FALSE(w->IsInvoking({}));
 }
 
 TEST_F(RoutineTest, DisablingAComponentKeepsItsRoutines) {

@@ -46,13 +46,17 @@ TEST(MissingAsset, DrawnMagenta) {
     CameraView cam;
     cam.position = {0, 0, -3};
     frame.cameras.push_back(cam);
+    // The frame points at meshes and materials it does not own: they live here.
+    MeshPtr missingMesh = assets.GetMesh("no_such_model"), cube = assets.GetMesh("Cube");
+    MaterialPtr plain = Material::Unlit("Plain", glm::vec4(1.0f));
+    MaterialPtr textureless = Material::Unlit("Textured", glm::vec4(1.0f), assets.GetTexture("no_such_texture"));
     DrawItem model;
-    model.mesh = assets.GetMesh("no_such_model");
-    model.material = Material::Unlit("Plain", glm::vec4(1.0f));
+    model.mesh = missingMesh.get();
+    model.material = plain.get();
     frame.items.push_back(model);
     DrawItem textured;
-    textured.mesh = assets.GetMesh("Cube");
-    textured.material = Material::Unlit("Textured", glm::vec4(1.0f), assets.GetTexture("no_such_texture"));
+    textured.mesh = cube.get();
+    textured.material = textureless.get();
     textured.model = glm::translate(glm::mat4(1.0f), glm::vec3(-1.5f, 0, 0));
     frame.items.push_back(textured);
     test::Image img = test::RenderToImage(frame, 120, 80);

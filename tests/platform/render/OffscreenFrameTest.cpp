@@ -26,8 +26,8 @@ struct BoxScene {
         cam.fieldOfView = 60.0f;
         frame.cameras.push_back(cam);
         DrawItem box;
-        box.mesh = cube;
-        box.material = red;
+        box.mesh = cube.get();
+        box.material = red.get();
         // Turned 30 degrees about Y so two faces show.
         box.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 0)) * glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), glm::vec3(0, 1, 0));
         frame.items.push_back(box);
@@ -134,7 +134,8 @@ TEST(OffscreenFrame, HudCameraPaintsOverTheMainCamera) {
     s.frame.items[0].layer = 0;
     DrawItem hudBox = s.frame.items[0];
     hudBox.layer = 5;
-    hudBox.material = Material::Unlit("Green", glm::vec4(0, 1, 0, 1));
+    MaterialPtr green = Material::Unlit("Green", glm::vec4(0, 1, 0, 1));
+    hudBox.material = green.get();
     hudBox.model = glm::translate(glm::mat4(1.0f), glm::vec3(1.2f, 1.0f, 0.0f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     s.frame.items.push_back(hudBox);
     s.frame.cameras[0].cullingMask = ~(1u << 5);
@@ -165,8 +166,9 @@ TEST(OffscreenFrame, TransparentPaneTintsTheBoxWithAndWithoutBatching) {
         SCOPED_TRACE(batched ? "batched" : "one by one");
         BoxScene s;
         DrawItem pane = s.frame.items[0];
-        pane.material = Material::Transparent("Glass", glm::vec4(0, 1, 0, 0.5f));
-        pane.material->lit = false;
+        MaterialPtr glass = Material::Transparent("Glass", glm::vec4(0, 1, 0, 0.5f));
+        glass->lit = false;
+        pane.material = glass.get();
         pane.model = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 1.0f, -2.0f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.25f));
         s.frame.items.push_back(pane);
         backend.batching = batched;
