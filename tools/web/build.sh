@@ -11,15 +11,14 @@ CACHE="${FENLOW_WEB_CACHE:-$HOME/.cache/fenlow-web}"
 export NODE_PATH=/usr/share/nodejs
 mkdir -p build/web
 LOG=build/web/build.log
-if [ ! -f build/web/CMakeCache.txt ]; then
-  LAUNCH=""
-  command -v ccache >/dev/null 2>&1 && LAUNCH="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
-  # shellcheck disable=SC2086
-  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DFENLOW_WEB_PREFIX="$CACHE/prefix" $LAUNCH \
-    >"$LOG" 2>&1 || { tail -n 40 "$LOG" >&2; exit 1; }
-fi
+LAUNCH=""
+command -v ccache >/dev/null 2>&1 && LAUNCH="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+# Warnings are errors here as in the desktop presets.
+# shellcheck disable=SC2086
+emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DFENLOW_WERROR=ON -DFENLOW_WEB_PREFIX="$CACHE/prefix" $LAUNCH \
+  >"$LOG" 2>&1 || { tail -n 40 "$LOG" >&2; exit 1; }
 echo "Building the web version (log: $LOG)..." >&2
-cmake --build build/web -j "$JOBS" --target fenlow >"$LOG" 2>&1 || {
+cmake --build build/web -j "$JOBS" --target fenlow >>"$LOG" 2>&1 || {
   echo "The web build failed; the last lines of $LOG:" >&2
   grep -m 20 -B2 -A6 'error' "$LOG" >&2 || tail -n 40 "$LOG" >&2
   exit 1

@@ -91,28 +91,25 @@ try {
   r = await waitFor('the menu', (x) => x.scene === 'MainManue' && x.game && x.game.panels && x.game.panels.mainManue, 60);
   const loadSeconds = (Date.now() - started) / 1000;
   check(true, `the splash gave way to the menu after ${loadSeconds.toFixed(1)} s`);
+  // What the first load brought over the wire: page, script, wasm and content, as sent.
+  const loaded = await page.evaluate(() => {
+    const nav = performance.getEntriesByType('navigation')[0];
+    let bytes = nav ? nav.encodedBodySize : 0;
+    const files = {};
+    for (const e of performance.getEntriesByType('resource')) {
+      bytes += e.encodedBodySize;
+      files[e.name.split('/').pop()] = e.encodedBodySize;
+    }
+    return { bytes, files };
+  });
+  check(loaded.bytes > 0 && loaded.bytes < 8 * 1024 * 1024,
+        `the first load is ${(loaded.bytes / 1048576).toFixed(2)} MiB compressed, under 8 MiB (${JSON.stringify(loaded.files)})`);
   const coinsBefore = r.game.coinText;
   const level2Before = r.game.levelButtons && r.game.levelButtons[1] ? r.game.levelButtons[1].interactable : null;
   await sleep(500);
   await shot('menu.png');
 
-  await tap('/Canvas/mainManue/Play');
-  r = await waitFor('the area choice', (x) => x.game && x.game.panels.duckSelection, 10);
-  await tap('/Canvas/duckSelection/Area1');
-  r = await waitFor('the gun choice', (x) => x.game && x.game.panels.gunSelection, 10);
-  await tap('/Canvas/gunSelection/Gun2');
-  r = await waitFor('the level choice', (x) => x.game && x.game.panels.LevelSelection, 10);
-  await tap('/Canvas/LevelSelection/Grid/Level1');
-  r = await waitFor('the start panel', (x) => x.game && x.game.panels.startGameBg, 10);
-  await tap('/Canvas/startGameBg/Start');
-  r = await waitFor('the hunt', (x) => x.scene === 'fenlow' && x.game && x.game.state === 'PLAYING', 60);
-  check(r.game.area === 0 && r.game.level === 0 && r.game.gun === 1, 'taps chose area 1, gun 2, level 1');
-  const target = r.game.target;
-
-  const killRefused = await run('hunt kill 1');
-  check(!killRefused.ok, `hunt kill is refused in the browser (${killRefused.output})`);
-
-  // The interstitial the hunt may open with is closed with its X, as a player would.
+  // The interstitial Start or the hunt may open with is closed with its X, as a player would.
   let adTapFailed = false;
   async function closeAd() {
     const close = await run('where "/Ad Overlay/Ad/Close"');
@@ -126,6 +123,32 @@ try {
     }
     return true;
   }
+  await tap('/Canvas/mainManue/Play');
+  r = await waitFor('the area choice', (x) => x.game && x.game.panels.duckSelection, 10);
+  await tap('/Canvas/duckSelection/Area1');
+  r = await waitFor('the gun choice', (x) => x.game && x.game.panels.gunSelection, 10);
+  await tap('/Canvas/gunSelection/Gun2');
+  r = await waitFor('the level choice', (x) => x.game && x.game.panels.LevelSelection, 10);
+  await tap('/Canvas/LevelSelection/Grid/Level1');
+  r = await waitFor('the start panel', (x) => x.game && x.game.panels.startGameBg, 10);
+  await tap('/Canvas/startGameBg/Start');
+  // An interstitial may come between Start and the hunt; it holds the game until closed.
+  const huntDeadline = Date.now() + 60000;
+  let adsClosed = 0;
+  for (;;) {
+    r = await report();
+    if (r && r.scene === 'fenlow' && r.game && r.game.state === 'PLAYING') break;
+    if (Date.now() > huntDeadline) throw new Error(`timed out waiting for the hunt; last report: ${JSON.stringify(r && r.game && r.game.panels)}`);
+    if (await closeAd()) adsClosed++;
+    await sleep(200);
+  }
+  if (adsClosed) console.log(`     closed ${adsClosed} interstitial(s) before the hunt with the X${adTapFailed ? ' (NOTE: a tap on the X did not close it; pressed by the click command)' : ''}`);
+  check(r.game.area === 0 && r.game.level === 0 && r.game.gun === 1, 'taps chose area 1, gun 2, level 1');
+  const target = r.game.target;
+
+  const killRefused = await run('hunt kill 1');
+  check(!killRefused.ok, `hunt kill is refused in the browser (${killRefused.output})`);
+
   const adDeadline = Date.now() + 8000;
   let adClosed = false;
   while (Date.now() < adDeadline && !adClosed) {
@@ -174,7 +197,7 @@ try {
   check(level2Before === false && r.game.levelButtons[1].interactable === true, 'level 2 stays unlocked after the reload');
   console.log(`load to the first menu frame: ${loadSeconds.toFixed(1)} s`);
   if (fps !== null) console.log(`hunt frames per second in the browser: ${fps.toFixed(1)}`);
-  fs.writeFileSync(path.join(outDir, 'result.json'), JSON.stringify({ loadSeconds, fps, renderer }, null, 2));
+  fs.writeFileSync(path.join(outDir, 'result.json'), JSON.stringify({ loadSeconds, fps, renderer, firstLoadBytes: loaded.bytes }, null, 2));
 } catch (e) {
   check(false, e.message);
 } finally {
