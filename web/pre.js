@@ -15,6 +15,17 @@ Module['preRun'].push(function() {
   });
 });
 
+var fenlowStamp = 0;
+function fenlowTouch(dir, stamp) {
+  FS.readdir(dir).forEach(function(name) {
+    if (name === '.' || name === '..') return;
+    var path = dir + '/' + name;
+    var mode = FS.stat(path).mode;
+    if (FS.isDir(mode)) fenlowTouch(path, stamp);
+    else if (FS.isFile(mode)) FS.utime(path, stamp, stamp);
+  });
+}
+
 // One copy to IndexedDB at a time; writes during it get one more copy after it.
 Module['fenlowFlush'] = function() {
   if (fenlowSyncing) {
@@ -22,6 +33,10 @@ Module['fenlowFlush'] = function() {
     return;
   }
   fenlowSyncing = true;
+  // IndexedDB gets the files whose times differ from its copies; two writes in one
+  // millisecond leave a file's time as it was, so every file gets a newer time first.
+  fenlowStamp = Math.max(Date.now(), fenlowStamp + 1);
+  fenlowTouch(fenlowDataFolder, fenlowStamp);
   FS.syncfs(false, function(err) {
     fenlowSyncing = false;
     if (err) console.error('Progress could not be stored: ' + err);

@@ -192,7 +192,9 @@ try {
   await page.waitForFunction(() => !window.fenlow.flushPending(), { timeout: 10000 });
   await page.reload({ waitUntil: 'load' });
   r = await waitFor('the menu after the reload', (x) => x.scene === 'MainManue' && x.game && x.game.panels && x.game.panels.mainManue, 120);
-  check(Number(r.game.coinText) === coinsWon && coinsWon > Number(coinsBefore || 0),
+  const keptCoins = Number(r.game.coinText) === coinsWon && coinsWon > Number(coinsBefore || 0);
+  if (!keptCoins) console.log(`     stored settings after the reload: ${JSON.stringify(r.settings || (await run('prefs list')).output)}`);
+  check(keptCoins,
         `the coins were kept across the reload (${coinsBefore} before, ${r.game.coinText} after)`);
   check(level2Before === false && r.game.levelButtons[1].interactable === true, 'level 2 stays unlocked after the reload');
   console.log(`load to the first menu frame: ${loadSeconds.toFixed(1)} s`);
