@@ -192,6 +192,13 @@ try {
   await page.waitForFunction(() => !window.fenlow.flushPending(), { timeout: 10000 });
   await page.reload({ waitUntil: 'load' });
   r = await waitFor('the menu after the reload', (x) => x.scene === 'MainManue' && x.game && x.game.panels && x.game.panels.mainManue, 120);
+  // The menu fills in its coin text and level buttons over its first frames.
+  try {
+    r = await waitFor('the stored coins in the menu', (x) => x.scene === 'MainManue' && x.game && Number(x.game.coinText) === coinsWon &&
+                      x.game.levelButtons[1].interactable === true, 10);
+  } catch (e) {
+    r = (await report()) || r;
+  }
   const keptCoins = Number(r.game.coinText) === coinsWon && coinsWon > Number(coinsBefore || 0);
   if (!keptCoins) console.log(`     stored settings after the reload: ${JSON.stringify(r.settings || (await run('prefs list')).output)}`);
   check(keptCoins,
