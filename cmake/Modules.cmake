@@ -1,3 +1,15 @@
+# clang 14 cannot emit the undefined-behaviour "function" check's prologue data for a
+# coroutine's split-off parts when coverage instrumentation is on ("Cannot represent a
+# difference across sections"): files that define coroutines build without that one check.
+function(fenlow_coroutine_sanitizer_workaround files)
+  foreach(f IN LISTS files)
+    file(STRINGS "${f}" hits REGEX "co_(await|return|yield)" LIMIT_COUNT 1)
+    if(hits)
+      set_property(SOURCE "${f}" APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=function)
+    endif()
+  endforeach()
+endfunction()
+
 # fenlow_module(NAME DIR... [RECURSE] DEPS libs...)
 # Builds src/<DIR>/*.cpp into fenlow_<NAME> and tests/<DIR>/*.cpp into test_<NAME>.
 function(fenlow_module name)
@@ -17,6 +29,9 @@ function(fenlow_module name)
     list(APPEND tsrcs ${t})
   endforeach()
   list(FILTER srcs EXCLUDE REGEX "/src/app/main/")
+  if(FENLOW_FUZZ)
+    fenlow_coroutine_sanitizer_workaround("${srcs}")
+  endif()
   if(NOT srcs)
     # A module with no sources yet is an interface over its dependencies.
     add_library(fenlow_${name} INTERFACE)

@@ -1,5 +1,6 @@
 // Engine core costs against plain baselines in the same run:
-//   ratio frame_hooks_vs_virtual_loop, ratio routine_resume_vs_callback, count allocs_per_frame
+//   ratio frame_hooks_vs_virtual_loop, ratio routine_resume_vs_callback, count allocs_per_frame,
+//   ratio teardown_200k_vs_50k (4 when tearing down is linear in the objects, 16 when quadratic)
 #include "platform/base/Log.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
@@ -93,6 +94,31 @@ void BM_Callbacks(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
 }
 
+// A scene of N root objects, half with a child, each half queued for end-of-frame destruction
+// and the rest unloaded with the scene: the two ways a frame tears objects down.
+void BM_Teardown(benchmark::State& state) {
+    auto engine = MakeEngine();
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<fen::GameObject*> objects;
+        objects.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            fen::GameObject* go = engine->CreateObject("o");
+            if (i % 2 == 0)
+                engine->CreateObject("child", &go->transform());
+            objects.push_back(go);
+        }
+        state.ResumeTiming();
+        for (int i = 0; i < n; i += 2)
+            engine->Destroy(objects[static_cast<size_t>(i)]);
+        engine->Step(1.0f / 60.0f);
+        engine->DestroySceneObjects();
+    }
+    state.counters["objects"] = n;
+}
+
+BENCHMARK(BM_Teardown)->Arg(50000)->Arg(200000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHooks);
 BENCHMARK(BM_VirtualLoop);
 BENCHMARK(BM_RoutineResume);
@@ -126,6 +152,7 @@ int main(int argc, char** argv) {
     std::printf("ratio frame_hooks_vs_virtual_loop %.3f\n", collector.Ratio("BM_FrameHooks", "BM_VirtualLoop"));
     std::printf("ratio routine_resume_vs_callback %.3f\n", collector.Ratio("BM_RoutineResume", "BM_Callbacks"));
     fen::bench::PrintAllocations("allocs_per_frame", AllocsOverFrames(), kAllocFrames);
+    std::printf("ratio teardown_200k_vs_50k %.3f\n", collector.Ratio("BM_Teardown/200000/iterations:3", "BM_Teardown/50000/iterations:3"));
     benchmark::Shutdown();
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "ads/AdsConsole.h"
+#include "platform/base/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,7 +45,7 @@ nlohmann::json Status() {
 CommandResult Run(const std::vector<std::string>& args) {
     if (args.empty()) return CommandResult::Fail(std::string("usage: ") + kHelp);
     const std::string& what = args[0];
-    if (what == "status") return CommandResult::Ok(Status().dump());
+    if (what == "status") return CommandResult::Ok(fen::JsonText(Status()));
     if (what == "close") {
         if (!FullScreenAd::IsShowing()) return CommandResult::Fail("no ad is showing");
         if (!FullScreenAd::Current().closeButtonVisible) return CommandResult::Fail("the close button is not shown yet");

@@ -1,9 +1,11 @@
 #include "app/App.h"
+#include "platform/base/JsonText.h"
 
 #include "app/AppOptions.h"
 #include "app/HeadlessRunner.h"
 #include "app/Demo.h"
 #include "game/GameSetup.h"
+#include "platform/base/JsonNumber.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Report.h"
@@ -11,6 +13,7 @@
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/Scenes.h"
 #include "hunt/HuntTypes.h"
+#include "menus/all_Scen.h"
 #include "menus/gameUiManager.h"
 #include "platform/math/Random.h"
 #include "platform/render/RenderSystem.h"
@@ -19,9 +22,11 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 namespace fen::app {
 
@@ -30,7 +35,7 @@ namespace {
 bool WriteReport(const Engine& engine, const std::string& target) {
     if (target.empty())
         return true;
-    std::string text = Report::Build(engine).dump(2);
+    std::string text = JsonText(Report::Build(engine), 2);
     if (target == "-") {
         std::cout << text << std::endl;
         return true;
@@ -55,9 +60,37 @@ void OpenSettings(Engine& engine, const AppOptions& o) {
     std::string error;
     if (!EnsureFolder(dir, error)) {
         Log::Error("Data folder unusable, progress will not be kept: " + error);
+        engine.SetSettings(Settings::OpenStandIn());
         return;
     }
     engine.SetSettings(Settings::Open(dir / "settings.db"));
+}
+
+// The guns the menu offers: the arguments its buttons pass to OnGunSelectionChangeTo, read from
+// the menu scene so the check follows the content. -1 when the menu cannot be read.
+int MenuGunChoices() {
+    auto path = Resources::PathOf("scenes", SceneNameOf(all_Scen::MainManue), ".json");
+    auto doc = path ? Resources::LoadJsonFile(*path) : Loaded<nlohmann::json>(path.failure());
+    if (!doc)
+        return -1;
+    // One gun per distinct value the buttons store (the slot before each gun, from -1).
+    std::set<int> values;
+    std::vector<const nlohmann::json*> stack{&*doc};
+    while (!stack.empty()) {
+        const nlohmann::json* j = stack.back();
+        stack.pop_back();
+        if (j->is_object()) {
+            auto method = j->find("method");
+            auto arg = j->find("arg");
+            int gun = 0;
+            if (method != j->end() && *method == "OnGunSelectionChangeTo" && arg != j->end() && WholeNumber(*arg, gun))
+                values.insert(gun);
+        }
+        if (j->is_structured())
+            for (const nlohmann::json& inner : *j)
+                stack.push_back(&inner);
+    }
+    return static_cast<int>(values.size());
 }
 
 } // namespace
@@ -90,8 +123,15 @@ int Main(int argc, char** argv) {
         gameUiManager::currentSelectedArea = *o.area;
     if (o.level)
         gameUiManager::currentSelectedLevel = *o.level;
-    if (o.gun)
-        gameUiManager::currentSelectGun = *o.gun;
+    if (o.gun) {
+        // The menu stores the slot before the gun wanted (the weapons manager takes the first
+        // available slot after the choice), so gun g is stored as g - 1.
+        gameUiManager::currentSelectGun = *o.gun - 1;
+        // Like an area or level past the content's: one error, and the hunt starts as it can.
+        const int guns = MenuGunChoices();
+        if (guns >= 0 && *o.gun >= guns)
+            Log::Error("Selected gun " + std::to_string(*o.gun) + " is past the " + std::to_string(guns) + " guns of the menu");
+    }
 
     Engine engine;
     OpenSettings(engine, o);
@@ -163,11 +203,16 @@ int Main(int argc, char** argv) {
     if (code == 0 && shotFailed)
         code = 2;
     if (o.dumpScene)
-        std::cout << SceneBuilder::Dump(engine.RootObjects()).dump(2) << std::endl;
+        std::cout << JsonText(SceneBuilder::Dump(engine.RootObjects()), 2) << std::endl;
     if (!WriteReport(engine, o.report))
         code = code ? code : 1;
     if (code == 0 && runner.failedCommands() > 0)
         code = 3;
+    if (engine.settings().unsaved()) {
+        std::cerr << "Progress of this run was not saved: the stored settings could not be written\n";
+        if (code == 0)
+            code = 4;
+    }
     return code;
 }
 

@@ -2,16 +2,40 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <sstream>
 
 namespace fen::app {
+
+namespace {
+
+// A finite number in [low, high] (or (low, high] when lowOpen); CLI11's own range checks let
+// NaN through, and a NaN frame time or run length never ends or never starts a run.
+CLI::Validator FiniteIn(double low, double high, bool lowOpen, const std::string& what) {
+    std::ostringstream range;
+    range << (lowOpen ? "more than " : "from ") << low << (lowOpen ? " and up to " : " to ") << high;
+    const std::string description = "a finite number " + range.str();
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double v = 0.0;
+            if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v > high || v < low || (lowOpen && v == low))
+                return what + " must be " + description + ", not " + text;
+            return std::string();
+        },
+        description);
+}
+
+} // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     CLI::App cli{"Fenlow: a first-person duck-hunting game"};
     cli.add_flag("--headless", o.headless, "Run without a window or sound, with a fixed frame time");
-    cli.add_option("--dt", o.dt, "Fixed frame time of a headless run in seconds (default 1/60)")->check(CLI::PositiveNumber);
+    cli.add_option("--dt", o.dt, "Fixed frame time of a headless run in seconds (default 1/60, at most 1)")
+        ->check(FiniteIn(0.0, kMaxFrameTime, true, "--dt"));
     cli.add_option("--scene", o.scene, "Scene to start in (default splash)");
     cli.add_option("--frames", o.frames, "Headless: stop after this many frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", o.seconds, "Headless: stop after this many seconds of run time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "Headless: stop after this many seconds of run time")
+        ->check(FiniteIn(0.0, kMaxRunSeconds, false, "--seconds"));
     cli.add_option("--seed", o.seed, "Seed of the random generator");
     cli.add_option("--data-dir", o.dataDir, "Folder of the stored settings and other player data");
     cli.add_option("--content", o.content, "Another content root folder");

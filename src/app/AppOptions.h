@@ -5,6 +5,11 @@
 
 namespace fen::app {
 
+// The longest headless frame: past it one frame would be many capped frames in one.
+constexpr double kMaxFrameTime = 1.0;
+// A headless run of more than a year of game time is a mistyped option.
+constexpr double kMaxRunSeconds = 365.0 * 24 * 3600;
+
 struct AppOptions {
     bool headless = false;
     float dt = 1.0f / 60.0f;

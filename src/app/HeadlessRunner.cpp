@@ -7,16 +7,38 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fen::app {
 
+namespace {
+// Past a billion frames (six months at 60 per second) a frame number is a typo.
+constexpr std::uint64_t kMaxScriptFrame = 1000000000;
+} // namespace
+
 bool LoadScript(const std::string& file, std::vector<ScriptLine>& out, std::string& error) {
-    std::ifstream in(file);
+    // A folder opens as a stream that reads nothing, which would run as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file + ": is a folder, not a script file";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file + ": cannot be read";
         return false;
     }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseScript(text.str(), file, out, error);
+}
+
+bool ParseScript(const std::string& text, const std::string& file, std::vector<ScriptLine>& out, std::string& error) {
+    std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -29,16 +51,20 @@ bool LoadScript(const std::string& file, std::vector<ScriptLine>& out, std::stri
             error = where + "malformed JSON";
             return false;
         }
-        if (!j.contains("do") || !j["do"].is_string()) {
+        auto command = j.find("do");
+        if (command == j.end() || !command->is_string()) {
             error = where + "a line needs \"do\": \"console command\"";
             return false;
         }
         ScriptLine s;
-        s.command = j["do"].get<std::string>();
-        if (j.contains("frame") && j["frame"].is_number_integer() && j["frame"].get<long>() >= 0)
-            s.frame = j["frame"].get<long>();
-        else if (j.contains("at") && j["at"].is_number() && j["at"].get<double>() >= 0)
-            s.at = j["at"].get<double>();
+        s.command = command->get<std::string>();
+        auto frame = j.find("frame");
+        auto at = j.find("at");
+        // Read as the JSON number it is: a frame of 1e300 or -1 must not be converted.
+        if (frame != j.end() && frame->is_number_unsigned() && frame->get<std::uint64_t>() <= kMaxScriptFrame)
+            s.frame = static_cast<long>(frame->get<std::uint64_t>());
+        else if (at != j.end() && at->is_number() && std::isfinite(at->get<double>()) && at->get<double>() >= 0)
+            s.at = at->get<double>();
         else {
             error = where + "a line needs \"at\": seconds or \"frame\": n (not negative)";
             return false;

@@ -21,6 +21,8 @@ struct ScriptLine {
 
 // Reads a script of JSON lines; false with the reason (file and line) on a bad line.
 bool LoadScript(const std::string& file, std::vector<ScriptLine>& out, std::string& error);
+// The same for script text already read; name stands for the file in the reasons.
+bool ParseScript(const std::string& text, const std::string& name, std::vector<ScriptLine>& out, std::string& error);
 
 class HeadlessRunner {
 public:

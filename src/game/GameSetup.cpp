@@ -2,10 +2,16 @@
 
 #include "ads/AdsTypes.h"
 #include "hunt/HuntTypes.h"
+#include "kit/ballistics/KitBallisticsTypes.h"
 #include "kit/damage/KitDamageTypes.h"
 #include "kit/input/KitInputTypes.h"
+#include "kit/player/KitPlayerTypes.h"
+#include "kit/menu/KitMenuTypes.h"
 #include "kit/utils/KitUtilsTypes.h"
+#include "kit/weapons/KitWeaponsTypes.h"
+#include "kit/weapons/WeaponsManager.h"
 #include "menus/MenuTypes.h"
+#include "menus/gameUiManager.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -37,6 +43,12 @@ void RegisterAllTypes() {
     Korvane::RegisterKitUtilsTypes();
     Korvane::RegisterKitDamageTypes();
     Korvane::RegisterKitInputTypes();
+    Korvane::RegisterKitBallisticsTypes();
+    Korvane::RegisterKitPlayerTypes();
+    Korvane::RegisterKitWeaponsTypes();
+    // The weapons manager reads the menu's gun choice at the level's start.
+    Korvane::WeaponsManager::SetGunChoiceSource([] { return gameUiManager::currentSelectGun; });
+    Korvane::RegisterKitMenuTypes();
     RegisterAdsTypes();
     RegisterHuntTypes();
     RegisterMenuTypes();

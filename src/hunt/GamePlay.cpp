@@ -2,6 +2,7 @@
 
 #include "hunt/gameplayUiManager.h"
 #include "menus/gameUiManager.h"
+#include "platform/base/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Reflect.h"
 
@@ -42,7 +43,9 @@ void GamePlay::currentGameState(GameState value) {
 
 fen::Routine GamePlay::OnGameWin() {
     // Stored before the wait, so leaving or pausing during it cannot lose the unlock.
-    fen::Prefs::SetInt("Level" + std::to_string(gameUiManager::currentSelectedLevel + 1), 1);
+    const std::string unlocked = "Level" + std::to_string(gameUiManager::currentSelectedLevel + 1);
+    fen::Log::Normal("Level won, unlocking " + unlocked + " in: " + name());
+    fen::Prefs::SetInt(unlocked, 1);
     co_await fen::WaitSeconds{1.5f};
     if (gameplayUiManager* hud = gameplayUiManager::instance.Get())
         if (fen::GameObject* panel = hud->gameWin.Get())

@@ -1,8 +1,13 @@
 #include "hunt/HuntConsole.h"
 
 #include "hunt/GamePlay.h"
-#include "hunt/HuntPlayerStandIn.h"
+#include "hunt/HuntAimFollow.h"
 #include "hunt/MainController.h"
+#include "kit/damage/PlayerCharacter.h"
+#include "kit/player/FirstPersonController.h"
+#include "kit/weapons/AmmoBackpack.h"
+#include "kit/weapons/Firearms.h"
+#include "kit/weapons/WeaponsManager.h"
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/TimerScript.h"
 #include "hunt/gameplayUiManager.h"
@@ -34,17 +39,35 @@ bool Shown(const fen::Handle<fen::GameObject>& panel) {
     return go && go->activeInHierarchy();
 }
 
-// The stand-in hunter's view and shots, and what its input manager publishes.
-nlohmann::json HunterSection() {
+// The player's view, its weapon in hand with its shots, hits and ammunition, and what its
+// input manager publishes.
+nlohmann::json HunterSection(const fen::Engine& engine) {
+    (void)engine;
     MainController* controller = MainController::instance.Get();
     fen::GameObject* player = controller ? controller->mainCharacter.Get() : nullptr;
-    HuntPlayerStandIn* hunter = player ? player->GetComponent<HuntPlayerStandIn>() : nullptr;
-    if (!hunter)
+    if (!player)
         return nullptr;
     nlohmann::json j;
-    j["yaw"] = hunter->yaw();
-    j["pitch"] = hunter->pitch();
-    j["shots"] = hunter->shotsFired();
+    if (auto* fp = player->GetComponent<Korvane::FirstPersonController>()) {
+        j["yaw"] = fp->lookRotation().x;
+        j["pitch"] = fp->lookRotation().y;
+    }
+    auto* character = player->GetComponent<Korvane::PlayerCharacter>();
+    Korvane::WeaponsManager* weapons = character ? character->weaponsManager() : nullptr;
+    Korvane::WeaponBase* inHand = weapons ? weapons->weapon() : nullptr;
+    j["weapon"] = inHand ? inHand->gameObject().name() : "";
+    int shots = 0;
+    if (weapons)
+        for (const Korvane::WeaponSlot& slot : weapons->weapons)
+            if (Korvane::WeaponBase* w = slot.weapon.Get())
+                shots += w->shotsFired();
+    j["shots"] = shots;
+    j["hits"] = character ? character->hitsDealt() : 0;
+    Korvane::Firearms* firearm = weapons ? weapons->firearm() : nullptr;
+    const Korvane::ProjectileSlot* slot = firearm ? firearm->currentSlot() : nullptr;
+    j["magazine"] = slot ? slot->currentAmmo : 0;
+    Korvane::AmmoBackpack* pack = character ? character->ammoBackpack() : nullptr;
+    j["reserve"] = pack && slot ? pack->GetCurrentAmmo(slot->ammoType) : 0;
     if (Korvane::KVNInputManager* input = player->GetComponent<Korvane::KVNInputManager>()) {
         j["lookHorizontal"] = input->lookHorizontal();
         j["lookVertical"] = input->lookVertical();
@@ -78,7 +101,7 @@ nlohmann::json HuntSection(const fen::Engine& engine) {
     panels["gameWin"] = hud && Shown(hud->gameWin);
     panels["gameLoos"] = hud && Shown(hud->gameLoos);
     j["panels"] = panels;
-    j["hunter"] = HunterSection();
+    j["hunter"] = HunterSection(engine);
     return j;
 }
 
@@ -135,47 +158,51 @@ int KillDucks(const fen::Engine& engine, int n) {
     return killed;
 }
 
-std::string AimAtDuck() {
-    fen::Engine* engine = fen::Engine::Current();
-    if (!engine)
-        return {};
-    std::vector<HuntPlayerStandIn*> hunters = engine->FindObjectsOfType<HuntPlayerStandIn>();
-    if (hunters.empty())
-        return {};
-    HuntPlayerStandIn& hunter = *hunters.front();
-    const glm::vec3 from = hunter.transform().position();
-    MoveOnPointScript* nearest = nullptr;
-    float best = 0.0f;
-    for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>()) {
-        if (!duck->gameObject().activeInHierarchy())
-            continue;
-        Korvane::Health* health = duck->GetComponent<Korvane::Health>();
-        if (!health || !health->isAlive())
-            continue;
-        const float d = glm::length(duck->transform().position() - from);
-        if (!nearest || d < best) {
-            nearest = duck;
-            best = d;
-        }
+MoveOnPointScript* AimAtDuck(const fen::Engine& engine, int n) {
+    MainController* controller = MainController::instance.Get();
+    fen::GameObject* player = controller ? controller->mainCharacter.Get() : nullptr;
+    if (!player)
+        return nullptr;
+    std::vector<MoveOnPointScript*> live;
+    for (MoveOnPointScript* duck : engine.FindObjectsOfType<MoveOnPointScript>())
+        if (auto* health = duck->GetComponent<Korvane::Health>(); health && health->isAlive())
+            live.push_back(duck);
+    MoveOnPointScript* duck = nullptr;
+    if (n >= 0) {
+        duck = n < static_cast<int>(live.size()) ? live[static_cast<std::size_t>(n)] : nullptr;
+    } else {
+        const glm::vec3 from = player->transform().position();
+        float best = 0.0f;
+        for (MoveOnPointScript* d : live)
+            if (const float distance = glm::length(d->transform().position() - from); !duck || distance < best) {
+                duck = d;
+                best = distance;
+            }
     }
-    if (!nearest)
-        return {};
-    hunter.AimAt(nearest->transform().position());
-    hunter.FollowUntilShot(nearest->transform());
-    return nearest->gameObject().name();
+    return duck && HuntAimFollow::Start(*player, *duck) ? duck : nullptr;
 }
 
 void Register() {
-    fen::Console::Register("hunt", "hunt kill N: kill N live ducks as shots would | hunt aim: look at the nearest live duck, and follow it until the next shot",
+    fen::Console::Register("hunt",
+                           "hunt kill N: kill N live ducks as shots would; hunt aim [N]: keep the view on live duck N "
+                           "(without N the nearest), leading it, until the next shot",
                            [](const std::vector<std::string>& args) {
-        if (args.size() == 1 && args[0] == "aim") {
-            std::string duck = AimAtDuck();
-            if (duck.empty())
-                return fen::CommandResult::Fail("hunt aim: no hunter or no live duck");
-            return fen::CommandResult::Ok("aiming at " + duck);
+        if ((args.size() == 1 || args.size() == 2) && args[0] == "aim") {
+            long n = -1;
+            if (args.size() == 2) {
+                char* end = nullptr;
+                n = std::strtol(args[1].c_str(), &end, 10);
+                if (!end || *end != '\0' || n < 0 || n > 1000000)
+                    return fen::CommandResult::Fail("hunt aim: N must be a whole number, not \"" + args[1] + "\"");
+            }
+            MainController* controller = MainController::instance.Get();
+            MoveOnPointScript* duck = controller ? AimAtDuck(controller->engine(), static_cast<int>(n)) : nullptr;
+            if (!duck)
+                return fen::CommandResult::Fail(args.size() == 2 ? "hunt aim: no live duck " + args[1] : "hunt aim: no live duck");
+            return fen::CommandResult::Ok("aiming at " + duck->gameObject().name());
         }
         if (args.size() != 2 || args[0] != "kill")
-            return fen::CommandResult::Fail("usage: hunt kill N | hunt aim");
+            return fen::CommandResult::Fail("usage: hunt kill N | hunt aim [N]");
 #ifdef __EMSCRIPTEN__
         // In the browser the ducks are shot, as a player would: hunt aim, then the fire button.
         return fen::CommandResult::Fail("hunt kill is not available in the browser");

@@ -8,7 +8,7 @@
 #include "hunt/GetPath.h"
 #include "hunt/HuntConsole.h"
 #include "hunt/HuntGuideOverlay.h"
-#include "hunt/HuntPlayerStandIn.h"
+#include "hunt/HuntPauseLink.h"
 #include "hunt/MainController.h"
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/TimerScript.h"
@@ -27,7 +27,7 @@ void RegisterHuntTypes() {
     // The analytics facade lives with the hunt; its scenes place it by this name.
     fen::Types::Register<GA_Manager>("GA_Manager");
     fen::Types::Register<HuntAnalyticsRelay>("HuntAnalyticsRelay");
-    fen::Types::Register<HuntPlayerStandIn>("HuntPlayerStandIn");
+    fen::Types::Register<HuntPauseLink>("HuntPauseLink");
     fen::Types::Register<HuntGuideOverlay>("HuntGuideOverlay");
     fen::Types::Register<DuckCarcass>("DuckCarcass");
     fen::Types::Register<AreaLook>("AreaLook");

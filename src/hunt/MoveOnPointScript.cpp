@@ -13,9 +13,11 @@
 #include "platform/math/Rotation.h"
 #include "platform/math/Vector.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/storage/Settings.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 editFollowPath* MoveOnPointScript::DrawPath() {
     MainController* controller = MainController::instance.Get();
@@ -87,8 +89,12 @@ void MoveOnPointScript::RemoveWhenOver(fen::GameObject& effect) {
 
 void MoveOnPointScript::OnDuckDeath() {
     if (gameplayUiManager* hud = gameplayUiManager::instance.Get()) {
+        // The winning kill stores its unlock before its coins; both commit together, so a
+        // crash between them cannot keep the unlock without the coins.
+        fen::Settings::Transaction progress(engine().settings());
         hud->KillCount(hud->KillCount() + 1);
-        hud->CoinCount(hud->CoinCount() + 100);
+        hud->CoinCount(hud->CoinCount() < std::numeric_limits<int>::max() - 100 ? hud->CoinCount() + 100
+                                                                               : std::numeric_limits<int>::max());
     }
     gameObject().SetActive(false);
 }

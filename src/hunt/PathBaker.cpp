@@ -2,6 +2,7 @@
 // running anything), every path rebuilds its list from its children, and the lists are
 // written back into the file as references, leaving the rest of the file as it was.
 #include "hunt/HuntTypes.h"
+#include "platform/base/JsonText.h"
 #include "hunt/editFollowPath.h"
 #include "platform/base/Log.h"
 #include "platform/core/LoadContext.h"
@@ -94,7 +95,7 @@ int BakePaths(const std::string& scene) {
     }
 
     std::ofstream out(*file, std::ios::trunc);
-    out << doc.dump(2) << '\n';
+    out << fen::JsonText(doc, 2) << '\n';
     if (!out) {
         fen::Log::Error("Cannot write " + file->string());
         return 1;

@@ -12,6 +12,9 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+#include <limits>
+
 fen::Handle<gameplayUiManager> gameplayUiManager::instance;
 
 namespace {
@@ -55,13 +58,16 @@ void gameplayUiManager::KillCount(int value) {
 }
 
 void gameplayUiManager::CoinCount(int value) {
-    const int change = value - coinCount;
+    // Widened: a stored total near the integer maximum stays there instead of wrapping negative.
+    const long long change = static_cast<long long>(value) - coinCount;
     coinCount = value;
     const std::string text = std::to_string(coinCount);
     SetText(PointCountText, text);
     SetText(PointCountTextwinpopup, text);
     SetText(pointsObjectiveWinpopup, text);
-    fen::Prefs::SetInt("Coins", fen::Prefs::GetInt("Coins", 0) + change);
+    const long long stored = fen::Prefs::GetInt("Coins", 0) + change;
+    fen::Prefs::SetInt("Coins", static_cast<int>(std::clamp<long long>(stored, std::numeric_limits<int>::min(),
+                                                                        std::numeric_limits<int>::max())));
 }
 
 bool gameplayUiManager::LevelOver() {

@@ -1,6 +1,7 @@
 #include "menus/MenuTypes.h"
 
 #include "menus/Instance.h"
+#include "menus/SceneSwitch.h"
 #include "menus/SplashLoading.h"
 #include "menus/gameUiManager.h"
 #include "menus/loadingManager.h"
@@ -11,4 +12,5 @@ void RegisterMenuTypes() {
     fen::Types::Register<SplashLoading>("SplashLoading");
     fen::Types::Register<loadingManager>("loadingManager");
     fen::Types::Register<Instance>("Instance");
+    fen::Types::Register<SceneSwitch>("SceneSwitch");
 }

@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/render/HeadlessGlContext.h"
+#include "platform/core/Resources.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -37,7 +38,11 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    ~HeadlessAppTest() override { fs::remove_all(dir); }
+    // --content changes the process's content root: the next run starts from the shipped one.
+    ~HeadlessAppTest() override {
+        fen::Resources::SetContentRoot(m_Content);
+        fs::remove_all(dir);
+    }
 
     int Run(std::vector<std::string> args) {
         args.insert(args.begin(), "fenlow");
@@ -58,6 +63,9 @@ protected:
     }
 
     fs::path dir;
+
+private:
+    fs::path m_Content = fen::Resources::ContentRoot();
 };
 
 TEST_F(HeadlessAppTest, DemoSceneRunsAndReports) {
@@ -103,6 +111,13 @@ TEST_F(HeadlessAppTest, BadInputGivesAClearErrorAndNonZeroExit) {
         {"truncated scene", {"--headless", "--content", (dir / "content").string(), "--scene", "broken", "--frames", "1"}, 1},
         {"missing scene", {"--headless", "--scene", "NoSuchScene", "--frames", "1"}, 1},
         {"scene name as a path", {"--headless", "--scene", "../resources/GameSettings", "--frames", "1"}, 1},
+        {"frame time nan", {"--headless", "--scene", "Demo", "--frames", "1", "--dt", "nan"}, 2},
+        {"frame time 1e30", {"--headless", "--scene", "Demo", "--frames", "1", "--dt", "1e30"}, 2},
+        {"frame time above a second", {"--headless", "--scene", "Demo", "--frames", "1", "--dt", "1.5"}, 2},
+        {"frame time zero", {"--headless", "--scene", "Demo", "--frames", "1", "--dt", "0"}, 2},
+        {"run length nan", {"--headless", "--scene", "Demo", "--seconds", "nan"}, 2},
+        {"run length inf", {"--headless", "--scene", "Demo", "--seconds", "inf"}, 2},
+        {"script is a folder", {"--headless", "--scene", "Demo", "--frames", "1", "--script", dir.string()}, 2},
     };
     for (const BadRun& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,6 +126,48 @@ TEST_F(HeadlessAppTest, BadInputGivesAClearErrorAndNonZeroExit) {
         args.push_back(dir.string());
         fen::LogCapture cap;
         EXPECT_EQ(Run(args), c.code);
+        fen::Resources::SetContentRoot(FENLOW_SOURCE_DIR "/content");
+    }
+}
+
+// A run whose progress cannot reach the disk must not look like a good one.
+TEST_F(HeadlessAppTest, UnwritableStoredSettingsEndTheRunWithANonZeroExit) {
+    Write("plainfile", "x");
+    const std::string cases[] = {(dir / "plainfile" / "data").string(), (dir / "plainfile").string()};
+    for (const std::string& data : cases) {
+        SCOPED_TRACE(data);
+        fen::LogCapture cap;
+        ::testing::internal::CaptureStderr();
+        int code = Run({"--headless", "--scene", "Demo", "--frames", "2", "--data-dir", data});
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 4);
+        EXPECT_NE(err.find("Progress of this run was not saved"), std::string::npos) << err;
+    }
+}
+
+// Menu choices past the content's are one error each, the hunt starting as it can. The
+// choices are process-wide, so every run gives all three.
+TEST_F(HeadlessAppTest, ChoicesPastTheContentAreErrors) {
+    struct Case {
+        const char *area, *level, *gun;
+        const char* error; // empty: none
+    } cases[] = {
+        {"0", "0", "999", "Selected gun 999 is past the 3 guns of the menu"},
+        {"99", "0", "0", "Selected area 99 is past the"},
+        {"0", "99", "0", "Selected level 99 is past the"},
+        {"0", "0", "2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.area) + " " + c.level + " " + c.gun);
+        fen::LogCapture cap;
+        EXPECT_EQ(Run({"--headless", "--scene", "fenlow", "--frames", "2", "--area", c.area, "--level", c.level, "--gun", c.gun,
+                       "--data-dir", dir.string()}),
+                  0);
+        if (*c.error) {
+            EXPECT_TRUE(cap.Contains(fen::ELogLevel::Error, c.error));
+        } else {
+            EXPECT_EQ(cap.Count(fen::ELogLevel::Error), 0);
+        }
     }
 }
 

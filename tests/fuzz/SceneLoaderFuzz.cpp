@@ -1,4 +1,5 @@
 // Feeds arbitrary bytes to the scene and template loader: it must fail cleanly, never crash.
+#include "platform/base/JsonDepth.h"
 #include "platform/base/Log.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
@@ -66,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine.scenes().LoadFromJson("fuzz", text);
     engine.Step(1.0f / 60.0f);
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_discarded() && j.is_object()) {
+    // Templates are copied as they are instantiated: documents deeper than any reader takes are
+    // refused at the file readers, so they are not handed to the template here either.
+    if (!j.is_discarded() && j.is_object() && fen::JsonDepthAtMost(j)) {
         auto tpl = fen::Template::FromJson("fuzz", j);
         if (fen::GameObject* go = engine.Instantiate(*tpl))
             engine.Instantiate(*go);

@@ -3,13 +3,17 @@
 
 #include "hunt/DuckCarcass.h"
 #include "hunt/GamePlay.h"
+#include "hunt/HuntAimFollow.h"
 #include "hunt/HuntGuideOverlay.h"
 #include "hunt/HuntGuides.h"
-#include "hunt/HuntPlayerStandIn.h"
 #include "hunt/HuntTypes.h"
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/editFollowPath.h"
 #include "kit/damage/Health.h"
+#include "kit/damage/PlayerCharacter.h"
+#include "kit/player/FirstPersonController.h"
+#include "kit/weapons/Firearms.h"
+#include "kit/weapons/WeaponsManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Prefs.h"
@@ -25,11 +29,36 @@ namespace {
 
 class HuntConsoleTest : public GameFixture {
 protected:
-    void StartHunt(int area = 0, int level = 0) {
+    // gun: the menu's stored choice (the slot before the gun taken into the hand).
+    void StartHunt(int area = 0, int level = 0, int gun = -1) {
         gameUiManager::currentSelectedArea = area;
         gameUiManager::currentSelectedLevel = level;
+        gameUiManager::currentSelectGun = gun;
         ASSERT_TRUE(engine->scenes().LoadNow("fenlow"));
         Seconds(0.2f);
+    }
+    Korvane::WeaponsManager* Weapons() {
+        fen::GameObject* player = Find("Player");
+        auto* character = player ? player->GetComponent<Korvane::PlayerCharacter>() : nullptr;
+        return character ? character->weaponsManager() : nullptr;
+    }
+    // One pull of the trigger through the input actions, then the shot's flight.
+    void Shoot(float flight = 1.0f) {
+        Do("mouse down 0");
+        Step(2);
+        Do("mouse up 0");
+        Seconds(flight);
+    }
+    // The live duck's index in the order "hunt aim" counts them.
+    int LiveIndex(MoveOnPointScript* target) {
+        int i = 0;
+        for (MoveOnPointScript* duck : engine->FindObjectsOfType<MoveOnPointScript>()) {
+            if (duck == target)
+                return i;
+            if (auto* h = duck->GetComponent<Korvane::Health>(); h && h->isAlive())
+                ++i;
+        }
+        return -1;
     }
     // The highest duck, with every other one taken off the scene so no duck flies in front of it.
     MoveOnPointScript* LoneDuck() {
@@ -104,99 +133,155 @@ TEST_F(HuntConsoleTest, EveryHitThatDoesNotKillShowsFeathersAndPlaysTheHitSound)
     EXPECT_EQ(effects, 0);
 }
 
-TEST_F(HuntConsoleTest, TheStandInShootsTheDuckUnderThePointer) {
-    StartHunt();
-    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
-    ASSERT_NE(hunter, nullptr);
-    fen::Transform& eye = *hunter->cameraPivot.Get();
-    MoveOnPointScript* duck = LoneDuck();
-    // Off to the right of the view's centre: a shot at the centre misses, one at the duck hits.
-    duck->transform().position(eye.position() + eye.rotation() * glm::vec3(3, 0, 15));
-    EXPECT_FALSE(hunter->ShootAt({640, 360}, {1280, 720}));
-    EXPECT_EQ(Game()["kills"], 0);
-    const float fov = eye.gameObject().GetComponent<fen::Camera>()->fieldOfView;
-    const float x = 640.0f + 3.0f / 15.0f / std::tan(fov * 0.5f * 0.01745329f) * 360.0f;
-    EXPECT_TRUE(hunter->ShootAt({x, 360}, {1280, 720}));
-    EXPECT_EQ(Game()["kills"], 1);
-    EXPECT_FALSE(duck->gameObject().activeSelf());
+TEST_F(HuntConsoleTest, EachGunInHandKillsADuckThatCountsOnce) {
+    struct Case {
+        int choice;
+        const char* gun;
+    };
+    // The menu stores the slot before the one wanted.
+    const Case cases[] = {{-1, "Shotgun"}, {0, "Rifle"}, {1, "Double barrel"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gun);
+        StartHunt(0, 0, c.choice);
+        Korvane::WeaponsManager* weapons = Weapons();
+        ASSERT_NE(weapons, nullptr);
+        ASSERT_NE(weapons->weapon(), nullptr);
+        EXPECT_EQ(weapons->weapon()->gameObject().name(), c.gun);
+        MoveOnPointScript* duck = engine->FindObjectsOfType<MoveOnPointScript>().front();
+        // Held still 15 m before the view, so every pellet's path is known.
+        fen::Transform& eye = Find("Player/Camera")->transform();
+        duck->enabled(false);
+        duck->transform().position(eye.position() + eye.forward() * 15.0f + glm::vec3(0.0f, 0.5f, 0.0f));
+        Do("hunt aim " + std::to_string(LiveIndex(duck)));
+        const int magazine = weapons->firearm()->currentSlot()->currentAmmo;
+        Shoot();
+        EXPECT_EQ(weapons->weapon()->shotsFired(), 1);
+        EXPECT_EQ(weapons->firearm()->currentSlot()->currentAmmo, magazine - 1);
+        EXPECT_FALSE(duck->gameObject().activeSelf()) << "killed";
+        EXPECT_EQ(Game()["kills"], 1) << "however many pellets hit, once";
+        EXPECT_EQ(Game()["hunter"]["shots"], 1);
+        EXPECT_GE(Game()["hunter"]["hits"], 1);
+    }
 }
 
 // The ducks move by setting their pose each frame; their colliders must come along, or
 // a shot at a duck in flight would pass through it.
-TEST_F(HuntConsoleTest, AShotAtADuckInFlightHitsIt) {
-    StartHunt(0, 4);
+TEST_F(HuntConsoleTest, ARifleShotAtADuckInFlightHitsIt) {
+    StartHunt(0, 4, 0);
     Seconds(3.0f);
-    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
-    fen::Transform& eye = *hunter->cameraPivot.Get();
     MoveOnPointScript* highest = LoneDuck();
     ASSERT_NE(highest, nullptr);
     ASSERT_GT(highest->transform().position().y, 6.0f);
-    eye.rotation(fen::Rot::LookRotation(highest->transform().position() - eye.position()));
-    EXPECT_TRUE(hunter->ShootAt({640, 360}, {1280, 720}));
+    Do("hunt aim " + std::to_string(LiveIndex(highest)));
+    Shoot(0.5f);
     EXPECT_FALSE(highest->gameObject().activeSelf());
     EXPECT_EQ(Game()["kills"], 1);
 }
 
-// "hunt aim" turns the view to the duck wherever it is (behind, left, above, below), so
-// that a shot at the crosshair hits it; with no live duck it says so.
-TEST_F(HuntConsoleTest, AimTurnsTheViewSoACentreShotHits) {
+TEST_F(HuntConsoleTest, AimNeedsALiveDuck) {
+    StartHunt();
+    for (const char* line : {"hunt aim x", "hunt aim -1", "hunt aim 99", "hunt aim 0 1"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(fen::Console::Run(line).ok);
+    }
+    EXPECT_TRUE(fen::Console::Run("hunt aim 0").ok);
+    EXPECT_TRUE(fen::Console::Run("hunt aim").ok);
+    Do("hunt kill 10");
+    EXPECT_FALSE(fen::Console::Run("hunt aim").ok) << "no live duck left";
+}
+
+// "hunt aim" with no number turns the view to the nearest live duck wherever it is
+// (ahead, behind, to the left, a little low), so that the gun's next shot kills it.
+TEST_F(HuntConsoleTest, AimWithoutANumberTurnsToTheNearestDuck) {
     struct Case {
         const char* where;
         glm::vec3 offset;
     };
-    const Case cases[] = {{"ahead and up", {0, 6, 20}}, {"behind", {2, 3, -18}}, {"left, a little low", {-15, -1.0f, 1}}};
+    const Case cases[] = {{"ahead and up", {0, 6, 15}}, {"behind", {2, 3, -14}}, {"left, a little low", {-13, -1.0f, 1}}};
     StartHunt();
-    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
-    ASSERT_NE(hunter, nullptr);
     std::vector<MoveOnPointScript*> ducks = engine->FindObjectsOfType<MoveOnPointScript>();
     ASSERT_GE(ducks.size(), std::size(cases));
-    int kills = 0;
+    const fen::Transform& eye = Find("Player/Camera")->transform();
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].where);
-        // One live duck in sight at a time, held still where the case puts it.
-        for (size_t k = i; k < ducks.size(); ++k)
-            ducks[k]->gameObject().SetActive(k == i);
-        ducks[i]->enabled(false);
-        ducks[i]->transform().position(hunter->cameraPivot.Get()->position() + cases[i].offset);
+        // Held still where the case puts it, the others three times as far, off to one side.
+        const glm::vec3 o = cases[i].offset;
+        for (size_t k = i; k < ducks.size(); ++k) {
+            ducks[k]->enabled(false);
+            ducks[k]->transform().position(eye.position() + (k == i ? o : glm::vec3(-o.z, o.y, o.x) * 3.0f));
+        }
         fen::CommandResult r = fen::Console::Run("hunt aim");
         ASSERT_TRUE(r.ok) << r.output;
         EXPECT_EQ(r.output, "aiming at " + ducks[i]->gameObject().name());
-        EXPECT_TRUE(hunter->ShootAt({640, 360}, {1280, 720}));
-        EXPECT_EQ(Game()["kills"], ++kills);
+        Shoot();
+        EXPECT_FALSE(ducks[i]->gameObject().activeSelf()) << "killed";
+        EXPECT_EQ(Game()["kills"], static_cast<int>(i) + 1);
     }
-    EXPECT_FALSE(fen::Console::Run("hunt aim").ok);
+}
+
+// The view stays on the duck as it flies on, so a shot a second after the command still
+// kills it; after the shot the view is the player's again.
+TEST_F(HuntConsoleTest, AimFollowsTheDuckUntilTheNextShot) {
+    struct Case {
+        const char* name;
+        bool immortal;
+    };
+    const Case cases[] = {{"killed", false}, {"hit, but lives on", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        StartHunt(0, 4, 0);
+        Seconds(3.0f);
+        MoveOnPointScript* duck = LoneDuck();
+        ASSERT_NE(duck, nullptr);
+        duck->GetComponent<Korvane::Health>()->Immortal(c.immortal);
+        Do("hunt aim");
+        const glm::vec3 aimedAt = duck->transform().position();
+        Seconds(1.0f);
+        ASSERT_GT(glm::distance(duck->transform().position(), aimedAt), 2.0f) << "the duck flew on";
+        Shoot(0.5f);
+        EXPECT_EQ(Game()["hunter"]["shots"], 1);
+        EXPECT_GE(Game()["hunter"]["hits"], 1);
+        EXPECT_EQ(duck->gameObject().activeSelf(), c.immortal);
+        auto* follow = Find("Player")->GetComponent<HuntAimFollow>();
+        ASSERT_NE(follow, nullptr);
+        EXPECT_FALSE(follow->following());
+        // Let go: the duck flies on, the view stays where the shot left it.
+        auto* look = Find("Player")->GetComponent<Korvane::FirstPersonController>();
+        const glm::vec2 after = look->lookRotation();
+        Seconds(1.0f);
+        EXPECT_EQ(look->lookRotation(), after);
+    }
 }
 
 // A shot duck is seen to fall: its carcass appears where it died, drops, and goes.
 TEST_F(HuntConsoleTest, AKilledDuckLeavesACarcassThatFallsAndGoes) {
-    StartHunt(0, 4);
+    StartHunt(0, 4, 0);
     Seconds(3.0f);
-    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
-    fen::Transform& eye = *hunter->cameraPivot.Get();
     MoveOnPointScript* highest = LoneDuck();
     ASSERT_NE(highest, nullptr);
+    Do("hunt aim " + std::to_string(LiveIndex(highest)));
     const glm::vec3 at = highest->transform().position();
-    eye.rotation(fen::Rot::LookRotation(at - eye.position()));
-    ASSERT_TRUE(hunter->ShootAt({640, 360}, {1280, 720}));
-    Step();
+    Shoot(0.1f);
+    ASSERT_FALSE(highest->gameObject().activeSelf());
     std::vector<DuckCarcass*> carcasses = engine->FindObjectsOfType<DuckCarcass>();
     ASSERT_EQ(carcasses.size(), 1u);
     fen::Handle<fen::GameObject> carcass(&carcasses[0]->gameObject());
-    EXPECT_LT(glm::distance(carcass.Get()->transform().position(), at), 1.0f) << "where the duck was";
+    EXPECT_LT(glm::distance(carcass.Get()->transform().position(), at), 2.0f) << "where the duck was";
     Seconds(0.8f);
     ASSERT_NE(carcass.Get(), nullptr);
     EXPECT_LT(carcass.Get()->transform().position().y, at.y - 1.5f) << "it falls";
     // A shot at it passes through: it is no target.
-    eye.rotation(fen::Rot::LookRotation(carcass.Get()->transform().position() - eye.position()));
-    hunter->ShootAt({640, 360}, {1280, 720});
+    Find("Player")->GetComponent<Korvane::FirstPersonController>()->LookToward(carcass.Get()->transform().position(), true);
+    Shoot(1.5f);
     EXPECT_EQ(Game()["kills"], 1);
     Seconds(4.0f);
     EXPECT_EQ(carcass.Get(), nullptr) << "gone after a few seconds";
 }
 
-// Once the level is won or lost the hunter's fire stops: the ducks fly on, but a shot
-// no longer kills, counts or pays.
-TEST_F(HuntConsoleTest, TheHuntersFireStopsOnceTheLevelHasAResult) {
+// Once the level is won or lost the gun's fire stops: the ducks fly on, but a shot no
+// longer kills, counts or pays.
+TEST_F(HuntConsoleTest, TheGunsFireStopsOnceTheLevelHasAResult) {
     struct Case {
         const char* name;
         GameState state;
@@ -210,24 +295,24 @@ TEST_F(HuntConsoleTest, TheHuntersFireStopsOnceTheLevelHasAResult) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
-        StartHunt(0, 4);
+        StartHunt(0, 4, 0);
         Seconds(3.0f);
-        auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
-        fen::Transform& eye = *hunter->cameraPivot.Get();
         MoveOnPointScript* target = LoneDuck();
         ASSERT_NE(target, nullptr);
         if (c.state != GameState::PLAYING)
             GamePlay::instance.Get()->gameState = c.state;
+        Step();
         const int coins = fen::Prefs::GetInt("Coins", 0);
         const glm::vec3 before = target->transform().position();
-        eye.rotation(fen::Rot::LookRotation(target->transform().position() - eye.position()));
-        // The pad's trigger fires at the crosshair, where the eye looks.
+        Do("hunt aim " + std::to_string(LiveIndex(target)));
+        // The pad's trigger fires the gun in hand.
         Do("axis Gamepad Right Trigger 1");
         Step(3);
         Do("axis Gamepad Right Trigger 0");
-        Step();
+        Seconds(0.5f);
         EXPECT_EQ(Game()["kills"], c.kills);
         EXPECT_EQ(fen::Prefs::GetInt("Coins", 0) - coins, 100 * c.kills);
+        EXPECT_EQ(Game()["hunter"]["shots"], c.kills);
         if (c.kills == 0) {
             EXPECT_TRUE(target->transform().position() != before) << "the ducks keep flying";
         }
@@ -243,13 +328,12 @@ TEST_F(HuntConsoleTest, AShotDecoyFloatsBackWholeWithoutCountingAsADuck) {
     auto* health = decoy->GetComponent<Korvane::Health>();
     ASSERT_NE(health, nullptr);
     const glm::vec3 at = decoy->transform().position();
-    auto* hunter = Find("Player")->GetComponent<HuntPlayerStandIn>();
-    fen::Transform& eye = *hunter->cameraPivot.Get();
-    eye.rotation(fen::Rot::LookRotation(at - eye.position()));
-
-    EXPECT_TRUE(hunter->ShootAt({640, 360}, {1280, 720}));
+    auto* look = Find("Player")->GetComponent<Korvane::FirstPersonController>();
+    ASSERT_NE(look, nullptr);
+    look->LookToward(at, true);
+    Shoot(0.5f);
+    EXPECT_GE(Game()["hunter"]["hits"], 1);
     EXPECT_EQ(Game()["kills"], 0);
-    Seconds(0.5f);
     EXPECT_FALSE(decoy->activeSelf()) << "splintered";
     Seconds(11.0f);
     ASSERT_TRUE(decoy->activeSelf()) << "back after its away time";

@@ -47,7 +47,8 @@ TEST_F(HuntFlowTest, SplashMenuHuntWinAndBackToTheMenu) {
     Do("click /Canvas/LevelSelection/Grid/Level1");
     Step();
     EXPECT_EQ(Game()["panels"]["startGameBg"], true);
-    EXPECT_EQ(gameUiManager::currentSelectGun, 1);
+    // The second gun is slot 1: the menu stores the slot before it.
+    EXPECT_EQ(gameUiManager::currentSelectGun, 0);
     Do("click /Canvas/startGameBg/Start");
     Seconds(2.0f);
     EXPECT_EQ(engine->scenes().activeScene(), "MainManue");
@@ -68,7 +69,8 @@ TEST_F(HuntFlowTest, SplashMenuHuntWinAndBackToTheMenu) {
     nlohmann::json hunt = Game();
     EXPECT_EQ(hunt["area"], 0);
     EXPECT_EQ(hunt["level"], 0);
-    EXPECT_EQ(hunt["gun"], 1);
+    EXPECT_EQ(hunt["gun"], 0);
+    EXPECT_EQ(hunt["hunter"]["weapon"], "Rifle");
     EXPECT_EQ(hunt["state"], "PLAYING");
     const int target = hunt["target"];
     EXPECT_EQ(target, 3);

@@ -1,12 +1,16 @@
 #include "GameFixture.h"
 
-#include "hunt/HuntPlayerStandIn.h"
 #include "hunt/MainController.h"
 #include "hunt/gameplayUiManager.h"
 #include "kit/input/InputSettings.h"
 #include "kit/input/KVNInputManager.h"
+#include "kit/damage/PlayerCharacter.h"
+#include "kit/weapons/WeaponBase.h"
+#include "kit/weapons/WeaponsManager.h"
+#include "kit/player/FirstPersonController.h"
 #include "platform/core/Reflect.h"
 #include "platform/input/Input.h"
+#include "platform/math/Math.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TouchControls.h"
 
@@ -15,24 +19,33 @@
 namespace hunt::test {
 namespace {
 
-// The hunt as a player drives it: console input commands reach the stand-in hunter only
-// through the input registry and its manager.
+// The hunt as a player drives it: console input commands reach the player's controller and
+// gun only through the input registry and its manager.
 class HuntInputTest : public GameFixture {
 protected:
     HuntInputTest() { Korvane::InputSettings::Unload(); }
     ~HuntInputTest() override { Korvane::InputSettings::Unload(); }
 
     void StartHunt() {
+        gameUiManager::currentSelectGun = -1; // the shotgun in hand
         ASSERT_TRUE(engine->scenes().LoadNow("fenlow"));
         Seconds(0.2f);
-        ASSERT_NE(Hunter(), nullptr);
+        ASSERT_NE(Gun(), nullptr);
         ASSERT_NE(Manager(), nullptr);
     }
     fen::GameObject* Player() {
         MainController* c = MainController::instance.Get();
         return c ? c->mainCharacter.Get() : nullptr;
     }
-    HuntPlayerStandIn* Hunter() { return Player() ? Player()->GetComponent<HuntPlayerStandIn>() : nullptr; }
+    // The weapon in the player's hands.
+    Korvane::WeaponBase* Gun() {
+        auto* character = Player() ? Player()->GetComponent<Korvane::PlayerCharacter>() : nullptr;
+        Korvane::WeaponsManager* weapons = character ? character->weaponsManager() : nullptr;
+        return weapons ? weapons->weapon() : nullptr;
+    }
+    Korvane::FirstPersonController* Controller() {
+        return Player() ? Player()->GetComponent<Korvane::FirstPersonController>() : nullptr;
+    }
     Korvane::KVNInputManager* Manager() {
         return Player() ? Player()->GetComponent<Korvane::KVNInputManager>() : nullptr;
     }
@@ -74,15 +87,17 @@ TEST_F(HuntInputTest, MousePadAndTouchPublishTheSameLookAndTurnTheView) {
         for (const std::string& line : c.before)
             Do(line);
         Step();
-        const float yaw = Hunter()->yaw();
-        const float pitch = Hunter()->pitch();
+        const glm::vec2 look = Controller()->lookRotation();
         for (const std::string& line : c.during)
             Do(line);
         Step();
         EXPECT_NEAR(Manager()->lookHorizontal(), 1.0f, 1e-4f) << c.device;
         EXPECT_NEAR(Manager()->lookVertical(), -1.0f, 1e-4f) << c.device;
-        EXPECT_NEAR(Hunter()->yaw() - yaw, Hunter()->sensitivity, 1e-3f) << c.device;
-        EXPECT_NEAR(Hunter()->pitch() - pitch, Hunter()->sensitivity, 1e-3f) << c.device;
+        // A unit of look is a degree: right turns the body, down lowers the camera.
+        EXPECT_NEAR(Controller()->lookRotation().x - look.x, 1.0f, 1e-3f) << c.device;
+        EXPECT_NEAR(Controller()->lookRotation().y - look.y, -1.0f, 1e-3f) << c.device;
+        EXPECT_NEAR(Player()->transform().eulerAngles().y, fen::Math::Repeat(Controller()->lookRotation().x, 360.0f), 1e-2f)
+            << c.device;
         for (const std::string& line : c.after)
             Do(line);
         Step(2);
@@ -98,11 +113,13 @@ TEST_F(HuntInputTest, MousePadAndTouchFireThroughTheRegistry) {
         {"axis Gamepad Right Trigger 1", "axis Gamepad Right Trigger 0"},
         {"touch down 2 " + at, "touch up 2 " + at},
     };
-    int shots = Hunter()->shotsFired();
+    int shots = Gun()->shotsFired();
     for (const auto& [press, release] : presses) {
         Do(press);
         Step(3);
-        EXPECT_EQ(Hunter()->shotsFired(), ++shots) << press << ": one shot per press, however long it is held";
+        EXPECT_EQ(Gun()->shotsFired(), ++shots) << press << ": one shot per press, however long it is held";
+        Seconds(1.0f);
+        EXPECT_EQ(Gun()->shotsFired(), shots) << press << ": a pump-action fires once per pull";
         Do(release);
         Step(2);
     }
@@ -110,7 +127,7 @@ TEST_F(HuntInputTest, MousePadAndTouchFireThroughTheRegistry) {
     Do("bind Fire F");
     Do("key down F");
     Step();
-    EXPECT_EQ(Hunter()->shotsFired(), ++shots);
+    EXPECT_EQ(Gun()->shotsFired(), ++shots);
 }
 
 // The stand-in for the movement controller: binds Jump when it starts and never unbinds.
@@ -138,7 +155,8 @@ TEST_F(HuntInputTest, AfterASecondLoadOnlyTheLiveControllersCallbackRuns) {
     Step();
     EXPECT_EQ(second->jumps, 1);
     EXPECT_EQ(log.Count(fen::ELogLevel::Error), 0);
-    EXPECT_EQ(Korvane::InputSettings::FindAction("Jump")->actionEvents.downHandler.size(), 1u);
+    // The live player's movement controller (through its manager) and the live counter.
+    EXPECT_EQ(Korvane::InputSettings::FindAction("Jump")->actionEvents.downHandler.size(), 2u);
     // The first manager's own cursor callbacks went with it.
     EXPECT_EQ(Korvane::InputSettings::FindAction("Unblock Cursor")->actionEvents.downHandler.size(), 1u);
 }

@@ -87,7 +87,8 @@ TEST_F(MenuContentTest, EveryPanelOpensAndClosesFromItsButtons) {
         EXPECT_EQ(Shown(), c.shown);
     }
     EXPECT_EQ(gameUiManager::currentSelectedArea, 2);
-    EXPECT_EQ(gameUiManager::currentSelectGun, 2);
+    // The third gun is slot 2: the menu stores the slot before it.
+    EXPECT_EQ(gameUiManager::currentSelectGun, 1);
 }
 
 // A panel shown over another dims it with a full-screen backdrop that takes the clicks:

@@ -281,6 +281,7 @@ def duck_template(name, kind, speed, health, size, neck=0.0):
         {"type": "Animator", "controller": "Duck"},
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1.0, "minDistance": 3, "maxDistance": 120},
         {"type": "SphereCollider", "radius": 0.55 * s},
+        {"type": "CustomSurface", "m_SurfaceName": "flesh"},
         {"type": "Health", "maxHealth": health, "currentHealth": health, "destroyBodyDelay": 2.0,
          "deathObjects": [carcass_name(kind)],
          "OnDamage": [call("@" + name, "OnDuckGotHit", component="MoveOnPointScript")],
@@ -325,14 +326,6 @@ def make_templates():
          "startSpeed": 3.5, "startSize": 0.18, "startColor": [0.96, 0.93, 0.86, 1], "gravityModifier": 0.35,
          "emissionRate": 0, "bursts": [{"time": 0, "count": 28}], "coneAngle": 180, "maxParticles": 64,
          "endSizeFactor": 0.4, "material": "hunt_feather_puff"}]))
-    write_json("templates/HuntPlayer.json", obj("Player", tag="Player", components=[
-        {"type": "KVNInputManager", "updateType": 0},
-        {"type": "HuntPlayerStandIn", "cameraPivot": "@Player/Camera", "sensitivity": 2.0, "shotDamage": 100,
-         "shotRange": 250, "shotSound": "gunshot"},
-        {"type": "AudioSource", "playOnAwake": False, "volume": 0.8}],
-        children=[obj("Camera", (0, 1.6, 0), components=[
-            {"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.2, "farClipPlane": 600},
-            {"type": "AudioListener"}])]))
     write_json("templates/HuntAds.json", obj("Ads", components=[
         {"type": "GoogleAdMobController", "admobTestBool": True, "useBanners": False,
          "bannerID": "ca-app-pub-3940256099942544/6300978111", "bigBannerID": "ca-app-pub-3940256099942544/6300978111",
@@ -344,6 +337,7 @@ def make_templates():
         {"type": "Instance"},
         {"type": "AudioSource", "clip": "marsh_ambient", "loop": True, "playOnAwake": True, "volume": 0.35}]))
     write_json("templates/HuntHUD.json", hud_template())
+    write_json("templates/PauseMenu.json", pause_menu_template())
 
 
 # ---------------------------------------------------------------- UI helpers
@@ -367,6 +361,14 @@ def button(name, text, size, pos, color, listeners, font=26, children=None, amin
                                                 "alignment": 4}])] if text else []
     return obj(name, components=[rect(size, pos, amin, amax), {"type": "Image", "color": color},
                                  {"type": "Button", "onClick": listeners}], children=kids + (children or []))
+
+
+def training_range_button():
+    # Beside Play: the kit's range scene, to try the movement without a hunt.
+    b = button("Range", "Range", (150, 72), (130, 90), "#BC6C25",
+               [call("@Canvas/mainManue/Range", "Load", component="SceneSwitch")], 28)
+    b["components"].append({"type": "SceneSwitch", "sceneName": "Scene"})
+    return b
 
 
 def panel(name, size, color, children, active=False, pos=(0, 0), title=None, switch=True):
@@ -465,6 +467,116 @@ def hud_template():
                                                   "alignment": 0},
                                                  {"type": "ControlsHelper", "helpText": g + "/ControlsHelp"}]),
                  lose, win, pause])
+
+
+# ---------------------------------------------------------------- the kit's pause menu
+
+def pause_menu_template():
+    """The kit's pause menu, laid out for the screen's height (720 units) so 16:9 to 20:9 only
+    widen the margins. On a phone of ~400 dpi a unit is ~0.6 dp: rows of 88 units keep every
+    control at least 48 dp tall and texts of 28 units and more at least 14 dp."""
+    m = "@PauseMenu"
+    box_path = m + "/Box"
+    gp, au = box_path + "/Gameplay", box_path + "/Audio"
+    row_h, gap, font = 88, 10, 30
+    def menu(method, arg=None):
+        return call(m, method, arg, component="MenuElements")
+    def dyn(method):
+        entry = menu(method)
+        entry["dynamic"] = True
+        return entry
+    def row_y(i):
+        return 245 - i * (row_h + gap)
+    def slider(name, text, y, lo, hi, method, path):
+        return obj(name + "Row", components=[rect((840, row_h), (0, y))], children=[
+            label("Label", text, (330, row_h), (-255, 0), font, "#F2E8CF", 3),
+            # The handle's centre runs the slider's width, so a press lands the handle under the finger.
+            obj(name, components=[rect((426, row_h), (175, 0)), {"type": "Image", "color": "#00000000"},
+                                  {"type": "Slider", "minValue": lo, "maxValue": hi, "value": lo,
+                                   "fillRect": path + "/" + name + "Row/" + name + "/Track/Fill",
+                                   "handleRect": path + "/" + name + "Row/" + name + "/Handle",
+                                   "onValueChanged": [dyn(method)]}], children=[
+                obj("Track", components=[rect((0, 14), (0, 0), (0, 0.5), (1, 0.5)),
+                                         {"type": "Image", "color": "#0E1A1F", "raycastTarget": False}], children=[
+                    obj("Fill", components=[rect((0, 0), (0, 0), (0, 0), (0, 1)),
+                                            {"type": "Image", "color": GREEN, "raycastTarget": False}])]),
+                obj("Handle", components=[rect((44, 64), (0, 0), (0, 0.5), (0, 0.5)),
+                                          {"type": "Image", "color": "#F2E8CF", "raycastTarget": False}])])])
+    def toggle(name, text, y, method, path):
+        row = path + "/" + name + "Row/" + name
+        return obj(name + "Row", components=[rect((840, row_h), (0, y))], children=[
+            label("Label", text, (330, row_h), (-255, 0), font, "#F2E8CF", 3),
+            # The whole box is the target; the mark inside shows it on.
+            obj(name, components=[rect((row_h, row_h), (-16, 0)), {"type": "Image", "color": "#F2E8CF"},
+                                  {"type": "Toggle", "isOn": True, "graphic": row + "/Check",
+                                   "onValueChanged": [dyn(method)]}], children=[
+                obj("Check", components=[rect((56, 56)), {"type": "Image", "color": GREEN, "raycastTarget": False}])])])
+    def dropdown(name, text, y, enum_type, members, path):
+        d = path + "/" + name + "Row/" + name
+        return obj(name + "Row", components=[rect((840, row_h), (0, y))], children=[
+            label("Label", text, (330, row_h), (-255, 0), font, "#F2E8CF", 3),
+            obj(name, components=[rect((400, row_h), (140, 0)), {"type": "Image", "color": "#F2E8CF"},
+                                  {"type": "Button", "onClick": [call(d, "SwitchActive", component="DropdownElement")]},
+                                  {"type": "DropdownElement", "enumType": enum_type,
+                                   "dropdownButton": d + "/List/Item", "dropdownPanel": d + "/List"}], children=[
+                obj("Caption", components=[rect((-90, 0), (-30, 0), (0, 0), (1, 1)),
+                                           {"type": "Text", "text": "", "fontSize": font, "color": "#22333B",
+                                            "alignment": 3}]),
+                obj("Arrow", components=[rect((60, row_h), (-36, 0), (1, 0.5), (1, 0.5)),
+                                         {"type": "Text", "text": "^", "fontSize": font, "color": "#22333B",
+                                          "alignment": 4}]),
+                # Opens upward over the rows above (the bottom rows have no room below); its
+                # entries are copies of Item, stacked from the list's top.
+                obj("List", active=False, components=[rect((400, members * row_h + 12), (0, 6), (0.5, 1), (0.5, 1), (0.5, 0)),
+                                                      {"type": "Image", "color": "#0E1A1F"}], children=[
+                    dict(button("Item", "", (388, row_h), (0, -6 - row_h / 2), BLUE, [], font, amin=(0.5, 1), amax=(0.5, 1)),
+                         active=False, children=[obj("Label", components=[fill(), {"type": "Text", "text": "",
+                                                                                   "fontSize": font, "color": "#FFFFFF",
+                                                                                   "alignment": 4}])])])])])
+    content = (840, 620)
+    def page(name, tab_y, rows):
+        # A bar beside the tab of the shown panel joins the two (page units: the page sits at (150, -22)).
+        marker = obj("TabMarker", components=[rect((10, row_h), (-475, tab_y + 22)),
+                                              {"type": "Image", "color": GOLD, "raycastTarget": False}])
+        return obj(name, components=[rect(content, (150, -22)), {"type": "Image", "color": "#2B414A", "raycastTarget": False},
+                                     {"type": "ActiveSwitch"}], children=[marker] + rows)
+    # Later siblings draw on top: each list opens over the rows above it.
+    gameplay = page("Gameplay", 190, [
+        slider("LookSensitivity", "Look sensitivity", row_y(0), 0.2, 4.0, "SetLookSens", gp),
+        toggle("ShowHud", "Show HUD", row_y(1), "SetHudIsOn", gp),
+        toggle("InvertX", "Invert look X", row_y(2), "SetInvLookXIsOn", gp),
+        toggle("InvertY", "Invert look Y", row_y(3), "SetInvLookYIsOn", gp),
+        dropdown("DamageIndication", "Hit marker", row_y(4), 0, 3, gp),
+        dropdown("Difficulty", "Difficulty", row_y(5), 1, 5, gp),
+    ])
+    audio = page("Audio", 190 - row_h - gap, [
+        slider("Master", "Master", row_y(0), -60, 0, "SetMasterVolume", au),
+        slider("Music", "Music", row_y(1), -60, 0, "SetMusicVolume", au),
+        slider("Effects", "Effects", row_y(2), -60, 0, "SetSFXVolume", au),
+        slider("Voice", "Voice", row_y(3), -60, 0, "SetVoiceVolume", au),
+    ])
+    def tab(name, text, y, show, hide):
+        return button(name, text, (280, row_h), (-470, y), "#3D5A80", [call(show, "Show", component="ActiveSwitch"),
+                                                                       call(hide, "Hide", component="ActiveSwitch")], font)
+    side = [
+        tab("GameplayTab", "Gameplay", 190, gp, au),
+        tab("AudioTab", "Audio", 190 - row_h - gap, au, gp),
+        button("Resume", "Resume", (280, row_h), (-470, -60), GREEN, [menu("UnPause")], font),
+        button("Restart", "Restart", (280, row_h), (-470, -60 - row_h - gap), BROWN, [menu("StartReloadScene")], font),
+        button("Quit", "Quit", (280, row_h), (-470, -60 - 2 * (row_h + gap)), RED, [menu("QuitGame")], font),
+    ]
+    box = obj("Box", components=[rect((1240, 712)), {"type": "Image", "color": "#22333BFF"}], children=[
+        label("Title", "Paused", (1200, 64), (0, 322), 40, "#F2E8CF")] + side + [gameplay, audio])
+    s = m + "/Box/"
+    return obj("PauseMenu", components=[
+        {"type": "Canvas", "scaleMode": 1, "referenceResolution": [1280, 720], "matchWidthOrHeight": 1.0, "sortOrder": 20},
+        {"type": "MenuElements", "lookSens": s + "Gameplay/LookSensitivityRow/LookSensitivity",
+         "masterVol": s + "Audio/MasterRow/Master", "musicVol": s + "Audio/MusicRow/Music",
+         "SFXVol": s + "Audio/EffectsRow/Effects", "voiceVol": s + "Audio/VoiceRow/Voice",
+         "showHud": s + "Gameplay/ShowHudRow/ShowHud", "invLookX": s + "Gameplay/InvertXRow/InvertX",
+         "invLookY": s + "Gameplay/InvertYRow/InvertY", "firstPanel": 0,
+         "gameplayPanel": s + "Gameplay", "audioPanel": s + "Audio"},
+    ], children=[obj("Backdrop", components=[fill(), {"type": "Image", "color": MENU_DIM}]), box])
 
 
 # ---------------------------------------------------------------- the marsh scene
@@ -616,11 +728,19 @@ def marsh_props():
 def blind(name, x, z):
     # A low hide of planks in front of the shooting position, below the line of sight.
     y = height(x, z)
+    floor = shape("Floor", "Cube", "hunt_wood", (0, 0.05, -0.6), (2.6, 0.1, 2.2))
+    floor["components"].append({"type": "BoxCollider"})
     return obj(name, (x, y, z), children=[
-        shape("Floor", "Cube", "hunt_wood", (0, 0.05, -0.6), (2.6, 0.1, 2.2)),
+        floor,
         shape("Front", "Cube", "hunt_wood", (0, 0.3, 1.6), (2.6, 0.6, 0.12)),
         shape("SideL", "Cube", "hunt_wood", (-1.3, 0.3, 0.6), (0.12, 0.6, 2.0)),
         shape("SideR", "Cube", "hunt_wood", (1.3, 0.3, 0.6), (0.12, 0.6, 2.0)),
+        # Unseen walls keep the walking player inside the hide, so the hunt keeps its shape; on the
+        # layer shots and probes skip, so they stop nothing but the player.
+        obj("FenceL", (-1.3, 1.25, -0.1), scale=(0.12, 2.5, 3.4), components=[{"type": "BoxCollider"}], layer=2),
+        obj("FenceR", (1.3, 1.25, -0.1), scale=(0.12, 2.5, 3.4), components=[{"type": "BoxCollider"}], layer=2),
+        obj("FenceFront", (0, 1.25, 1.6), scale=(2.6, 2.5, 0.12), components=[{"type": "BoxCollider"}], layer=2),
+        obj("FenceBack", (0, 1.25, -1.7), scale=(2.6, 2.5, 0.12), components=[{"type": "BoxCollider"}], layer=2),
     ])
 
 
@@ -646,7 +766,10 @@ def make_fenlow():
     for i, (cx, cz, rx, rz) in enumerate(WATERS):
         objects.append(obj("Water%d" % i, (cx, WATER_LEVEL, cz), components=[
             {"type": "WaterSurface", "size": [rx * 2.3, rz * 2.3], "color": LOOKS[i]["water"], "waveHeight": 0.06,
-             "waveLength": 5.0, "waveSpeed": 0.8}]))
+             "waveLength": 5.0, "waveSpeed": 0.8},
+            # Shots land on the water (a splash) instead of passing to the bed below.
+            {"type": "BoxCollider", "center": [0, -0.1, 0], "size": [rx * 2.3, 0.2, rz * 2.3]},
+            {"type": "CustomSurface", "m_SurfaceName": "water"}]))
     objects += marsh_props()
     area_data = []
     for a in AREAS:
@@ -654,7 +777,8 @@ def make_fenlow():
         sx, sz = a["spot"]
         root = a["name"]
         objects.append(obj(root, children=[
-            obj("ShootingPosition", (sx, height(sx, sz), sz)),
+            # On the hide's floor boards.
+            obj("ShootingPosition", (sx, height(sx, sz) + 0.12, sz)),
             obj("SpawnBox", (cx, 2.0, cz)),
             obj("Paths", active=False, children=area_paths(root, cx, cz, rx, rz, sz)),
         ]))
@@ -668,7 +792,9 @@ def make_fenlow():
                           "arrayOfLevels": levels_for(a["levels_from"], a["ducks"]), "areaPosition": "@%s/SpawnBox" % root,
                           "areaHeight": hgt, "areaWidth": width, "areaLength": length})
     objects += [
-        {"template": "HuntPlayer", "name": "Player", "active": False},
+        {"template": "Player", "name": "Player", "active": False},
+        # The hunt's pause panel stands in for the kit's pause menu.
+        obj("HuntPauseLink", components=[{"type": "HuntPauseLink", "player": "@Player"}]),
         {"template": "HuntHUD", "name": "HUD"},
         obj("TouchControls", components=[{"type": "TouchControls", "layout": "TouchControls"}]),
         {"template": "HuntAds", "name": "Ads"},
@@ -720,7 +846,8 @@ def make_menu():
 
     main = panel("mainManue", (520, 560), "#22333BDD", [
         label("Subtitle", "Duck season is open", (480, 40), (0, 170), 24, GOLD),
-        button("Play", "Play", (320, 72), (0, 90), GREEN, [gm("showDuck_panel_show"), sw("mainManue", "Hide")], 34),
+        button("Play", "Play", (210, 72), (-55, 90), GREEN, [gm("showDuck_panel_show"), sw("mainManue", "Hide")], 34),
+        training_range_button(),
         button("Settings", "Settings", (320, 56), (0, 10), BLUE, [gm("Setting_panel_show")]),
         button("Shop", "Shop", (320, 56), (0, -56), BROWN, [gm("shop_panel_show")]),
         button("RateUs", "Rate us", (155, 50), (-82, -122), "#5E548E", [gm("RateUs_panel_show")], 22),
@@ -739,7 +866,8 @@ def make_menu():
 
     guns = panel("gunSelection", (900, 440), "#22333BFF", [
         button("Gun%d" % (i + 1), "", (260, 220), (-290 + 290 * i, 0), ["#6C584C", "#7F5539", "#9C6644"][i],
-               [gm("OnGunSelectionChangeTo", i), sw("GunLoading", "Show")], children=[
+               # The weapon taken into the hand is the first available slot after the choice.
+               [gm("OnGunSelectionChangeTo", i - 1), sw("GunLoading", "Show")], children=[
                    label("Name", n, (240, 50), (0, 50), 30), label("Info", d, (240, 60), (0, -30), 18, "#E0E0E0")])
         for i, (n, d) in enumerate(GUNS)
     ] + [button("Back", "Back", (160, 52), (0, -180), BROWN, [gm("gunSelection_panel_Off")])], title="Choose your gun")

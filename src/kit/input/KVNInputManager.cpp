@@ -1,7 +1,12 @@
 #include "kit/input/KVNInputManager.h"
 
+#include "kit/damage/PlayerCharacter.h"
 #include "kit/input/InputSettings.h"
+#include "kit/player/FirstPersonController.h"
+#include "kit/input/UiSingleInstance.h"
+#include "kit/menu/MenuElements.h"
 #include "kit/utils/GameSettings.h"
+#include "kit/weapons/WeaponsManager.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
@@ -93,6 +98,33 @@ void KVNInputManager::FindCompanions() {
     // weapons manager are found; the HUD and the pause menu come from the templates by
     // the single-instance rule (UiSingleInstance.h). Until those components exist on
     // this player, each is reported here once and the steps that call it are skipped.
+    if (FirstPersonController* controller = GetComponent<FirstPersonController>()) {
+        fen::Handle<FirstPersonController> c = controller;
+        m_Companions.jump = [c] {
+            if (FirstPersonController* fp = c.Get())
+                fp->Jump();
+        };
+        m_Companions.crouch = [c] {
+            if (FirstPersonController* fp = c.Get())
+                fp->Crouch();
+        };
+        m_Companions.isRunning = [c] {
+            FirstPersonController* fp = c.Get();
+            return fp && fp->isRunning();
+        };
+    }
+    if (!m_Companions.isAlive)
+        if (PlayerCharacter* player = GetComponent<PlayerCharacter>()) {
+            fen::Handle<PlayerCharacter> p = player;
+            m_Companions.isAlive = [p] {
+                PlayerCharacter* pc = p.Get();
+                return !pc || pc->isAlive();
+            };
+        }
+    if (!m_Companions.weaponFire)
+        if (auto* weapons = gameObject().GetComponentInChildren<WeaponsManager>(true))
+            weapons->FillCompanions(*this);
+    FindMenu();
     struct Needed {
         bool present;
         const char* what;
@@ -109,6 +141,24 @@ void KVNInputManager::FindCompanions() {
         if (!n.present)
             fen::Log::Warning(std::string("Input manager has no ") + n.what +
                               "; its input steps are skipped in: " + name());
+}
+
+void KVNInputManager::FindMenu() {
+    if (m_Companions.menuSetActive)
+        return;
+    // A player without a menu template in a scene without a menu has chosen none (the hunt
+    // pauses with its own panel): that is the once-reported missing companion below, not
+    // the single-instance rule's set-up error.
+    if (!m_UITemplates.menuElements.get() && engine().FindObjectsOfType<MenuElements>(false).empty())
+        return;
+    MenuElements* menu = Utils::UseSingleInstance<MenuElements>(engine(), m_UITemplates.menuElements);
+    if (!menu)
+        return;
+    menu->AwakeMENU(this);
+    m_Companions.menuSetActive = [h = fen::Handle<MenuElements>(menu)](bool on) {
+        if (MenuElements* m = h.Get())
+            m->SetActive(on);
+    };
 }
 
 void KVNInputManager::BindDown(const std::string& action, const std::function<void()>* target, std::uintptr_t key) {

@@ -1,5 +1,7 @@
 #include "kit/utils/GameSettings.h"
 
+#include "kit/utils/StoredPreferences.h"
+
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/base/Log.h"
@@ -33,14 +35,16 @@ std::shared_ptr<GameSettings> GameSettings::Load() {
     if (!fen::Resources::HasLoader(std::type_index(typeid(fen::AudioMixer))))
         fen::Audio::RegisterLoaders();
     auto settings = std::make_shared<GameSettings>();
-    auto data = fen::Resources::LoadData(AssetName);
-    if (!data)
-        return settings; // LoadData has reported it
-    auto loaded = fen::ReadStruct<GameSettings>(*data, std::string("content/resources/") + AssetName + ".json");
-    if (loaded)
-        *settings = std::move(*loaded);
-    else
-        fen::Log::Error(loaded.error() + "; using the default game settings");
+    // A missing asset is reported by LoadData; the defaults are used.
+    if (auto data = fen::Resources::LoadData(AssetName)) {
+        auto loaded = fen::ReadStruct<GameSettings>(*data, std::string("content/resources/") + AssetName + ".json");
+        if (loaded)
+            *settings = std::move(*loaded);
+        else
+            fen::Log::Error(loaded.error() + "; using the default game settings");
+    }
+    // What the player chose in an earlier run wins over the asset.
+    StoredPreferences::Apply(*settings);
     return settings;
 }
 

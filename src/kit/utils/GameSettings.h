@@ -1,7 +1,8 @@
 #pragma once
 // The player's preferences: one data asset, "GameSettings" in the resources, loaded on
-// first use and kept for the run. Changes last until the application ends (they are not
-// stored). Every kit component reads them through the static properties.
+// first use and kept for the run, with what the pause menu stored in an earlier run laid
+// over it (StoredPreferences.h). Every kit component reads them through the static
+// properties; a write here is not stored by itself.
 #include "kit/damage/EDamageIndication.h"
 #include "kit/damage/EDifficultyLevel.h"
 #include "kit/utils/EVolumeType.h"

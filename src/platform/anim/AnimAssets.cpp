@@ -65,8 +65,12 @@ bool AnimAssets::ReadText(std::string_view name, const char* suffix, std::string
         error = "no animation folder set";
         return false;
     }
-    std::filesystem::path file = m_Folder / (std::string(name) + suffix);
-    std::ifstream in(file, std::ios::binary);
+    auto file = Resources::PathIn(m_Folder, name, suffix);
+    if (!file) {
+        error = file.error();
+        return false;
+    }
+    std::ifstream in(*file, std::ios::binary);
     if (!in) {
         error = "not found";
         return false;

@@ -1,4 +1,6 @@
 #include "platform/anim/AnimJsonReader.h"
+#include "platform/base/JsonDepth.h"
+#include "platform/base/JsonNumber.h"
 
 #include <cmath>
 
@@ -10,6 +12,10 @@ std::optional<AnimJsonReader::Json> AnimJsonReader::ParseObject(std::string_view
     Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) {
         Fail("", "not valid JSON");
+        return std::nullopt;
+    }
+    if (!JsonDepthAtMost(doc)) {
+        Fail("", "nested too deep");
         return std::nullopt;
     }
     if (!doc.is_object()) {
@@ -65,11 +71,10 @@ void AnimJsonReader::Float(const Json& obj, const char* key, const std::string& 
     const Json* v = Member(obj, key, path, required);
     if (!v)
         return;
-    if (!v->is_number() || !std::isfinite(v->get<double>())) {
+    if (!FiniteNumber(*v, out)) {
         Fail(Join(path, key), "must be a number");
         return;
     }
-    out = v->get<float>();
 }
 
 void AnimJsonReader::Float(const Json& obj, const char* key, const std::string& path, std::optional<float>& out) {
@@ -85,11 +90,10 @@ void AnimJsonReader::Int(const Json& obj, const char* key, const std::string& pa
     const Json* v = Member(obj, key, path, false);
     if (!v)
         return;
-    if (!v->is_number_integer()) {
-        Fail(Join(path, key), "must be a whole number");
+    if (!v->is_number_integer() || !WholeNumber(*v, out)) {
+        Fail(Join(path, key), "must be a whole number in the integer range");
         return;
     }
-    out = v->get<int>();
 }
 
 void AnimJsonReader::Bool(const Json& obj, const char* key, const std::string& path, bool& out) {
@@ -144,11 +148,10 @@ bool AnimJsonReader::Vec3(const Json& value, const std::string& path, glm::vec3&
         return false;
     }
     for (size_t i = 0; i < 3; ++i) {
-        if (!value[i].is_number() || !std::isfinite(value[i].get<double>())) {
+        if (!FiniteNumber(value[i], out[static_cast<int>(i)])) {
             Fail(path, "must be an array of 3 numbers");
             return false;
         }
-        out[static_cast<int>(i)] = value[i].get<float>();
     }
     return true;
 }

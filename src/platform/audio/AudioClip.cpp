@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -26,10 +29,71 @@ AudioClipPtr AudioClip::Placeholder(std::string name) {
     return clip;
 }
 
+namespace {
+
+std::uint32_t Le32(std::span<const std::byte> b, std::size_t at) {
+    return std::to_integer<std::uint32_t>(b[at]) | std::to_integer<std::uint32_t>(b[at + 1]) << 8 |
+           std::to_integer<std::uint32_t>(b[at + 2]) << 16 | std::to_integer<std::uint32_t>(b[at + 3]) << 24;
+}
+
+bool ChunkIs(std::span<const std::byte> b, std::size_t at, const char* id) {
+    for (int i = 0; i < 4; ++i)
+        if (std::to_integer<char>(b[at + static_cast<std::size_t>(i)]) != id[i])
+            return false;
+    return true;
+}
+
+// Reads the RIFF chunk headers (not the samples) and checks the format and the sizes the file
+// declares against the limits and against the file itself. Empty text when acceptable.
+std::string CheckWavHeader(std::span<const std::byte> b, int targetRate) {
+    if (b.size() > AudioClip::kMaxFileBytes)
+        return "larger than " + std::to_string(AudioClip::kMaxFileBytes >> 20) + " MB";
+    if (b.size() < 12 || !ChunkIs(b, 0, "RIFF") || !ChunkIs(b, 8, "WAVE"))
+        return "not a RIFF/WAVE file";
+    int channels = 0, rate = 0, bits = 0;
+    std::size_t dataBytes = 0;
+    bool data = false;
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::size_t size = Le32(b, at + 4);
+        if (size > b.size() - at - 8)
+            return "a chunk is larger than the file";
+        if (ChunkIs(b, at, "fmt ") && size >= 16) {
+            channels = std::to_integer<int>(b[at + 10]) | std::to_integer<int>(b[at + 11]) << 8;
+            rate = static_cast<int>(std::min<std::uint32_t>(Le32(b, at + 12), 0x7fffffff));
+            bits = std::to_integer<int>(b[at + 22]) | std::to_integer<int>(b[at + 23]) << 8;
+        } else if (ChunkIs(b, at, "data")) {
+            data = true;
+            dataBytes = size;
+        }
+        at += 8 + size + (size & 1);
+    }
+    if (!data || channels == 0)
+        return "no format or sample data";
+    if (channels > AudioClip::kMaxChannels)
+        return std::to_string(channels) + " channels, more than " + std::to_string(AudioClip::kMaxChannels);
+    if (rate < AudioClip::kMinSampleRate || rate > AudioClip::kMaxSampleRate)
+        return "sample rate " + std::to_string(rate) + " Hz is outside " + std::to_string(AudioClip::kMinSampleRate) + " to " +
+               std::to_string(AudioClip::kMaxSampleRate) + " Hz";
+    // Compressed formats decode to about four 16-bit samples per byte; plain ones at their width.
+    const std::size_t bytesPerSample = bits >= 8 ? static_cast<std::size_t>(bits / 8) : 1;
+    const double frames = static_cast<double>(dataBytes) * (bits >= 8 ? 1.0 : 4.0) / static_cast<double>(bytesPerSample) / channels;
+    const double outRate = targetRate > 0 ? targetRate : rate;
+    const double outSamples = frames * outRate / rate * (channels >= 2 ? 2 : 1);
+    if (outSamples > static_cast<double>(AudioClip::kMaxOutputSamples))
+        return "longer than ten minutes of stereo at 48 kHz once converted";
+    return std::string();
+}
+
+} // namespace
+
 AudioClipLoad AudioClip::LoadWav(std::string name, std::span<const std::byte> bytes, int targetRate) {
     AudioClipLoad result;
     if (bytes.empty()) {
         result.error = "audio clip '" + name + "': empty file";
+        return result;
+    }
+    if (std::string refused = CheckWavHeader(bytes, targetRate); !refused.empty()) {
+        result.error = "audio clip '" + name + "': refused: " + refused;
         return result;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -47,6 +111,11 @@ AudioClipLoad AudioClip::LoadWav(std::string name, std::span<const std::byte> by
                           outRate) < 0) {
         result.error = "audio clip '" + name + "': " + SDL_GetError();
         SDL_FreeWAV(buffer);
+        return result;
+    }
+    if (length == 0) {
+        SDL_FreeWAV(buffer);
+        result.clip = FromSamples(std::move(name), {}, outChannels, outRate);
         return result;
     }
     std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));

@@ -24,6 +24,16 @@ public:
     // Silent stand-in for a clip that could not be found; it plays nothing and lasts 0 seconds.
     static AudioClipPtr Placeholder(std::string name);
 
+    // Limits checked in the file's header before anything is allocated: a small file must not
+    // ask for hundreds of megabytes (a few bytes of 8 channels at 1 Hz resample to 48,000 times
+    // their size).
+    static constexpr int kMaxChannels = 8;
+    static constexpr int kMinSampleRate = 8000;
+    static constexpr int kMaxSampleRate = 192000;
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+    // Ten minutes of stereo at 48 kHz, once converted.
+    static constexpr std::size_t kMaxOutputSamples = std::size_t{10} * 60 * 48000 * 2;
+
     // A RIFF/WAVE file's bytes, converted to float at targetRate (0 keeps the file's rate).
     // More than two channels are mixed down to stereo.
     static AudioClipLoad LoadWav(std::string name, std::span<const std::byte> bytes, int targetRate);

@@ -1,4 +1,6 @@
 #include "platform/audio/AudioMixer.h"
+#include "platform/base/JsonDepth.h"
+#include "platform/base/JsonNumber.h"
 
 #include "platform/audio/Decibels.h"
 #include "platform/base/Log.h"
@@ -36,8 +38,7 @@ AudioMixerLoad AudioMixer::FromJson(std::string name, const nlohmann::json& data
         }
         float volume = 0.0f;
         if (g.contains("volume")) {
-            if (!g["volume"].is_number()) return fail(where + ".volume is not a number");
-            volume = g["volume"].get<float>();
+            if (!FiniteNumber(g["volume"], volume)) return fail(where + ".volume is not a number");
         }
         mixer->m_Groups.push_back(std::make_shared<AudioMixerGroup>(groupName, parent, volume));
     }
@@ -57,9 +58,9 @@ AudioMixerLoad AudioMixer::FromJson(std::string name, const nlohmann::json& data
 
 AudioMixerLoad AudioMixer::FromText(std::string name, std::string_view text) {
     auto data = nlohmann::json::parse(text, nullptr, false);
-    if (data.is_discarded()) {
+    if (data.is_discarded() || !JsonDepthAtMost(data)) {
         AudioMixerLoad result;
-        result.error = "audio mixer '" + name + "': not valid JSON";
+        result.error = "audio mixer '" + name + "': not valid JSON, or nested too deep";
         return result;
     }
     return FromJson(std::move(name), data);

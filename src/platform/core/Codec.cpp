@@ -19,11 +19,9 @@ namespace detail {
 bool ReadFloats(float* out, int n, const nlohmann::json& in, LoadContext& ctx) {
     if (!in.is_array() || static_cast<int>(in.size()) != n)
         return ctx.Fail("expected a list of " + std::to_string(n) + " numbers");
-    for (int i = 0; i < n; ++i) {
-        if (!in[static_cast<size_t>(i)].is_number())
-            return ctx.Fail("expected a list of " + std::to_string(n) + " numbers");
-        out[i] = in[static_cast<size_t>(i)].get<float>();
-    }
+    for (int i = 0; i < n; ++i)
+        if (!FiniteNumber(in[static_cast<size_t>(i)], out[i]))
+            return ctx.Fail("expected a list of " + std::to_string(n) + " finite numbers");
     return true;
 }
 
@@ -122,8 +120,14 @@ bool ReadListeners(std::vector<PersistentListener>& out, const nlohmann::json& i
             !(l["target"].is_string() || l["target"].is_object()))
             return ctx.Fail("a listener needs \"target\" and \"method\"");
         std::string method = l["method"].get<std::string>();
-        std::string component = l.value("component", std::string());
-        bool dynamic = l.value("dynamic", false);
+        auto componentField = l.find("component");
+        auto dynamicField = l.find("dynamic");
+        if (componentField != l.end() && !componentField->is_string())
+            return ctx.Fail("a listener's \"component\" must be a type name (text)");
+        if (dynamicField != l.end() && !dynamicField->is_boolean())
+            return ctx.Fail("a listener's \"dynamic\" must be true or false");
+        std::string component = componentField != l.end() ? componentField->get<std::string>() : std::string();
+        bool dynamic = dynamicField != l.end() && dynamicField->get<bool>();
         out[i].method = method;
         out[i].dynamic = dynamic;
         bool hasArg = l.contains("arg");
@@ -131,10 +135,10 @@ bool ReadListeners(std::vector<PersistentListener>& out, const nlohmann::json& i
             const nlohmann::json& a = l["arg"];
             if (a.is_boolean())
                 out[i].arg = Value(a.get<bool>());
-            else if (a.is_number_integer())
-                out[i].arg = Value(a.get<int>());
-            else if (a.is_number())
-                out[i].arg = Value(a.get<float>());
+            else if (int whole = 0; a.is_number_integer() && WholeNumber(a, whole))
+                out[i].arg = Value(whole);
+            else if (float number = 0; a.is_number_float() && FiniteNumber(a, number))
+                out[i].arg = Value(number);
             else if (a.is_string() && !a.get<std::string>().empty() && a.get<std::string>()[0] == '@') {
                 PersistentListener* target = &out[i];
                 ctx.Later(StripRef(a.get<std::string>()), [target](GameObject* go, std::string&) {

@@ -1,6 +1,7 @@
 #pragma once
 // How one field type is read from and written to scene JSON. Included only by
 // registration code (through Reflect.h).
+#include "platform/base/JsonNumber.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
@@ -16,6 +17,7 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -37,16 +39,20 @@ struct Codec<bool> {
     static nlohmann::json Write(bool v, SaveContext&) { return v; }
 };
 
+
 template <class T>
 struct Codec<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>>> {
     static std::string Name() { return std::is_enum_v<T> ? "enum" : "int"; }
     static bool Read(T& v, const nlohmann::json& in, LoadContext& ctx) {
-        if (in.is_number_integer())
-            v = static_cast<T>(in.get<long long>());
-        else if (in.is_number_float() && in.get<double>() == static_cast<double>(static_cast<long long>(in.get<double>())))
-            v = static_cast<T>(static_cast<long long>(in.get<double>()));
-        else
-            return ctx.Fail(std::string("expected ") + (std::is_enum_v<T> ? "an enum value (integer)" : "an integer"));
+        if constexpr (std::is_enum_v<T>) {
+            std::underlying_type_t<T> raw{};
+            if (!WholeNumber(in, raw))
+                return ctx.Fail("expected an enum value (an integer in range)");
+            v = static_cast<T>(raw);
+        } else if (!WholeNumber(in, v)) {
+            return ctx.Fail("expected an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                            std::to_string(std::numeric_limits<T>::max()));
+        }
         return true;
     }
     static nlohmann::json Write(T v, SaveContext&) { return static_cast<long long>(v); }
@@ -56,9 +62,8 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static std::string Name() { return "float"; }
     static bool Read(T& v, const nlohmann::json& in, LoadContext& ctx) {
-        if (!in.is_number())
+        if (!FiniteNumber(in, v))
             return ctx.Fail("expected a number");
-        v = in.get<T>();
         return true;
     }
     static nlohmann::json Write(T v, SaveContext&) { return v; }

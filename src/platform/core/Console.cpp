@@ -53,7 +53,10 @@ CommandResult Run(const std::string& line) {
         return CommandResult::Fail(text);
     }
     args.erase(args.begin());
-    CommandResult r = it->second.fn(args);
+    // A copy runs: a command may register commands (its own name included) while it runs,
+    // which would otherwise free the very function object that is executing.
+    const CommandFn fn = it->second.fn;
+    CommandResult r = fn(args);
     if (!r.ok)
         Log::Error("Console: " + line + ": " + r.output);
     return r;

@@ -1,4 +1,5 @@
 #include "platform/core/CoreTypes.h"
+#include "platform/base/JsonText.h"
 
 #include "platform/base/Parse.h"
 #include "platform/core/Console.h"
@@ -19,7 +20,7 @@ CommandResult Prefs(Engine& e, const std::vector<std::string>& a) {
     if (a.empty())
         return CommandResult::Fail("usage: prefs get KEY | set KEY VALUE [int|float|text] | list | reset");
     if (a[0] == "list")
-        return CommandResult::Ok(Report::SettingsJson(s).dump());
+        return CommandResult::Ok(JsonText(Report::SettingsJson(s)));
     if (a[0] == "reset") {
         s.DeleteAll();
         return CommandResult::Ok("settings cleared");
@@ -64,8 +65,8 @@ void RegisterCoreCommands() {
     Console::Register("timescale", "timescale X: sets the game's time scale",
                       OnEngine([](Engine& e, const std::vector<std::string>& a) {
                           float v = 0;
-                          if (a.size() != 1 || !ParseFloat(a[0], v) || v < 0)
-                              return CommandResult::Fail("usage: timescale X (X >= 0)");
+                          if (a.size() != 1 || !ParseFloat(a[0], v) || v < 0 || v > kMaxTimeScale)
+                              return CommandResult::Fail("usage: timescale X (a number from 0 to 100)");
                           e.time().timeScale = v;
                           return CommandResult::Ok();
                       }));
@@ -85,14 +86,14 @@ void RegisterCoreCommands() {
                                   return CommandResult::Fail("no object at " + a[0]);
                               roots = {go};
                           }
-                          std::string text = SceneBuilder::Dump(roots).dump();
+                          std::string text = JsonText(SceneBuilder::Dump(roots));
                           std::cout << text << std::endl;
                           return CommandResult::Ok(text);
                       }));
     Console::Register("prefs", "prefs get KEY | set KEY VALUE [int|float|text] | list | reset", OnEngine(Prefs));
     Console::Register("report", "report: writes the current report as one JSON line to standard output",
                       OnEngine([](Engine& e, const std::vector<std::string>&) {
-                          std::string text = Report::Build(e).dump();
+                          std::string text = JsonText(Report::Build(e));
                           std::cout << text << std::endl;
                           return CommandResult::Ok(text);
                       }));

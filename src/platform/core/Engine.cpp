@@ -28,7 +28,7 @@ Engine::~Engine() {
     // Systems stay up while the objects go, so components can unregister from them.
     for (auto& s : m_Systems)
         s->OnSceneUnloading();
-    std::vector<GameObject*> roots = m_Roots;
+    std::vector<GameObject*> roots = Roots();
     for (GameObject* root : roots)
         DestroyNow(*root);
     m_Objects.clear();
@@ -48,8 +48,9 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     GameObject* go = owned.get();
     go->m_Engine = this;
     go->m_InScene = true;
+    go->m_ObjectSlot = m_Objects.size();
     m_Objects.push_back(std::move(owned));
-    m_Roots.push_back(go);
+    AddRoot(*go);
     if (parent)
         go->transform().SetParent(parent, false);
     go->RefreshActive(parent ? parent->gameObject().activeInHierarchy() : true);
@@ -59,7 +60,8 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::AdoptStaged(std::unique_ptr<GameObject> object) {
     object->m_Engine = this;
     if (!object->transform().parent())
-        m_Roots.push_back(object.get());
+        AddRoot(*object);
+    object->m_ObjectSlot = m_Objects.size();
     m_Objects.push_back(std::move(object));
 }
 
@@ -80,9 +82,38 @@ void Engine::RootChanged(GameObject& object, bool wasRoot, bool isRoot) {
     if (wasRoot == isRoot)
         return;
     if (wasRoot)
-        m_Roots.erase(std::remove(m_Roots.begin(), m_Roots.end(), &object), m_Roots.end());
-    else if (std::find(m_Roots.begin(), m_Roots.end(), &object) == m_Roots.end())
-        m_Roots.push_back(&object);
+        RemoveRoot(object);
+    else
+        AddRoot(object);
+}
+
+void Engine::AddRoot(GameObject& object) {
+    if (object.m_RootSlot >= 0)
+        return;
+    object.m_RootSlot = static_cast<int>(m_Roots.size());
+    m_Roots.push_back(&object);
+}
+
+void Engine::RemoveRoot(GameObject& object) {
+    if (object.m_RootSlot < 0)
+        return;
+    m_Roots[static_cast<size_t>(object.m_RootSlot)] = nullptr;
+    object.m_RootSlot = -1;
+    ++m_RootHoles;
+}
+
+const std::vector<GameObject*>& Engine::Roots() const {
+    if (m_RootHoles == 0)
+        return m_Roots;
+    size_t w = 0;
+    for (GameObject* g : m_Roots)
+        if (g) {
+            g->m_RootSlot = static_cast<int>(w);
+            m_Roots[w++] = g;
+        }
+    m_Roots.resize(w);
+    m_RootHoles = 0;
+    return m_Roots;
 }
 
 void Engine::CreateComponent(Component& c) {
@@ -215,22 +246,23 @@ void Engine::DestroyNow(GameObject& object) {
             if (g->m_Components[i]->m_Created)
                 g->m_Components[i]->OnDestroy();
     object.transform().Detach();
-    m_Roots.erase(std::remove(m_Roots.begin(), m_Roots.end(), &object), m_Roots.end());
+    RemoveRoot(object);
     // Components go before their objects, children before parents.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* g = *it;
         while (g->m_Components.size() > 1)
             g->m_Components.pop_back();
-        auto owned = std::find_if(m_Objects.begin(), m_Objects.end(), [g](const auto& p) { return p.get() == g; });
-        if (owned != m_Objects.end()) {
-            std::swap(*owned, m_Objects.back());
+        const size_t slot = g->m_ObjectSlot;
+        if (slot < m_Objects.size() && m_Objects[slot].get() == g) {
+            std::swap(m_Objects[slot], m_Objects.back());
+            m_Objects[slot]->m_ObjectSlot = slot;
             m_Objects.pop_back();
         }
     }
 }
 
 void Engine::DestroySceneObjects() {
-    std::vector<GameObject*> roots = m_Roots;
+    std::vector<GameObject*> roots = Roots();
     for (GameObject* root : roots)
         if (!root->m_Persistent)
             DestroyNow(*root);
@@ -264,7 +296,7 @@ GameObject* Engine::Find(std::string_view path) const {
         path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    for (GameObject* root : m_Roots) {
+    for (GameObject* root : Roots()) {
         if (root->name() != first || root->destroying())
             continue;
         if (slash == std::string_view::npos)
@@ -282,7 +314,8 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::FindObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    std::vector<GameObject*> stack(m_Roots.rbegin(), m_Roots.rend());
+    const std::vector<GameObject*>& roots = Roots();
+    std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();

@@ -50,7 +50,7 @@ public:
     GameObject* Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
                             Transform* parent = nullptr);
 
-    const std::vector<GameObject*>& RootObjects() const { return m_Roots; }
+    const std::vector<GameObject*>& RootObjects() const { return Roots(); }
     // "/A/B" or "A/B": a path of names from a root object.
     GameObject* Find(std::string_view path) const;
     // Active objects only.
@@ -118,10 +118,16 @@ private:
     void Register(Component& c);
     void Unregister(Component& c);
     void CompactPhases();
+    void AddRoot(GameObject& object);
+    void RemoveRoot(GameObject& object);
+    // The roots in order, with the places of removed ones closed up first.
+    const std::vector<GameObject*>& Roots() const;
 
     TimeState m_Time;
     std::vector<std::unique_ptr<GameObject>> m_Objects;
-    std::vector<GameObject*> m_Roots;
+    // A removed root leaves a null until the next Roots(), so a teardown of many roots is linear.
+    mutable std::vector<GameObject*> m_Roots;
+    mutable size_t m_RootHoles = 0;
     std::vector<Component*> m_Phases[PhaseCount];
     int m_PhaseHoles[PhaseCount] = {0, 0, 0};
     int m_Iterating = 0;
@@ -163,7 +169,7 @@ T* Engine::GetSystem() const {
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
-    for (GameObject* root : m_Roots)
+    for (GameObject* root : Roots())
         if (T* t = root->GetComponentInChildren<T>(includeInactive))
             return t;
     return nullptr;
@@ -172,7 +178,7 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (GameObject* root : m_Roots)
+    for (GameObject* root : Roots())
         for (T* t : root->GetComponentsInChildren<T>(includeInactive))
             out.push_back(t);
     return out;

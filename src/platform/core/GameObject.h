@@ -91,6 +91,9 @@ private:
     bool m_RunsWhileHeld = false;
     Transform* m_Transform = nullptr;
     Engine* m_Engine = nullptr;
+    // Where the engine keeps this object, so taking it out costs the same in any scene size.
+    size_t m_ObjectSlot = 0;
+    int m_RootSlot = -1; // -1 when not a root
     std::vector<std::unique_ptr<Component>> m_Components;
 };
 

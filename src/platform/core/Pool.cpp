@@ -19,7 +19,8 @@ namespace {
 
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kMaxPooled = 1024;
-constexpr std::size_t kPerChunk = 64;
+constexpr std::size_t kPerChunk = 64; // a multiple of kLine / kGranule, as aligned_alloc asks
+constexpr std::size_t kLine = 64;
 
 struct FreeNode {
     FreeNode* next;
@@ -57,7 +58,9 @@ void* Allocate(std::size_t size) {
             return n;
         }
         if (c.left == 0) {
-            c.bump = static_cast<char*>(std::malloc(rounded * kPerChunk));
+            // Chunks start on a cache line, so a 64-byte object (a small routine frame, say)
+            // sits on one line instead of two.
+            c.bump = static_cast<char*>(std::aligned_alloc(kLine, rounded * kPerChunk));
             if (!c.bump)
                 throw std::bad_alloc();
             c.left = kPerChunk;

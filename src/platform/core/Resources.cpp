@@ -1,9 +1,11 @@
 #include "platform/core/Resources.h"
 
+#include "platform/base/JsonDepth.h"
 #include "platform/base/Log.h"
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -17,6 +19,7 @@ struct State {
     std::map<std::type_index, AnyLoader> loaders;
     std::map<std::pair<std::type_index, std::string>, Loaded<std::shared_ptr<void>>> cache;
     std::mutex mutex;
+    std::atomic<std::uint64_t> generation{0};
 };
 State& S() {
     static State s;
@@ -52,21 +55,26 @@ bool IsSafeName(std::string_view name) {
 }
 
 Loaded<std::filesystem::path> PathOf(std::string_view folder, std::string_view name, std::string_view extension) {
+    return PathIn(ContentRoot() / folder, name, extension);
+}
+
+Loaded<std::filesystem::path> PathIn(const std::filesystem::path& folder, std::string_view name, std::string_view extension) {
     auto refuse = [&](const std::string& why) { return LoadError{"Refused asset name \"" + std::string(name) + "\": " + why}; };
     if (!IsSafeName(name))
         return refuse("a name is not a path");
-    std::filesystem::path base = ContentRoot() / folder;
-    std::filesystem::path p = base / (std::string(name) + std::string(extension));
-    // Symbolic links must not lead outside the folder either.
+    const std::filesystem::path p = folder / (std::string(name) + std::string(extension));
+    // Symbolic links must not lead outside the folder either; what cannot be resolved is refused.
     std::error_code ec;
-    auto canonicalBase = std::filesystem::weakly_canonical(base, ec);
-    auto canonical = std::filesystem::weakly_canonical(p, ec);
-    if (!ec) {
-        auto rel = canonical.lexically_relative(canonicalBase);
-        if (rel.empty() || *rel.begin() == "..")
-            return refuse("outside the " + std::string(folder) + " folder");
-    }
-    return p;
+    const auto canonicalBase = std::filesystem::weakly_canonical(folder, ec);
+    if (ec)
+        return refuse("the " + folder.filename().string() + " folder cannot be resolved (" + ec.message() + ")");
+    const auto canonical = std::filesystem::weakly_canonical(p, ec);
+    if (ec)
+        return refuse("its file cannot be resolved (" + ec.message() + ")");
+    const auto rel = canonical.lexically_relative(canonicalBase);
+    if (rel.empty() || *rel.begin() == "..")
+        return refuse("outside the " + folder.filename().string() + " folder");
+    return canonical;
 }
 
 Loaded<nlohmann::json> LoadJsonFile(const std::filesystem::path& file) {
@@ -78,6 +86,8 @@ Loaded<nlohmann::json> LoadJsonFile(const std::filesystem::path& file) {
     nlohmann::json j = nlohmann::json::parse(buffer.str(), nullptr, false);
     if (j.is_discarded())
         return LoadError{file.string() + ": malformed JSON"};
+    if (!JsonDepthAtMost(j))
+        return LoadError{file.string() + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
     return j;
 }
 
@@ -136,6 +146,9 @@ std::shared_ptr<void> LoadOrNull(std::type_index type, const std::string& name) 
 void ClearCache() {
     std::lock_guard lock(S().mutex);
     S().cache.clear();
+    ++S().generation;
 }
+
+std::uint64_t CacheGeneration() { return S().generation.load(std::memory_order_relaxed); }
 
 } // namespace fen::Resources

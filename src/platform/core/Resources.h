@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +28,10 @@ bool IsSafeName(std::string_view name);
 // content/<folder>/<name><extension>; refused ("Refused asset name ...") for an unsafe name
 // or one whose file leads outside the folder.
 Loaded<std::filesystem::path> PathOf(std::string_view folder, std::string_view name, std::string_view extension);
+// The same inside any folder (a renderer's own content root, the animation folder): the
+// one resolution every content read goes through. The result is the resolved file, so what
+// is opened is what was checked; a name whose file cannot be resolved is refused.
+Loaded<std::filesystem::path> PathIn(const std::filesystem::path& folder, std::string_view name, std::string_view extension);
 // Reads and parses a JSON file ("<file>: cannot be read", "<file>: malformed JSON").
 Loaded<nlohmann::json> LoadJsonFile(const std::filesystem::path& file);
 // A JSON data asset from content/resources ("Data asset \"<name>\" not loaded: ...").
@@ -42,6 +47,9 @@ void RegisterLoaderRaw(std::type_index type, AnyLoader loader);
 Loaded<std::shared_ptr<void>> LoadRaw(std::type_index type, const std::string& name);
 bool HasLoader(std::type_index type);
 void ClearCache();
+// Counts the clearings of the cache (a new content root clears it too): whoever keeps the
+// identity of loaded assets knows when a reload would hand out new objects.
+std::uint64_t CacheGeneration();
 
 // The loader may return the asset (null reads as "not loaded") or a Loaded with its reason.
 template <class T>

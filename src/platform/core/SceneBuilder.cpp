@@ -9,7 +9,10 @@
 #include "platform/core/Types.h"
 #include "platform/math/Rotation.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace fen {
 
@@ -63,9 +66,10 @@ bool SceneBuilder::ReadObjectFlags(const nlohmann::json& entry, GameObject& go, 
     }
     if (entry.contains("layer")) {
         ctx.field = "layer";
-        if (!entry["layer"].is_number_integer() || entry["layer"].get<int>() < 0 || entry["layer"].get<int>() > 31)
+        int layer = -1;
+        if (!entry["layer"].is_number_integer() || !WholeNumber(entry["layer"], layer) || layer < 0 || layer > 31)
             return ctx.Fail("expected a layer 0..31");
-        go.layer(entry["layer"].get<int>());
+        go.layer(layer);
     }
     ctx.field.clear();
     return true;
@@ -110,9 +114,14 @@ bool SceneBuilder::ReadComponents(const nlohmann::json& list, GameObject& go, Lo
 }
 
 GameObject* SceneBuilder::StageEntry(const nlohmann::json& entry, LoadContext& ctx, StagedTree& out, GameObject* parent,
-                                     const std::string& parentKey, int depth) {
+                                     const std::string& parentKey, int depth, int nesting) {
     if (!entry.is_object()) {
         ctx.Fail("an object entry must be a JSON object");
+        return nullptr;
+    }
+    if (nesting >= kMaxNesting) {
+        ctx.field = "children";
+        ctx.Fail("objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
         return nullptr;
     }
     std::string name = entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : std::string();
@@ -145,7 +154,7 @@ GameObject* SceneBuilder::StageEntry(const nlohmann::json& entry, LoadContext& c
         // The template's own references resolve inside its own file.
         LoadContext inner;
         inner.file = (*tpl)->file;
-        go = StageEntry((*tpl)->data, inner, out, parent, std::string(), depth + 1);
+        go = StageEntry((*tpl)->data, inner, out, parent, std::string(), depth + 1, nesting);
         if (!go || !inner.ResolveAll()) {
             if (inner.failed())
                 ctx.Fail(inner.failure());
@@ -209,7 +218,7 @@ GameObject* SceneBuilder::StageEntry(const nlohmann::json& entry, LoadContext& c
             return nullptr;
         }
         for (const nlohmann::json& child : children)
-            if (!StageEntry(child, ctx, out, go, key, depth))
+            if (!StageEntry(child, ctx, out, go, key, depth, nesting + 1))
                 return nullptr;
     }
     ctx.objectPath = savedPath;
@@ -224,7 +233,7 @@ Loaded<StagedTree> SceneBuilder::Stage(const nlohmann::json& entries, LoadContex
     StagedTree out;
     for (const nlohmann::json& e : entries) {
         ctx.objectPath.clear();
-        if (!StageEntry(e, ctx, out, nullptr, std::string(), 0))
+        if (!StageEntry(e, ctx, out, nullptr, std::string(), 0, 0))
             return ctx.failure();
     }
     ctx.objectPath.clear();
@@ -266,13 +275,34 @@ GameObject* SceneBuilder::FromTemplate(Engine& engine, const Template& source, T
 }
 
 namespace {
-void CollectPaths(const GameObject& go, const std::string& parentKey, SaveContext& ctx, std::unordered_map<std::string, GameObject*>& taken) {
-    std::string key = UniqueReferenceKey(taken, parentKey.empty() ? go.name() : parentKey + "/" + go.name());
-    taken[key] = const_cast<GameObject*>(&go);
-    ctx.paths[&go] = key;
-    for (Transform* c : go.transform().children())
-        if (!c->gameObject().destroying())
-            CollectPaths(c->gameObject(), key, ctx, taken);
+// Reference paths of a tree, parents first (without recursion: the dump takes any tree).
+void CollectPaths(const GameObject& root, SaveContext& ctx, std::unordered_map<std::string, GameObject*>& taken) {
+    std::vector<std::pair<const GameObject*, std::string>> stack{{&root, std::string()}};
+    while (!stack.empty()) {
+        auto [go, parentKey] = std::move(stack.back());
+        stack.pop_back();
+        std::string key = UniqueReferenceKey(taken, parentKey.empty() ? go->name() : parentKey + "/" + go->name());
+        taken[key] = const_cast<GameObject*>(go);
+        ctx.paths[go] = key;
+        const auto& children = go->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (!(*it)->gameObject().destroying())
+                stack.emplace_back(&(*it)->gameObject(), key);
+    }
+}
+
+// Levels of the live tree under root (root alone is 1), without recursion.
+int TreeDepth(const GameObject& root) {
+    int deepest = 0;
+    std::vector<std::pair<const GameObject*, int>> stack{{&root, 1}};
+    while (!stack.empty()) {
+        auto [go, level] = stack.back();
+        stack.pop_back();
+        deepest = std::max(deepest, level);
+        for (Transform* c : go->transform().children())
+            stack.emplace_back(&c->gameObject(), level + 1);
+    }
+    return deepest;
 }
 
 nlohmann::json WriteEntry(const GameObject& go, SaveContext& ctx) {
@@ -320,13 +350,19 @@ nlohmann::json WriteEntry(const GameObject& go, SaveContext& ctx) {
 nlohmann::json SceneBuilder::Serialize(const GameObject& root) {
     SaveContext ctx;
     std::unordered_map<std::string, GameObject*> taken;
-    CollectPaths(root, std::string(), ctx, taken);
+    if (TreeDepth(root) > kMaxNesting) {
+        Log::Error("Cannot save " + root.name() + ": its objects nest deeper than " + std::to_string(kMaxNesting) + " levels");
+        return nullptr;
+    }
+    CollectPaths(root, ctx, taken);
     return WriteEntry(root, ctx);
 }
 
 GameObject* SceneBuilder::Copy(Engine& engine, const GameObject& original, Transform* parent, const glm::vec3* position,
                                const glm::quat* rotation) {
     nlohmann::json entry = Serialize(original);
+    if (entry.is_null())
+        return nullptr;
     LoadContext ctx;
     ctx.file = "copy of " + original.name();
     auto tree = Stage(nlohmann::json::array({entry}), ctx);
@@ -347,17 +383,18 @@ nlohmann::json SceneBuilder::Dump(const std::vector<GameObject*>& roots) {
     SaveContext ctx;
     std::unordered_map<std::string, GameObject*> taken;
     for (GameObject* r : roots)
-        CollectPaths(*r, std::string(), ctx, taken);
-    std::vector<const GameObject*> stack;
+        CollectPaths(*r, ctx, taken);
+    // Paths are carried down with the walk: asking each object for its path costs its depth.
+    std::vector<std::pair<const GameObject*, std::string>> stack;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        stack.push_back(*it);
+        stack.emplace_back(*it, (*it)->path());
     while (!stack.empty()) {
-        const GameObject* g = stack.back();
+        auto [g, path] = std::move(stack.back());
         stack.pop_back();
         if (g->destroying())
             continue;
         nlohmann::json o;
-        o["path"] = g->path();
+        o["path"] = path;
         o["active"] = g->activeInHierarchy();
         nlohmann::json comps = nlohmann::json::array();
         const Transform& t = g->transform();
@@ -378,7 +415,7 @@ nlohmann::json SceneBuilder::Dump(const std::vector<GameObject*>& roots) {
         out.push_back(std::move(o));
         auto& ch = t.children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it)
-            stack.push_back(&(*it)->gameObject());
+            stack.emplace_back(&(*it)->gameObject(), path + "/" + (*it)->gameObject().name());
     }
     return out;
 }

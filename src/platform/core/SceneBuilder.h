@@ -29,6 +29,10 @@ struct StagedTree {
 
 class SceneBuilder {
 public:
+    // Objects nest at most this deep (a root is level 1): loading, copying and saving refuse
+    // deeper trees with an error instead of recursing towards a stack overflow.
+    static constexpr int kMaxNesting = 256;
+
     // Stages the objects of a list of object entries, read as ctx.file; ctx keeps the
     // objects by reference path.
     static Loaded<StagedTree> Stage(const nlohmann::json& entries, LoadContext& ctx);
@@ -50,7 +54,7 @@ private:
     static bool ReadObjectFlags(const nlohmann::json& entry, GameObject& go, LoadContext& ctx);
     static bool ReadComponents(const nlohmann::json& list, GameObject& go, LoadContext& ctx);
     static GameObject* StageEntry(const nlohmann::json& entry, LoadContext& ctx, StagedTree& out, GameObject* parent,
-                                  const std::string& parentKey, int depth);
+                                  const std::string& parentKey, int depth, int nesting);
 };
 
 } // namespace fen

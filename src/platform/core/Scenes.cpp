@@ -1,5 +1,6 @@
 #include "platform/core/Scenes.h"
 
+#include "platform/base/JsonDepth.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LoadContext.h"
@@ -65,7 +66,10 @@ bool Scenes::LoadNow(const std::string& name) {
 bool Scenes::LoadFromJson(const std::string& name, const std::string& json) {
     std::string file = "<" + name + ">";
     nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-    auto staged = j.is_discarded() ? Loaded<StagedTree>(LoadError{file + ": malformed JSON"}) : StageJson(file, j);
+    auto staged = j.is_discarded()         ? Loaded<StagedTree>(LoadError{file + ": malformed JSON"})
+                  : !JsonDepthAtMost(j)    ? Loaded<StagedTree>(LoadError{file + ": nested deeper than " +
+                                                                          std::to_string(kMaxJsonDepth) + " levels"})
+                                           : StageJson(file, j);
     if (!staged) {
         Log::Error(staged.error());
         return false;

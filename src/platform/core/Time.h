@@ -4,6 +4,10 @@
 
 namespace fen {
 
+// The largest time scale accepted: at 100 a capped frame already asks for 1,600 physics
+// steps' worth of time; beyond it the run is no longer a game.
+constexpr float kMaxTimeScale = 100.0f;
+
 struct TimeState {
     float deltaTime = 0.0f;          // scaled, capped; the fixed step inside a physics step
     float unscaledDeltaTime = 0.0f;
@@ -36,7 +40,8 @@ void fixedDeltaTime(float value);
 float maximumDeltaTime();
 void maximumDeltaTime(float value);
 float timeScale();
-// Global; outlives scene loads. Negative values are taken as 0.
+// Global; outlives scene loads. Negative values and NaN are taken as 0, values past
+// kMaxTimeScale as kMaxTimeScale.
 void timeScale(float value);
 float time();
 float unscaledTime();

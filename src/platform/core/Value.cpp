@@ -1,11 +1,19 @@
 #include "platform/core/Value.h"
 
+#include <limits>
+
 namespace fen {
 
 int Value::AsInt() const {
     switch (kind()) {
     case EValueKind::Int: return std::get<int>(m_V);
-    case EValueKind::Float: return static_cast<int>(std::get<float>(m_V));
+    case EValueKind::Float: {
+        // Saturated: a float past the int range (or NaN) has no int to truncate to.
+        const float f = std::get<float>(m_V);
+        if (!(f > -2147483648.0f))
+            return f < 0 ? std::numeric_limits<int>::min() : 0;
+        return f >= 2147483648.0f ? std::numeric_limits<int>::max() : static_cast<int>(f);
+    }
     case EValueKind::Bool: return std::get<bool>(m_V) ? 1 : 0;
     default: return 0;
     }

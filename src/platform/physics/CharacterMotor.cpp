@@ -287,7 +287,8 @@ int CharacterMotor::Move(const glm::vec3& displacement, float dt, const HitCallb
     const glm::vec3 start = m_Position;
     glm::vec3 center = start + m_Settings.center;
     int flags = CollisionNone;
-    std::vector<ControllerContact> contacts;
+    std::vector<ControllerContact>& contacts = m_Contacts;
+    contacts.clear();
     const glm::vec3 disp = Finite(displacement) ? displacement : glm::vec3(0.0f);
     Recover(center);
     const float length = glm::length(disp);
@@ -297,13 +298,22 @@ int CharacterMotor::Move(const glm::vec3& displacement, float dt, const HitCallb
         // Stepping up only from the ground: in the air a ledge is a wall.
         const float step = (sideways && isGrounded()) ? stepOffset : 0.0f;
         const glm::vec3 from = center;
-        if (!Pass(center, disp, step, flags, contacts)) {
-            // Stepping up only led onto something too steep (an obstacle above the step
-            // offset): move again as if there were no step offset.
-            center = from;
-            flags = CollisionNone;
-            contacts.clear();
-            Pass(center, disp, 0.0f, flags, contacts);
+        const bool stepOk = Pass(center, disp, step, flags, contacts);
+        // Stepping up only led onto something too steep (an obstacle above the step offset),
+        // or the raised capsule met a wall that the capsule on the ground passes under (a low
+        // ceiling in front): move again as if there were no step offset, and keep that move
+        // when it got further.
+        if (!stepOk || (step > 0.0f && (flags & CollisionSides) != 0)) {
+            glm::vec3 flat = from;
+            int flatFlags = CollisionNone;
+            m_FlatContacts.clear();
+            Pass(flat, disp, 0.0f, flatFlags, m_FlatContacts);
+            const auto progress = [&](const glm::vec3& c) { return glm::length(glm::vec2(c.x - from.x, c.z - from.z)); };
+            if (!stepOk || progress(flat) > progress(center) + 1e-5f) {
+                center = flat;
+                flags = flatFlags;
+                contacts.swap(m_FlatContacts);
+            }
         }
     }
     const glm::vec3 end = center - m_Settings.center;

@@ -87,6 +87,10 @@ private:
     glm::vec3 m_Position{0.0f};
     glm::vec3 m_Velocity{0.0f};
     int m_Flags = CollisionNone;
+    // The contacts of the move in progress and of its flat alternative, kept between moves
+    // so that a move allocates nothing once they have grown.
+    std::vector<ControllerContact> m_Contacts;
+    std::vector<ControllerContact> m_FlatContacts;
     float m_Radius = 0.5f;
     float m_Height = 2.0f;
 };

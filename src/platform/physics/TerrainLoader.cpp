@@ -1,6 +1,7 @@
 #include "platform/physics/TerrainLoader.h"
 
 #include "platform/base/Log.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Resources.h"
 
 #include <nlohmann/json.hpp>
@@ -13,91 +14,98 @@ namespace {
 
 constexpr int kMaxResolution = 4097;
 
-bool ReadVec3(const nlohmann::json& in, glm::vec3& out) {
-    if (!in.is_array() || in.size() != 3)
-        return false;
-    for (size_t i = 0; i < 3; ++i) {
-        if (!in[i].is_number())
-            return false;
-        out[static_cast<int>(i)] = in[i].get<float>();
+// One layer as the file spells it, read through the same checked codec as scene fields.
+struct LayerRecord {
+    std::string name;
+    std::string texture;
+    glm::vec3 color{0.5f};
+    float tileSize = 4.0f;
+    static void Reflect(TypeBuilder<LayerRecord>& t) {
+        t.Field("name", &LayerRecord::name).Field("texture", &LayerRecord::texture);
+        t.Field("color", &LayerRecord::color).Field("tileSize", &LayerRecord::tileSize);
     }
-    return true;
+};
+
+// A field of the file when present; absent ones keep the value they have.
+template <class T>
+bool ReadField(const nlohmann::json& in, const char* key, T& out, LoadContext& ctx) {
+    auto it = in.find(key);
+    if (it == in.end())
+        return true;
+    ctx.field = key;
+    return Codec<T>::Read(out, *it, ctx);
 }
 
-bool ReadFloats(const nlohmann::json& in, std::vector<float>& out, size_t count, std::string& error, const char* what) {
+// A list of count numbers, or one number for all of them; missing entries read as 0.
+bool ReadSamples(const nlohmann::json& in, const char* key, std::vector<float>& out, size_t count, LoadContext& ctx) {
     out.assign(count, 0.0f);
-    if (in.is_number()) {
-        std::fill(out.begin(), out.end(), in.get<float>());
+    auto it = in.find(key);
+    if (it == in.end())
+        return true;
+    ctx.field = key;
+    float all = 0.0f;
+    if (it->is_number()) {
+        if (!FiniteNumber(*it, all))
+            return ctx.Fail("expected a finite number or a list of them");
+        std::fill(out.begin(), out.end(), all);
         return true;
     }
-    if (!in.is_array()) {
-        error = std::string(what) + " must be a list of numbers";
-        return false;
-    }
-    for (size_t i = 0; i < in.size() && i < count; ++i) {
-        if (!in[i].is_number()) {
-            error = std::string(what) + " must be a list of numbers";
-            return false;
-        }
-        out[i] = in[i].get<float>();
-    }
+    if (!it->is_array())
+        return ctx.Fail("expected a number or a list of numbers");
+    if (it->size() > count)
+        return ctx.Fail("holds " + std::to_string(it->size()) + " values, more than the " + std::to_string(count) +
+                        " the resolution gives");
+    for (size_t i = 0; i < it->size(); ++i)
+        if (!FiniteNumber((*it)[i], out[i]))
+            return ctx.Fail("expected a list of finite numbers (entry " + std::to_string(i) + ")");
     return true;
 }
 
 } // namespace
 
-bool TerrainLoader::FromJson(const nlohmann::json& in, TerrainData& out, std::string& error) {
-    if (!in.is_object()) {
-        error = "terrain data must be a JSON object";
+bool TerrainLoader::FromJson(const nlohmann::json& in, TerrainData& out, std::string& error, const std::string& file) {
+    LoadContext ctx;
+    ctx.file = file;
+    ctx.objectPath = "/";
+    auto fail = [&] {
+        error = ctx.failure().text;
         return false;
-    }
-    if (in.contains("size") && !ReadVec3(in["size"], out.size)) {
-        error = "size must be [x, y, z]";
-        return false;
-    }
-    const auto resolution = [&](const char* key, int& field) {
-        if (!in.contains(key))
-            return true;
-        if (!in[key].is_number_integer() || in[key].get<int>() < 0 || in[key].get<int>() > kMaxResolution) {
-            error = std::string(key) + " must be an integer 0.." + std::to_string(kMaxResolution);
-            return false;
-        }
-        field = in[key].get<int>();
-        return true;
     };
-    if (!resolution("heightmapResolution", out.heightmapResolution) || !resolution("alphamapResolution", out.alphamapResolution))
-        return false;
-    const size_t samples = static_cast<size_t>(out.heightmapResolution) * static_cast<size_t>(out.heightmapResolution);
-    if (in.contains("heights") && !ReadFloats(in["heights"], out.heights, samples, error, "heights"))
-        return false;
-    if (!in.contains("heights"))
-        out.heights.assign(samples, 0.0f);
-    out.layers.clear();
-    if (in.contains("layers")) {
-        if (!in["layers"].is_array()) {
-            error = "layers must be a list";
-            return false;
-        }
-        for (const nlohmann::json& l : in["layers"]) {
-            TerrainLayer layer;
-            if (!l.is_object()) {
-                error = "each layer must be an object";
-                return false;
-            }
-            layer.name = l.value("name", std::string());
-            layer.texture = l.value("texture", std::string());
-            layer.tileSize = l.value("tileSize", layer.tileSize);
-            if (l.contains("color") && !ReadVec3(l["color"], layer.color)) {
-                error = "a layer's color must be [r, g, b]";
-                return false;
-            }
-            out.layers.push_back(layer);
+    if (!in.is_object()) {
+        ctx.Fail("terrain data must be a JSON object");
+        return fail();
+    }
+    std::vector<LayerRecord> layers;
+    if (!ReadField(in, "size", out.size, ctx) || !ReadField(in, "heightmapResolution", out.heightmapResolution, ctx) ||
+        !ReadField(in, "alphamapResolution", out.alphamapResolution, ctx) || !ReadField(in, "layers", layers, ctx))
+        return fail();
+    for (const char* key : {"heightmapResolution", "alphamapResolution"}) {
+        const int value = std::string(key) == "heightmapResolution" ? out.heightmapResolution : out.alphamapResolution;
+        ctx.field = key;
+        if (value < 0 || value > kMaxResolution) {
+            ctx.Fail("must be from 0 to " + std::to_string(kMaxResolution));
+            return fail();
         }
     }
-    const size_t weights = static_cast<size_t>(out.alphamapResolution) * static_cast<size_t>(out.alphamapResolution) * out.layers.size();
-    if (in.contains("alphamaps"))
-        return ReadFloats(in["alphamaps"], out.alphamaps, weights, error, "alphamaps");
-    out.alphamaps.assign(weights, 0.0f);
+    // Checked before anything is allocated: a small file must not ask for gigabytes.
+    ctx.field = "layers";
+    if (layers.size() > static_cast<size_t>(kMaxLayers)) {
+        ctx.Fail(std::to_string(layers.size()) + " layers, more than " + std::to_string(kMaxLayers));
+        return fail();
+    }
+    const size_t weights = static_cast<size_t>(out.alphamapResolution) * static_cast<size_t>(out.alphamapResolution) * layers.size();
+    ctx.field = "alphamaps";
+    if (weights > kMaxAlphamapWeights) {
+        ctx.Fail("alphamapResolution " + std::to_string(out.alphamapResolution) + " with " + std::to_string(layers.size()) +
+                 " layers makes " + std::to_string(weights) + " weights, more than " + std::to_string(kMaxAlphamapWeights));
+        return fail();
+    }
+    const size_t samples = static_cast<size_t>(out.heightmapResolution) * static_cast<size_t>(out.heightmapResolution);
+    if (!ReadSamples(in, "heights", out.heights, samples, ctx) || !ReadSamples(in, "alphamaps", out.alphamaps, weights, ctx))
+        return fail();
+    out.layers.clear();
+    for (const LayerRecord& l : layers)
+        out.layers.push_back(TerrainLayer{l.name, l.texture, l.color, l.tileSize});
     return true;
 }
 
@@ -110,7 +118,7 @@ TerrainDataPtr TerrainLoader::Load(const std::string& name) {
     auto json = Resources::LoadJsonFile(*path);
     std::string error = json.error();
     auto data = std::make_shared<TerrainData>();
-    if (!json || !FromJson(*json, *data, error)) {
+    if (!json || !FromJson(*json, *data, error, path->string())) {
         Log::Error("Terrain data \"" + name + "\": " + error);
         return nullptr;
     }

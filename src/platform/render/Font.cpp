@@ -176,8 +176,9 @@ const std::vector<unsigned char>* FontLibrary::FontData(const std::string& name)
         return it->second.empty() ? nullptr : &it->second;
     std::vector<unsigned char> bytes;
     if (RenderAssets::IsValidName(name)) {
-        std::string root = m_Root.empty() ? Resources::ContentRoot().string() : m_Root;
-        if (!ReadFile(root + "/fonts/" + name + ".ttf", bytes))
+        std::filesystem::path root = m_Root.empty() ? Resources::ContentRoot() : std::filesystem::path(m_Root);
+        auto path = Resources::PathIn(root / "fonts", name, ".ttf");
+        if (!path || !ReadFile(path->string(), bytes))
             ReadFile("/usr/share/fonts/truetype/dejavu/" + name + ".ttf", bytes);
     }
     auto& slot = m_Data[name];

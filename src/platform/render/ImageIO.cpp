@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <fstream>
+#include <limits>
 #include <iterator>
 
 namespace fen {
@@ -11,6 +12,17 @@ namespace fen {
 TextureResult ImageIO::DecodeImage(const std::vector<std::uint8_t>& bytes, const std::string& name) {
     TextureResult r;
     int w = 0, h = 0, channels = 0;
+    // The size the header declares, checked before the decoder allocates for it.
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+        r.error = name + ": not a readable image (" + std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
+        return r;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
+        r.error = name + ": refused: " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+                  std::to_string(kMaxImageSide) + " on a side";
+        return r;
+    }
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
         r.error = name + ": not a readable image (" + std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";

@@ -15,6 +15,8 @@ struct TextureResult {
 };
 
 namespace ImageIO {
+// Larger images are refused from their header, before any pixel memory is taken (64 MB).
+constexpr int kMaxImageSide = 4096;
 TextureResult DecodeImage(const std::vector<std::uint8_t>& bytes, const std::string& name);
 TextureResult LoadImageFile(const std::string& path, const std::string& name);
 // RGBA rows from the top. Returns false when the file cannot be written.

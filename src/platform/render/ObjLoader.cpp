@@ -36,14 +36,17 @@ std::vector<std::string_view> Split(std::string_view s) {
     return out;
 }
 
-// Resolves a 1-based (or negative, from the end) OBJ index.
+// Resolves a 1-based (or negative, from the end) OBJ index. Widened first: the most negative
+// int has no positive counterpart.
 bool Resolve(int raw, size_t count, int& out) {
-    if (raw > 0 && static_cast<size_t>(raw) <= count) {
-        out = raw - 1;
+    const long long wide = raw;
+    const long long n = static_cast<long long>(count);
+    if (wide > 0 && wide <= n) {
+        out = static_cast<int>(wide - 1);
         return true;
     }
-    if (raw < 0 && static_cast<size_t>(-raw) <= count) {
-        out = static_cast<int>(count) + raw;
+    if (wide < 0 && -wide <= n) {
+        out = static_cast<int>(n + wide);
         return true;
     }
     return false;

@@ -25,10 +25,10 @@ TexturePtr RenderAssets::GetTexture(const std::string& name) {
     if (it != m_Textures.end())
         return it->second;
     TexturePtr tex;
-    if (!IsValidName(name)) {
-        ReportMissing("texture", name, "not a valid asset name");
+    if (auto path = Resources::PathIn(std::filesystem::path(contentRoot()) / "textures", name, ".png"); !path) {
+        ReportMissing("texture", name, path.error());
     } else {
-        TextureResult r = ImageIO::LoadImageFile(contentRoot() + "/textures/" + name + ".png", name);
+        TextureResult r = ImageIO::LoadImageFile(path->string(), name);
         if (r.ok())
             tex = r.texture;
         else
@@ -46,10 +46,10 @@ MeshPtr RenderAssets::GetMesh(const std::string& name) {
         return it->second;
     MeshPtr mesh = MeshFactory::ByName(name);
     if (!mesh) {
-        if (!IsValidName(name)) {
-            ReportMissing("model", name, "not a valid asset name");
+        if (auto path = Resources::PathIn(std::filesystem::path(contentRoot()) / "models", name, ".obj"); !path) {
+            ReportMissing("model", name, path.error());
         } else {
-            ObjResult r = ObjLoader::LoadFile(contentRoot() + "/models/" + name + ".obj", name);
+            ObjResult r = ObjLoader::LoadFile(path->string(), name);
             if (r.ok())
                 mesh = r.mesh;
             else

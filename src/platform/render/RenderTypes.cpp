@@ -17,40 +17,62 @@ namespace fen {
 
 namespace {
 
-float Num(const nlohmann::json& j, const char* key, float fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+// A material file as written, read through the same checked codec as scene fields.
+struct MaterialRecord {
+    Color color = Color::white;
+    std::string texture;
+    glm::vec2 tiling{1.0f};
+    bool lit = true;
+    bool doubleSided = false;
+    std::string blend = "opaque";
+    int renderQueue = 0;
+    static void Reflect(TypeBuilder<MaterialRecord>& t) {
+        t.Field("color", &MaterialRecord::color).Field("texture", &MaterialRecord::texture).Field("tiling", &MaterialRecord::tiling);
+        t.Field("lit", &MaterialRecord::lit).Field("doubleSided", &MaterialRecord::doubleSided);
+        t.Field("blend", &MaterialRecord::blend).Field("renderQueue", &MaterialRecord::renderQueue);
+    }
+};
+
+MaterialPtr Placeholder(const std::string& name, const std::string& error) {
+    Log::Error("Missing material '" + name + "'" + (error.empty() ? "" : ": " + error) + "; drawn as a magenta placeholder");
+    MaterialPtr m = RenderAssets::Shared().PlaceholderMaterial()->Clone();
+    m->name = name;
+    return m;
 }
 
 // content/materials/<name>.json: {"color": [r, g, b, a], "texture": "name", "lit": true,
-// "blend": "opaque" | "transparent" | "additive", "doubleSided": false, "tiling": [x, y]}.
+// "blend": "opaque" | "transparent" | "additive", "doubleSided": false, "tiling": [x, y],
+// "renderQueue": 0}. A field of the wrong type, or one not listed here, refuses the file.
 MaterialPtr LoadMaterial(const std::string& name) {
     if (name == "Default")
         return Material::Lit("Default", glm::vec4(1.0f));
     auto path = Resources::PathOf("materials", name, ".json");
     if (!path)
-        Log::Error(path.error());
-    auto j = path ? Resources::LoadJsonFile(*path) : Loaded<nlohmann::json>(LoadError{});
-    const std::string& error = j.error();
-    if (!j || !j->is_object()) {
-        Log::Error("Missing material '" + name + "'" + (error.empty() ? "" : ": " + error) + "; drawn as a magenta placeholder");
-        MaterialPtr m = RenderAssets::Shared().PlaceholderMaterial()->Clone();
-        m->name = name;
-        return m;
-    }
+        return Placeholder(name, path.error());
+    auto j = Resources::LoadJsonFile(*path);
+    if (!j)
+        return Placeholder(name, j.error());
+    Loaded<MaterialRecord> record = ReadStruct<MaterialRecord>(*j, path->string());
+    if (!record)
+        return Placeholder(name, record.error());
+    const EBlendMode* blend = nullptr;
+    static const std::pair<const char*, EBlendMode> kBlends[] = {
+        {"opaque", EBlendMode::Opaque}, {"transparent", EBlendMode::Transparent}, {"additive", EBlendMode::Additive}};
+    for (const auto& [text, mode] : kBlends)
+        if (record->blend == text)
+            blend = &mode;
+    if (!blend)
+        return Placeholder(name, path->string() + ": /: blend: expected \"opaque\", \"transparent\" or \"additive\"");
     auto m = std::make_shared<Material>();
     m->name = name;
-    if (auto c = j->find("color"); c != j->end() && c->is_array() && c->size() >= 3)
-        m->color = glm::vec4((*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), c->size() > 3 ? (*c)[3].get<float>() : 1.0f);
-    if (auto t = j->find("texture"); t != j->end() && t->is_string() && !t->get<std::string>().empty())
-        m->mainTexture = RenderAssets::Shared().GetTexture(t->get<std::string>());
-    if (auto t = j->find("tiling"); t != j->end() && t->is_array() && t->size() == 2)
-        m->textureScale = glm::vec2((*t)[0].get<float>(), (*t)[1].get<float>());
-    m->lit = j->value("lit", true);
-    m->doubleSided = j->value("doubleSided", false);
-    std::string blend = j->value("blend", std::string("opaque"));
-    m->blend = blend == "transparent" ? EBlendMode::Transparent : blend == "additive" ? EBlendMode::Additive : EBlendMode::Opaque;
-    m->renderQueue = static_cast<int>(Num(*j, "renderQueue", 0.0f));
+    m->color = record->color.ToVec4();
+    if (!record->texture.empty())
+        m->mainTexture = RenderAssets::Shared().GetTexture(record->texture);
+    m->textureScale = record->tiling;
+    m->lit = record->lit;
+    m->doubleSided = record->doubleSided;
+    m->blend = *blend;
+    m->renderQueue = record->renderQueue;
     return m;
 }
 

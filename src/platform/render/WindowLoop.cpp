@@ -10,6 +10,8 @@
 #include "platform/render/GameWindow.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/storage/Settings.h"
 
 #include <SDL.h>
 
@@ -42,6 +44,18 @@ void FeedScreenSize(const GameWindow& window) {
                                      glm::vec2(static_cast<float>(ww), static_cast<float>(wh)));
 }
 
+// Shown once, for a while, when the stored settings stop reaching the disk.
+constexpr double kUnsavedNoticeSeconds = 10.0;
+constexpr const char* kUnsavedNotice = "Progress is not being saved: the game cannot write its stored settings.";
+
+void DrawUnsavedNotice(UiDrawList& out, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float strip = 34.0f;
+    out.AddRect({0.0f, h - strip, w, strip}, {0.45f, 0.08f, 0.06f, 0.9f});
+    out.AddText({10.0f, h - strip, w - 20.0f, strip}, kUnsavedNotice, 18.0f, {1.0f, 0.95f, 0.9f, 1.0f}, ETextAlign::Center,
+                ETextVAlign::Middle);
+}
+
 } // namespace
 
 int RunWindowLoop(Engine& engine, const WindowOptions& o) {
@@ -69,7 +83,13 @@ int RunWindowLoop(Engine& engine, const WindowOptions& o) {
     rs.SetBackend(std::move(gl));
     FeedScreenSize(window);
     ConsoleOverlay console;
-    rs.SetTopOverlay([&console](UiDrawList& out, int w, int h) { console.Draw(out, w, h); });
+    // Real seconds the unsaved-progress notice has been up; negative until it is first needed.
+    double unsavedShown = -1.0;
+    rs.SetTopOverlay([&console, &unsavedShown](UiDrawList& out, int w, int h) {
+        if (unsavedShown >= 0.0 && unsavedShown < kUnsavedNoticeSeconds)
+            DrawUnsavedNotice(out, w, h);
+        console.Draw(out, w, h);
+    });
 
     bool minimised = false, focused = true, running = true, screenshotFailed = false;
     bool screenshotPending = !o.screenshot.empty();
@@ -132,6 +152,10 @@ int RunWindowLoop(Engine& engine, const WindowOptions& o) {
         int w = 0, h = 0;
         window.DrawableSize(w, h);
         rs.SetTargetSize(w, h);
+        if (unsavedShown >= 0.0)
+            unsavedShown += dt;
+        else if (engine.settings().unsaved())
+            unsavedShown = 0.0;
         engine.Step(dt);
         backend->Present(w, h);
         window.Swap();

@@ -1,4 +1,5 @@
 #include "platform/services/AdsSdkSettings.h"
+#include "platform/base/JsonNumber.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,11 +15,10 @@ using json = nlohmann::json;
 bool Read(const json& doc, const char* key, double& out, std::string& error, const std::string& path) {
     auto it = doc.find(key);
     if (it == doc.end()) return true;
-    if (!it->is_number()) {
-        error = path + key + ": expected a number";
+    if (!FiniteNumber(*it, out)) {
+        error = path + key + ": expected a finite number";
         return false;
     }
-    out = it->get<double>();
     if (out < 0.0) {
         error = path + key + ": must not be negative";
         return false;
@@ -29,11 +29,11 @@ bool Read(const json& doc, const char* key, double& out, std::string& error, con
 bool Read(const json& doc, const char* key, int& out, std::string& error, const std::string& path) {
     auto it = doc.find(key);
     if (it == doc.end()) return true;
-    if (!it->is_number_integer()) {
-        error = path + key + ": expected an integer";
+    if (!it->is_number_integer() || !WholeNumber(*it, out)) {
+        error = path + key + ": expected an integer from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
+                std::to_string(std::numeric_limits<int>::max());
         return false;
     }
-    out = it->get<int>();
     return true;
 }
 

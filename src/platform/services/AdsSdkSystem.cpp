@@ -13,7 +13,9 @@ AdsSdkSystem& AdsSdkSystem::Ensure(Engine& engine) {
     return *engine.AddSystem<AdsSdkSystem>(engine);
 }
 
-AdsSdkSystem::~AdsSdkSystem() { AnalyticsClient::Flush(); }
+// The run is over: what is queued is delivered and the queue closed, so the next engine of this
+// process (tests run many) starts on its own data folder.
+AdsSdkSystem::~AdsSdkSystem() { AnalyticsClient::Shutdown(); }
 
 bool AdsSdkSystem::HoldsSimulation() const { return FullScreenAd::IsShowing(); }
 

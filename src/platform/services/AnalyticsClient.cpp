@@ -1,4 +1,5 @@
 #include "platform/services/AnalyticsClient.h"
+#include "platform/base/JsonText.h"
 
 #include <sqlite3.h>
 
@@ -275,7 +276,7 @@ int Flush() {
         line[kind == "progression" ? "progression" : "eventId"] = ColumnText(stmt, 3);
         line["time"] = ColumnText(stmt, 4);
         // Names come from scene data and may hold any bytes; keep the file valid JSON.
-        lines += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        lines += JsonText(line);
         lines += '\n';
     }
     sqlite3_finalize(stmt);

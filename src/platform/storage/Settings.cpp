@@ -1,9 +1,8 @@
 #include "platform/storage/Settings.h"
 
-#include "platform/storage/DurableStorage.h"
-
 #include "platform/base/Log.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/DurableStorage.h"
 
 #include <sqlite3.h>
 
@@ -369,7 +368,13 @@ std::unique_ptr<Settings> Settings::Open(const std::filesystem::path& file) {
     }
     Log::Error("Settings: cannot open " + file.string() + " (" + result.reason +
                "); settings will not be saved this run");
-    return OpenInMemory();
+    return OpenStandIn();
+}
+
+std::unique_ptr<Settings> Settings::OpenStandIn() {
+    std::unique_ptr<Settings> settings = OpenInMemory();
+    settings->m_Unsaved = true;
+    return settings;
 }
 
 std::unique_ptr<Settings> Settings::OpenInMemory() {
@@ -402,6 +407,55 @@ bool Settings::Prepare() {
     return true;
 }
 
+void Settings::WriteFailed(const std::string& what) {
+    LogFailure(what.c_str());
+    m_Unsaved = true;
+    if (m_TransactionDepth > 0) m_TransactionFailed = true;
+}
+
+void Settings::Acknowledged() {
+    // Inside a transaction nothing is committed until the outermost one ends.
+    if (m_TransactionDepth == 0) DurableStorage::Flush();
+}
+
+bool Settings::BeginTransaction() {
+    if (m_TransactionDepth++ > 0) return true;
+    m_TransactionFailed = false;
+    if (m_Db == nullptr) return false;
+    // IMMEDIATE takes the write lock now, so the commit cannot fail for want of it.
+    const int rc = sqlite3_exec(m_Db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        WriteFailed("starting a transaction");
+        return false;
+    }
+    return true;
+}
+
+bool Settings::EndTransaction() {
+    if (m_TransactionDepth == 0) return false;
+    if (--m_TransactionDepth > 0) return !m_TransactionFailed;
+    if (m_Db == nullptr || sqlite3_get_autocommit(m_Db) != 0) return false;
+    if (!m_TransactionFailed && sqlite3_exec(m_Db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        Acknowledged();
+        return true;
+    }
+    if (!m_TransactionFailed) WriteFailed("committing a transaction");
+    // A commit that failed may leave the transaction open; a doomed one was never tried.
+    if (sqlite3_get_autocommit(m_Db) == 0) sqlite3_exec(m_Db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+Settings::Transaction::Transaction(Settings& settings) : m_Settings(&settings) { m_Settings->BeginTransaction(); }
+
+Settings::Transaction::~Transaction() { Commit(); }
+
+bool Settings::Transaction::Commit() {
+    if (m_Settings == nullptr) return false;
+    Settings* s = m_Settings;
+    m_Settings = nullptr;
+    return s->EndTransaction();
+}
+
 void Settings::LogFailure(const char* what) const {
     const std::string where = m_Path.empty() ? std::string("the in-memory settings") : m_Path.string();
     Log::Error(std::string("Settings: ") + what + " failed on " + where + ": " +
@@ -411,14 +465,16 @@ void Settings::LogFailure(const char* what) const {
 bool Settings::Upsert(const std::string& key, ESettingKind kind) {
     sqlite3_stmt* stmt = m_Stmt->upsert;
     StmtScope scope(stmt);
+    // A doomed transaction takes no more writes: outside it they would commit one by one.
+    if (m_TransactionDepth > 0 && m_TransactionFailed) return false;
     BindText(stmt, 1, key);
     sqlite3_bind_int(stmt, 2, static_cast<int>(kind));
     // In autocommit mode SQLITE_DONE means committed, and with synchronous=FULL, synced.
     if (sqlite3_step(stmt) != SQLITE_DONE) {
-        LogFailure(("writing '" + key + "'").c_str());
+        WriteFailed("writing '" + key + "'");
         return false;
     }
-    DurableStorage::Flush();
+    Acknowledged();
     return true;
 }
 
@@ -490,15 +546,21 @@ void Settings::DeleteKey(const std::string& key) {
     if (!m_Stmt) return;
     StmtScope scope(m_Stmt->remove);
     BindText(m_Stmt->remove, 1, key);
-    if (sqlite3_step(m_Stmt->remove) != SQLITE_DONE) LogFailure(("deleting '" + key + "'").c_str());
-    DurableStorage::Flush();
+    if (sqlite3_step(m_Stmt->remove) != SQLITE_DONE) {
+        WriteFailed("deleting '" + key + "'");
+        return;
+    }
+    Acknowledged();
 }
 
 void Settings::DeleteAll() {
     if (!m_Stmt) return;
     StmtScope scope(m_Stmt->removeAll);
-    if (sqlite3_step(m_Stmt->removeAll) != SQLITE_DONE) LogFailure("deleting all settings");
-    DurableStorage::Flush();
+    if (sqlite3_step(m_Stmt->removeAll) != SQLITE_DONE) {
+        WriteFailed("deleting all settings");
+        return;
+    }
+    Acknowledged();
 }
 
 std::vector<SettingEntry> Settings::All() const {

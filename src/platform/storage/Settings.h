@@ -34,6 +34,24 @@ public:
     static std::unique_ptr<Settings> Open(const std::filesystem::path& file);
     // A store that lives as long as the object; for tests and throwaway runs.
     static std::unique_ptr<Settings> OpenInMemory();
+    // An in-memory store standing in for a file that cannot be used: unsaved() from the start.
+    static std::unique_ptr<Settings> OpenStandIn();
+
+    // Writes made while one lives (nested ones join the outermost) commit together when the
+    // outermost ends, or none of them does: a failed write inside rolls all of them back.
+    // Inside one, a setter's true means "queued"; Commit() says whether they reached the disk.
+    class Transaction {
+    public:
+        explicit Transaction(Settings& settings);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // Ends this scope early; true when its writes are committed (or, nested, still pending).
+        bool Commit();
+
+    private:
+        Settings* m_Settings;
+    };
 
     ~Settings();
     Settings(const Settings&) = delete;
@@ -62,6 +80,9 @@ public:
     const std::filesystem::path& path() const { return m_Path; }
     // False for an in-memory store: writes succeed but end with the object.
     bool IsPersistent() const { return !m_Path.empty(); }
+    // True once progress is not reaching the disk: a write or commit failed, or this store
+    // stands in for a file that could not be opened.
+    bool unsaved() const { return m_Unsaved; }
 
 private:
     struct Statements;
@@ -73,10 +94,20 @@ private:
     // Runs the lookup of key; true with the value in column 1 when it is stored as kind.
     bool Find(const std::string& key, ESettingKind kind) const;
     void LogFailure(const char* what) const;
+    // A failed write: remembered for unsaved(), and inside a transaction it dooms the commit.
+    void WriteFailed(const std::string& what);
+    // A write or commit that reached the database: starts the copy to lasting storage
+    // where the data folder is not on disk (the browser), once the outermost transaction ends.
+    void Acknowledged();
+    bool BeginTransaction();
+    bool EndTransaction();
 
     sqlite3* m_Db = nullptr;
     std::filesystem::path m_Path;
     std::unique_ptr<Statements> m_Stmt;
+    bool m_Unsaved = false;
+    int m_TransactionDepth = 0;
+    bool m_TransactionFailed = false;
 };
 
 } // namespace fen

@@ -1,4 +1,5 @@
 #include "platform/ui/TouchControlDef.h"
+#include "platform/base/JsonNumber.h"
 
 #include "platform/base/Log.h"
 
@@ -14,13 +15,17 @@ bool ReadVec2(const nlohmann::json& obj, const char* key, glm::vec2& out)
     auto it = obj.find(key);
     if (it == obj.end())
         return true;
+    float one = 0.0f;
     if (it->is_number()) {
-        out = glm::vec2(it->get<float>());
+        if (!FiniteNumber(*it, one))
+            return false;
+        out = glm::vec2(one);
         return true;
     }
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+    glm::vec2 v;
+    if (!it->is_array() || it->size() != 2 || !FiniteNumber((*it)[0], v.x) || !FiniteNumber((*it)[1], v.y))
         return false;
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    out = v;
     return true;
 }
 
@@ -67,9 +72,8 @@ std::string ReadControl(const nlohmann::json& c, TouchControlDef& def)
         !ReadString(c, "sprite", def.sprite))
         return "control " + def.name + ": a name field is not a text";
     if (auto it = c.find("sensitivity"); it != c.end()) {
-        if (!it->is_number())
-            return "control " + def.name + ": sensitivity is not a number";
-        def.sensitivity = it->get<float>();
+        if (!FiniteNumber(*it, def.sensitivity))
+            return "control " + def.name + ": sensitivity is not a finite number";
     }
     if (auto it = c.find("floating"); it != c.end()) {
         if (!it->is_boolean())

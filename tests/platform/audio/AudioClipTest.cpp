@@ -165,5 +165,36 @@ TEST(GameSounds, EveryShippedClipLoads) {
     EXPECT_EQ(cap.Count(ELogLevel::Error), 0);
 }
 
+// Sizes come from the header, so they are checked before anything is allocated: a file of a
+// few bytes must not grow into hundreds of megabytes on conversion.
+TEST(AudioClip, WavPastTheLimitsIsRefusedFromItsHeader) {
+    struct Case {
+        const char* name;
+        std::vector<std::byte> bytes;
+        const char* refused; // empty: loads
+    } cases[] = {
+        {"8 channels at 1 Hz", Wav16(std::vector<float>(800, 0.1f), 8, 1), "sample rate 1 Hz is outside 8000 to 192000 Hz"},
+        {"9 channels", Wav16(std::vector<float>(900, 0.1f), 9, 48000), "9 channels, more than 8"},
+        {"384 kHz", Wav16(std::vector<float>(100, 0.1f), 1, 384000), "sample rate 384000 Hz"},
+        {"8 channels at 48 kHz", Wav16(std::vector<float>(800, 0.1f), 8, 48000), ""},
+        {"8 kHz", Wav16(std::vector<float>(100, 0.1f), 1, 8000), ""},
+        {"no samples", Wav16({}, 1, 48000), ""},
+    };
+    // A data chunk that claims more bytes than the file holds.
+    std::vector<std::byte> truncated = Wav16(std::vector<float>(10, 0.1f), 1, 48000);
+    truncated.resize(truncated.size() - 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioClipLoad load = AudioClip::LoadWav("clip", c.bytes, 48000);
+        EXPECT_EQ(load.ok(), *c.refused == '\0') << load.error;
+        if (*c.refused) {
+            EXPECT_NE(load.error.find(std::string("audio clip 'clip': refused: ") + c.refused), std::string::npos) << load.error;
+        }
+    }
+    AudioClipLoad cut = AudioClip::LoadWav("clip", truncated, 48000);
+    EXPECT_FALSE(cut.ok());
+    EXPECT_NE(cut.error.find("a chunk is larger than the file"), std::string::npos) << cut.error;
+}
+
 } // namespace
 } // namespace fen

@@ -1,12 +1,15 @@
 #include "support/SceneFixture.h"
 
+#include "platform/base/Log.h"
 #include "platform/core/Console.h"
+#include "platform/core/Time.h"
 #include "platform/core/Report.h"
 #include "platform/storage/Settings.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 
 namespace fen::test {
 namespace {
@@ -68,6 +71,64 @@ TEST_F(CoreCommandsTest, WithoutARunningEngineEachCommandFailsInsteadOfCrashing)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.output, "no engine");
     }
+}
+
+// Bytes that are not UTF-8 (a typed console line, an old stored name, an object's name) must
+// not stop the report, the settings list or the scene dump: they print as U+FFFD.
+TEST_F(CoreCommandsTest, InvalidUtf8PrintsAsReplacementInEveryJsonReply) {
+    const std::string bad = "Fen\xb1\xff";
+    const std::string replaced = "Fen\xef\xbf\xbd\xef\xbf\xbd";
+    Log::ClearReport();
+    Log::Error("no object at /Canvas/" + bad);
+    ASSERT_TRUE(engine->settings().SetString("Name", bad));
+    Create(bad);
+    for (const char* command : {"report", "prefs list", "dump"}) {
+        SCOPED_TRACE(command);
+        CommandResult r = Console::Run(command);
+        ASSERT_TRUE(r.ok) << r.output;
+        nlohmann::json j = nlohmann::json::parse(r.output, nullptr, false);
+        ASSERT_FALSE(j.is_discarded());
+        EXPECT_NE(r.output.find(replaced), std::string::npos);
+    }
+    // The store itself keeps what was written.
+    EXPECT_EQ(engine->settings().GetString("Name"), bad);
+    EXPECT_EQ(Report::Build(*engine)["settings"]["Name"], bad);
+    Log::ClearReport();
+}
+
+TEST_F(CoreCommandsTest, TimescaleTakesFiniteValuesFromZeroToOneHundred) {
+    struct Case {
+        const char* arg;
+        bool ok;
+        float scale;
+    } cases[] = {
+        {"0", true, 0.0f},     {"0.5", true, 0.5f},  {"100", true, 100.0f}, {"100.5", false, 1.0f},
+        {"3.4e38", false, 1.0f}, {"nan", false, 1.0f}, {"inf", false, 1.0f}, {"-1", false, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg);
+        engine->time().timeScale = 1.0f;
+        EXPECT_EQ(Console::Run(std::string("timescale ") + c.arg).ok, c.ok);
+        EXPECT_EQ(engine->time().timeScale, c.scale);
+    }
+    // Game code setting it directly is held to the same range.
+    Time::timeScale(1e30f);
+    EXPECT_EQ(Time::timeScale(), kMaxTimeScale);
+    Time::timeScale(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+// A command that replaces itself while it runs (as systems re-registering their commands do)
+// must finish with its own state intact.
+TEST_F(CoreCommandsTest, ACommandReplacingItselfWhileRunningFinishesSafely) {
+    const std::string reply(64, 'x');
+    Console::Register("selfish", "test", [reply](const std::vector<std::string>&) {
+        Console::Register("selfish", "test", [](const std::vector<std::string>&) { return CommandResult::Ok("second"); });
+        return CommandResult::Ok(reply);
+    });
+    EXPECT_EQ(Console::Run("selfish").output, reply);
+    EXPECT_EQ(Console::Run("selfish").output, "second");
+    Console::Unregister("selfish");
 }
 
 } // namespace

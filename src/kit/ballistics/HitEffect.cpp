@@ -1,0 +1,175 @@
+#include "kit/ballistics/HitEffect.h"
+
+#include "kit/utils/KVNAudio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Random.h"
+#include "platform/math/Rotation.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/assets/Mesh.h"
+
+#include <algorithm>
+
+namespace Korvane {
+
+void HitEffect::SurfaceData::Reflect(fen::TypeBuilder<SurfaceData>& t) {
+    t.Field("name", &SurfaceData::name)
+        .Field("hitTexture", &SurfaceData::hitTexture)
+        .Field("hitSound", &SurfaceData::hitSound)
+        .Field("hitParticle", &SurfaceData::hitParticle);
+}
+
+void HitEffect::Reflect(fen::TypeBuilder<HitEffect>& t) {
+    t.Field("lifetime", &HitEffect::lifetime)
+        .Field("framesX", &HitEffect::framesX)
+        .Field("framesY", &HitEffect::framesY)
+        .Field("generic", &HitEffect::generic)
+        .Field("surfaces", &HitEffect::surfaces);
+}
+
+void HitEffect::SpawnHitEffect(const fen::TemplateRef& decal, const fen::RaycastHit& hit, const std::string& surface) {
+    SpawnHitEffect(decal, hit, surface, true, true);
+}
+
+void HitEffect::SpawnHitEffect(const fen::TemplateRef& decal, const fen::RaycastHit& hit, const std::string& surface,
+                               bool showTexture) {
+    SpawnHitEffect(decal, hit, surface, showTexture, true);
+}
+
+void HitEffect::SpawnHitEffect(const fen::TemplateRef& decal, const fen::RaycastHit& hit, const std::string& surface,
+                               bool showTexture, bool playSound) {
+    fen::Collider* collider = hit.collider.Get();
+    if (!collider || collider->isTrigger())
+        return;
+    if (!decal) {
+        fen::Log::Error("ERROR: Decal Object is not setup!");
+        return;
+    }
+    fen::Engine& engine = collider->engine();
+    const fen::Template& source = *decal.asset;
+    const glm::quat facing = fen::Rot::FromToRotation(glm::vec3(0.0f, 0.0f, 1.0f), hit.normal);
+    fen::GameObject* copy = engine.Instantiate(source, hit.point + hit.normal * 0.0003f, facing);
+    if (!copy)
+        return;
+    // The copy's own record says which surfaces the effect knows.
+    auto* effect = copy->GetComponent<HitEffect>();
+    if (!effect) {
+        engine.Destroy(copy);
+        return;
+    }
+    const SurfaceData* data = &effect->generic;
+    for (const SurfaceData& s : effect->surfaces)
+        if (s.name == surface) {
+            data = &s;
+            break;
+        }
+    const SurfaceData chosen = *data;
+    if (fen::Transform* target = hit.transform.Get())
+        copy->transform().SetParent(target, true);
+    else
+        copy->transform().SetParent(&collider->transform(), true);
+    effect->Configure(showTexture ? chosen.hitTexture.asset : nullptr, playSound ? chosen.hitSound.asset : nullptr,
+                      chosen.hitParticle);
+}
+
+std::array<glm::vec2, 4> HitEffect::TileCoordinates(int f, int framesX, int framesY) {
+    const int fx = std::max(1, framesX);
+    const int fy = std::max(1, framesY);
+    const int column = f % fx;
+    const int row = f / fx;
+    const glm::vec2 corners[4] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}};
+    std::array<glm::vec2, 4> out{};
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<std::size_t>(i)] = {(corners[i].x + static_cast<float>(column)) / static_cast<float>(fx),
+                                            (corners[i].y + static_cast<float>(row)) / static_cast<float>(fy)};
+    return out;
+}
+
+void HitEffect::Configure(const fen::TexturePtr& texture, const fen::AudioClipPtr& sound, const fen::TemplateRef& particle) {
+    transform().Rotate(glm::vec3(0.0f, 0.0f, fen::Random::Range(-180.0f, 180.0f)));
+    if (sound) {
+        auto* audio = gameObject().AddComponent<fen::AudioSource>();
+        Utils::KVNAudio::SetupForSFX(audio);
+        audio->PlayOneShot(sound);
+    }
+    float particleLifetime = 0.0f;
+    if (particle) {
+        fen::GameObject* burst = engine().Instantiate(*particle.asset, transform().position(), transform().rotation());
+        if (burst) {
+            // A burst may be several systems (spray and rings): all play once, and the
+            // longest of them sets the lifetime.
+            for (fen::ParticleSystem* ps : burst->GetComponentsInChildren<fen::ParticleSystem>(true)) {
+                ps->loop = false;
+                ps->playOnAwake = false;
+                particleLifetime = std::max(particleLifetime, ps->startLifetime);
+                ps->Play();
+            }
+            burst->transform().SetParent(&transform(), true);
+            engine().Destroy(burst, particleLifetime);
+        }
+    }
+    if (texture) {
+        auto* filter = GetComponent<fen::MeshFilter>();
+        fen::MeshPtr mesh = filter ? filter->mesh() : nullptr;
+        if (mesh && mesh->uvs.size() == 4) {
+            const int fx = std::max(1, framesX);
+            const int fy = std::max(1, framesY);
+            m_Tile = fen::Random::Range(0, fx * fy);
+            const auto uv = TileCoordinates(m_Tile, fx, fy);
+            std::copy(uv.begin(), uv.end(), mesh->uvs.begin());
+            filter->mesh(mesh);
+        }
+    } else if (particle && sound) {
+        lifetime = std::max(sound->length(), particleLifetime);
+    } else if (particle) {
+        lifetime = particleLifetime;
+    } else if (sound) {
+        lifetime = sound->length();
+    }
+    engine().scheduler().Start(*this, RemoveDecal(texture), RemoveRoutine);
+}
+
+fen::Routine HitEffect::RemoveDecal(fen::TexturePtr texture) {
+    auto* renderer = GetComponent<fen::MeshRenderer>();
+    fen::MaterialPtr m = renderer ? renderer->material() : nullptr;
+    if (m) {
+        if (texture)
+            m->mainTexture = texture;
+        else
+            m->color = glm::vec4(0.0f);
+    }
+    float elapsed = 0.0f;
+    while (elapsed < lifetime) {
+        co_await fen::NextFrame{};
+        elapsed += fen::Time::deltaTime();
+    }
+    if (texture && m) {
+        m_Fading = true;
+        while (m->color.a > 0.0f) {
+            m->color.a -= fen::Time::smoothDeltaTime();
+            co_await fen::NextFrame{};
+        }
+    }
+    m_Removed = true;
+    engine().Destroy(&gameObject());
+}
+
+void HitEffect::OnDisable() {
+    StopRoutine(RemoveRoutine);
+    if (!m_Removed) {
+        m_Removed = true;
+        engine().Destroy(&gameObject());
+    }
+}
+
+} // namespace Korvane

@@ -1,0 +1,20 @@
+#include "kit/player/KitPlayerTypes.h"
+
+#include "kit/player/CameraHeadBob.h"
+#include "kit/player/FirstPersonController.h"
+#include "kit/player/FootstepSFXManager.h"
+#include "kit/player/Ladder.h"
+#include "kit/player/PlayerReport.h"
+#include "platform/core/Reflect.h"
+
+namespace Korvane {
+
+void RegisterKitPlayerTypes() {
+    fen::Types::Register<FirstPersonController>("FirstPersonController");
+    fen::Types::Register<CameraHeadBob>("CameraHeadBob");
+    fen::Types::Register<FootstepSFXManager>("FootstepSFXManager");
+    fen::Types::Register<Ladder>("Ladder");
+    PlayerReport::Install();
+}
+
+} // namespace Korvane
