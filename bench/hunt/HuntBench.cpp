@@ -11,6 +11,10 @@
 //   ns hunt_frame_1000_ducks        one frame of that level with 1,000 ducks
 //   count allocs_per_frame_hunt     heap allocations per frame of the marsh with 50 ducks in
 //                                   steady state (goal 0), with decimals, and the total
+//   count allocs_per_frame_autoplay heap allocations per frame the autoplay hunter makes in
+//                                   its own frame hook while it aims and shoots in the
+//                                   hardest level (goal 0), with decimals, and the total
+#include "game/Autoplay.h"
 #include "game/GameSetup.h"
 #include "hunt/HuntTypes.h"
 #include "hunt/AreaData.h"
@@ -199,7 +203,7 @@ struct RealDuckScene {
         if (!duck)
             return;
         for (int d = 0; d < kRealDucks; ++d)
-            if (fen::GameObject* go = engine.Instantiate(*duck))
+            if (fen::GameObject* go = engine.Instantiate(**duck))
                 go->transform().position(StartAt(d));
         engine.StepFrames(2, kDt);
         ok = true;
@@ -382,6 +386,59 @@ long AllocsHunt() {
     return result;
 }
 
+// The hunter's own frame hook, with the allocations made inside it counted.
+class CountedAutoplay : public fen::game::Autoplay {
+public:
+    using Autoplay::Autoplay;
+    void OnFrameBegin() override {
+        const bool wasHunting = hunting();
+        if (!counting) {
+            Autoplay::OnFrameBegin();
+            return;
+        }
+        fen::bench::StartCountingAllocationsOnThisThread();
+        Autoplay::OnFrameBegin();
+        const long made = fen::bench::StopCountingAllocations();
+        // A level's end and the clicks after it are once per level, not per frame.
+        if (wasHunting && hunting()) {
+            allocations += made;
+            ++frames;
+        }
+    }
+    bool counting = false;
+    long allocations = 0;
+    long frames = 0;
+};
+
+// The same marsh level at its hardest, played by the hunter at a middling skill.
+void AllocsPerFrameAutoplay() {
+    fen::Log::SetConsoleEnabled(false);
+    fen::game::RegisterAllTypes();
+    fen::FullScreenAd::SetSelfClosing(true);
+    {
+        fen::Engine engine;
+        fen::game::InstallSystems(engine, true);
+        gameUiManager::currentSelectedArea = 0;
+        gameUiManager::currentSelectedLevel = 9;
+        fen::game::AutoplayConfig config;
+        config.enabled = true;
+        config.fixedSelection = true;
+        config.level = 9;
+        CountedAutoplay* hunter = engine.AddSystem<CountedAutoplay>(engine, config);
+        if (engine.scenes().LoadNow("fenlow")) {
+            engine.StepFrames(120, kDt);
+            constexpr int kFrames = 600;
+            const int shotsBefore = hunter->shots();
+            hunter->counting = true;
+            engine.StepFrames(kFrames, kDt);
+            hunter->counting = false;
+            fen::bench::PrintAllocations("allocs_per_frame_autoplay", hunter->allocations, static_cast<int>(hunter->frames));
+            std::printf("count autoplay_shots_in_window %d\n", hunter->shots() - shotsBefore);
+        }
+    }
+    fen::AdsSdk::Shutdown();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -402,6 +459,7 @@ int main(int argc, char** argv) {
     if (double us = collector.Cpu("BM_HuntFrame1000Ducks"); us > 0.0)
         std::printf("ns hunt_frame_1000_ducks %.0f\n", us * 1000.0);
     fen::bench::PrintAllocations("allocs_per_frame_hunt", AllocsHunt(), kAllocFrames);
+    AllocsPerFrameAutoplay();
     benchmark::Shutdown();
     return 0;
 }

@@ -11,10 +11,13 @@
 namespace {
 std::atomic<long> g_Allocs{0};
 std::atomic<bool> g_Counting{false};
+// Set while only the thread that started the count is counted.
+thread_local bool t_Counted = false;
+std::atomic<bool> g_OneThread{false};
 } // namespace
 
 void* operator new(std::size_t n) {
-    if (g_Counting.load(std::memory_order_relaxed))
+    if (g_Counting.load(std::memory_order_relaxed) && (t_Counted || !g_OneThread.load(std::memory_order_relaxed)))
         g_Allocs.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1))
         return p;
@@ -27,11 +30,21 @@ namespace fen::bench {
 
 void StartCountingAllocations() {
     g_Allocs = 0;
+    g_OneThread = false;
+    g_Counting = true;
+}
+
+void StartCountingAllocationsOnThisThread() {
+    g_Allocs = 0;
+    t_Counted = true;
+    g_OneThread = true;
     g_Counting = true;
 }
 
 long StopCountingAllocations() {
     g_Counting = false;
+    g_OneThread = false;
+    t_Counted = false;
     return g_Allocs.load();
 }
 

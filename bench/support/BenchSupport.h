@@ -12,6 +12,9 @@ namespace fen::bench {
 
 // Allocations made between the two calls (this thread and others).
 void StartCountingAllocations();
+// The same, leaving out other threads (the ad SDK stand-ins' workers), for code that
+// runs on the main thread only.
+void StartCountingAllocationsOnThisThread();
 long StopCountingAllocations();
 // Prints "count NAME" as allocations per frame with decimals (a few allocations over many
 // frames must not read as 0) and "count NAME_over_FRAMES_frames" as the total; a negative

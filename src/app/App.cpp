@@ -2,6 +2,7 @@
 #include "platform/base/JsonText.h"
 
 #include "app/AppOptions.h"
+#include "app/AutoplayOptions.h"
 #include "app/HeadlessRunner.h"
 #include "app/Demo.h"
 #include "game/GameSetup.h"
@@ -112,6 +113,7 @@ int Main(int argc, char** argv) {
     }
     if (o.seed)
         Random::Seed(*o.seed);
+    SettleAutoplayOptions(o, Random::GetSeed());
 
     game::RegisterAllTypes();
     RegisterDemoTypes();
@@ -136,6 +138,7 @@ int Main(int argc, char** argv) {
     Engine engine;
     OpenSettings(engine, o);
     game::InstallSystems(engine, o.headless);
+    InstallAutoplay(engine, o);
 
     if (!o.headless) {
 #ifndef __EMSCRIPTEN__

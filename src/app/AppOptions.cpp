@@ -1,4 +1,5 @@
 #include "app/AppOptions.h"
+#include "app/AutoplayOptions.h"
 
 #include <CLI/CLI.hpp>
 
@@ -53,6 +54,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--area", o.area, "Hunting area to start (with --scene fenlow)")->check(CLI::NonNegativeNumber);
     cli.add_option("--level", o.level, "Level to start (with --scene fenlow)")->check(CLI::NonNegativeNumber);
     cli.add_option("--gun", o.gun, "Gun to start with (with --scene fenlow)")->check(CLI::NonNegativeNumber);
+    AddAutoplayOptions(cli, o);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

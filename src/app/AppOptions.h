@@ -1,5 +1,7 @@
 #pragma once
 // Command-line options of the fenlow executable.
+#include "game/AutoplayConfig.h"
+
 #include <optional>
 #include <string>
 
@@ -31,6 +33,7 @@ struct AppOptions {
     std::optional<bool> vsync;
     // Menu selections for starting a hunting level directly.
     std::optional<int> area, level, gun;
+    game::AutoplayConfig autoplay;
 };
 
 // Parses argv; on --help or a bad option prints the message and returns the exit code to use.

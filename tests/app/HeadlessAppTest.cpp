@@ -220,3 +220,61 @@ TEST_F(HeadlessAppTest, ScreenshotTakesTheSizeAskedFor) {
 }
 
 } // namespace
+
+namespace {
+
+class AutoplayAppTest : public HeadlessAppTest {
+protected:
+    nlohmann::json Play(const std::vector<std::string>& extra, const std::string& name = "report.json") {
+        std::vector<std::string> args = {"--headless", "--autoplay", "--data-dir", (dir / name).string() + ".data",
+                                         "--report", (dir / name).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        EXPECT_EQ(Run(args), 0);
+        std::ifstream in(dir / name);
+        std::stringstream s;
+        s << in.rdbuf();
+        return nlohmann::json::parse(s.str(), nullptr, false);
+    }
+};
+
+// A failure found by a long run must replay exactly from its seed.
+TEST_F(AutoplayAppTest, SameSeedGivesTheSameReport) {
+    const std::vector<std::string> args = {"--seed", "21", "--levels", "2", "--autoplay-skill", "0.5"};
+    nlohmann::json a = Play(args, "a.json"), b = Play(args, "b.json");
+    ASSERT_FALSE(a.is_discarded());
+    ASSERT_FALSE(b.is_discarded());
+    EXPECT_EQ(a["autoplay"]["levelsPlayed"], 2);
+    EXPECT_GT(a["autoplay"]["shots"].get<int>(), 0);
+    for (const char* key : {"autoplay", "game", "frames", "time", "settings"})
+        EXPECT_EQ(a[key], b[key]) << key;
+}
+
+// From the splash screen through the menu's buttons into each area's first level, and won.
+TEST_F(AutoplayAppTest, WinsEachAreasFirstLevelThroughTheMenu) {
+    for (int area = 0; area < 3; ++area) {
+        SCOPED_TRACE(area);
+        nlohmann::json r = Play({"--seed", "3", "--area", std::to_string(area), "--level", "0", "--gun", "0"},
+                                "area" + std::to_string(area) + ".json");
+        ASSERT_FALSE(r.is_discarded());
+        const nlohmann::json& levels = r["autoplay"]["levels"];
+        ASSERT_EQ(levels.size(), 1u);
+        EXPECT_EQ(levels[0]["area"], area);
+        EXPECT_EQ(levels[0]["result"], "win");
+        EXPECT_EQ(r["game"]["state"], "WIN");
+        EXPECT_GT(r["autoplay"]["coinsEarned"].get<int>(), 0);
+    }
+}
+
+// A beginner misses far more than a sure shot.
+TEST_F(AutoplayAppTest, SkillSetsHowOftenShotsMiss) {
+    const std::vector<std::string> level = {"--seed", "4", "--scene", "fenlow", "--area", "0", "--level", "4", "--levels", "1"};
+    std::vector<std::string> weak = level, sure = level;
+    weak.insert(weak.end(), {"--autoplay-skill", "0.1"});
+    sure.insert(sure.end(), {"--autoplay-skill", "1"});
+    const double low = Play(weak, "weak.json")["autoplay"]["accuracy"].get<double>();
+    const double high = Play(sure, "sure.json")["autoplay"]["accuracy"].get<double>();
+    EXPECT_LT(low, 0.5);
+    EXPECT_GT(high, 0.8);
+}
+
+} // namespace

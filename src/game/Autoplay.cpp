@@ -1,0 +1,544 @@
+#include "game/Autoplay.h"
+
+#include "hunt/GamePlay.h"
+#include "hunt/MoveOnPointScript.h"
+#include "hunt/TimerScript.h"
+#include "hunt/gameplayUiManager.h"
+#include "kit/damage/Health.h"
+#include "menus/gameUiManager.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Report.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/Types.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace fen::game {
+
+namespace {
+
+constexpr float kDegrees = 57.29577951f;
+// Gun and area counts of the menu; a click on a button that is not there just fails.
+constexpr int kAreas = 3;
+constexpr int kGuns = 3;
+constexpr int kLevelsPerArea = 10;
+// A held menu step this long means the hunter cannot get on.
+constexpr float kStuckSeconds = 60.0f;
+const std::string kAdClose = "/Ad Overlay/Ad/Close";
+// Keys a desktop player uses beside the mouse.
+const int kReloadKey = KeyFromName("R");
+
+void Collect(fen::GameObject& go, std::vector<fen::GameObject*>& out) {
+    if (!go.activeInHierarchy())
+        return;
+    if (go.GetComponent<MoveOnPointScript>()) {
+        Korvane::Health* health = go.GetComponent<Korvane::Health>();
+        if (health && health->isAlive() && out.size() < out.capacity())
+            out.push_back(&go);
+        return;
+    }
+    for (fen::Transform* child : go.transform().children())
+        Collect(child->gameObject(), out);
+}
+
+// A flying shot of the player's weapon, found by its class's name so the hunter needs no
+// weapon code.
+fen::GameObject* FindProjectile(fen::GameObject& go) {
+    if (!go.activeInHierarchy())
+        return nullptr;
+    for (const auto& c : go.components())
+        if (const fen::TypeInfo* type = fen::Types::Of(*c); type && type->name == "Projectile")
+            return &go;
+    for (fen::Transform* child : go.transform().children())
+        if (fen::GameObject* found = FindProjectile(child->gameObject()))
+            return found;
+    return nullptr;
+}
+
+// The duck's body: the first collider of the object or its children (found without the
+// engine's list-building search, which would cost an allocation every frame).
+Collider* BodyOf(fen::GameObject& go) {
+    if (Collider* c = go.GetComponent<Collider>())
+        return c;
+    for (fen::Transform* child : go.transform().children())
+        if (child->gameObject().activeInHierarchy())
+            if (Collider* c = BodyOf(child->gameObject()))
+                return c;
+    return nullptr;
+}
+
+int HealthOf(fen::GameObject* duck) {
+    Korvane::Health* h = duck ? duck->GetComponent<Korvane::Health>() : nullptr;
+    return h ? h->currentHealth : 0;
+}
+
+} // namespace
+
+Autoplay::Autoplay(Engine& engine, const AutoplayConfig& config)
+    : m_Engine(engine), m_Config(config), m_Skill{config.skill}, m_Random(config.seed) {
+    m_Area = config.area;
+    m_Gun = config.gun;
+    m_Level = config.level;
+    m_Ducks.reserve(256);
+    m_Levels.reserve(kKeptLevels);
+    m_CoinsAtStart = Prefs::GetInt("Coins", 0);
+    BuildMenuPaths();
+    Report::SetSection("autoplay", [this] { return Section(); });
+}
+
+Autoplay::~Autoplay() { Report::RemoveSection("autoplay"); }
+
+void Autoplay::BuildMenuPaths() {
+    m_MenuPaths = {"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area" + std::to_string(m_Area + 1),
+                   "/Canvas/gunSelection/Gun" + std::to_string(m_Gun + 1),
+                   "/Canvas/LevelSelection/Grid/Level" + std::to_string(m_Level + 1), "/Canvas/startGameBg/Start"};
+    m_MenuStep = 0;
+    m_StepTime = 0.0f;
+}
+
+bool Autoplay::TryClick(const std::string& path) {
+    UiSystem* ui = UiSystem::Current();
+    return ui && ui->Click(path).ok;
+}
+
+void Autoplay::OnFrameBegin() {
+    InputSystem* system = InputSystem::Current();
+    if (!system || m_Engine.quitRequested())
+        return;
+    InputState& in = system->state();
+    Release(in);
+    GamePlay* game = GamePlay::instance.Get();
+    if (game && (m_Stage == Stage::Menu) && game->gameState == GameState::PLAYING)
+        BeginLevel();
+    if (m_Stage == Stage::Hunt && !game)
+        m_Stage = Stage::Menu; // left the hunt some other way
+    switch (m_Stage) {
+    case Stage::Menu: Menu(in); break;
+    case Stage::Hunt: Hunt(in); break;
+    case Stage::Result: Result(in); break;
+    }
+}
+
+// A tap lasts one frame: what was pressed last frame is let go now.
+void Autoplay::Release(InputState& in) {
+    if (m_FireHeld || m_LockClick) {
+        in.SetMouseButton(0, false);
+        m_FireHeld = m_LockClick = false;
+    }
+    if (m_ReloadHeld) {
+        in.SetKey(kReloadKey, false);
+        m_ReloadHeld = false;
+    }
+}
+
+void Autoplay::Menu(InputState& in) {
+    (void)in;
+    const float dt = Time::unscaledDeltaTime();
+    if (!gameUiManager::instance.Get())
+        return; // splash, loading or the hunt coming up
+    m_StepTime += dt;
+    m_Wait -= dt;
+    if (m_Wait > 0.0f)
+        return;
+    // An advert in the way is closed first, as a person would.
+    if (TryClick(kAdClose)) {
+        m_Wait = 0.3f;
+        return;
+    }
+    if (m_MenuStep >= static_cast<int>(m_MenuPaths.size()))
+        return;
+    if (TryClick(m_MenuPaths[m_MenuStep])) {
+        ++m_MenuStep;
+        m_StepTime = 0.0f;
+        m_Wait = 0.3f;
+        return;
+    }
+    m_Wait = 0.25f;
+    // A locked level: play the first of the area instead.
+    if (m_MenuStep == 3 && m_StepTime > 5.0f && m_Level > 0 && !m_Config.fixedSelection) {
+        m_Level = 0;
+        m_MenuPaths[3] = "/Canvas/LevelSelection/Grid/Level1";
+        m_StepTime = 0.0f;
+    }
+    // The main menu shows again after an advert or a result: start the clicks over.
+    if (m_MenuStep > 0 && m_StepTime > 3.0f && TryClick(m_MenuPaths[0])) {
+        m_MenuStep = 1;
+        m_StepTime = 0.0f;
+    }
+    if (m_StepTime > kStuckSeconds && !m_StuckReported) {
+        m_StuckReported = true;
+        Log::Error("Autoplay cannot get past a menu button: " + m_MenuPaths[m_MenuStep]);
+    }
+}
+
+void Autoplay::BeginLevel() {
+    // The level is the one the hunter chose (or was given): how the menu stores a choice
+    // is the game's business.
+    m_Stage = Stage::Hunt;
+    m_LevelStart = Time::time();
+    m_LevelShots = m_LevelHits = 0;
+    m_Target.Reset();
+    m_HaveLast = m_HaveView = m_ShotPending = m_ShotPlanned = false;
+    m_SinceShot = 10.0f;
+    m_SeenFor = m_NoDucksFor = 0.0f;
+    m_CaptureWait = 0.0f;
+    m_StuckReported = false;
+}
+
+void Autoplay::Hunt(InputState& in) {
+    GamePlay* game = GamePlay::instance.Get();
+    // The winning shot's hit shows in the frame the level ends.
+    CheckHit();
+    if (game->gameState == GameState::WIN || game->gameState == GameState::LOSE) {
+        if (m_ZoomHeld) {
+            in.SetMouseButton(1, false);
+            m_ZoomHeld = false;
+        }
+        EndLevel(game->gameState == GameState::WIN);
+        return;
+    }
+    const float dt = Time::deltaTime();
+    if (game->gameState != GameState::PLAYING || dt <= 0.0f)
+        return; // paused or not begun
+    Camera* camera = Camera::main();
+    if (!camera)
+        return;
+    const Transform& eye = camera->transform();
+    const glm::vec3 forward = eye.forward();
+    const float yaw = YawOf(forward), elevation = ElevationOf(forward);
+    // How far the view turned for last frame's motion tells the look's gain.
+    if (m_HaveView) {
+        const float turned[2] = {AngleDelta(m_LastYaw, yaw), elevation - m_LastElevation};
+        for (int axis = 0; axis < 2; ++axis) {
+            const float px = m_LastPixels[axis];
+            if (std::fabs(px) >= 2.0f) {
+                const float g = std::clamp(turned[axis] / px, -5.0f, 5.0f);
+                if (std::fabs(g) > 0.005f)
+                    m_Gain[axis] = 0.7f * m_Gain[axis] + 0.3f * g;
+            }
+        }
+    }
+    m_LastYaw = yaw;
+    m_LastElevation = elevation;
+    m_HaveView = true;
+    m_LastPixels = glm::vec2(0.0f);
+    m_SinceShot += dt;
+    WatchProjectiles(dt);
+
+    // A free cursor is captured with a click first, as on the desktop; the game takes a
+    // moment to lock it, so one click, then a wait.
+    m_CaptureWait -= dt;
+    if (Input::cursorLockState() != ECursorLockMode::Locked) {
+        if (m_CaptureWait <= 0.0f) {
+            in.SetMouseButton(0, true);
+            m_LockClick = true;
+            m_CaptureWait = 1.0f;
+            ++m_CaptureClicks;
+        }
+        return;
+    }
+
+    CollectDucks();
+    ChooseTarget(eye);
+    fen::GameObject* duck = m_Target.Get();
+    if (!duck) {
+        m_NoDucksFor += dt;
+        // A lull: top up the magazine.
+        if (m_NoDucksFor > 1.5f && m_ShotsSinceReload > 0) {
+            in.SetKey(kReloadKey, true);
+            m_ReloadHeld = true;
+            m_ShotsSinceReload = 0;
+        }
+        return;
+    }
+    m_NoDucksFor = 0.0f;
+    glm::vec3 centre;
+    float radius = 0.3f;
+    TargetPoint(*duck, centre, radius);
+    if (m_HaveLast) {
+        const glm::vec3 v = (centre - m_TargetLast) / dt;
+        m_TargetVelocity = m_SeenFor > 0.0f ? 0.6f * m_TargetVelocity + 0.4f * v : v;
+    }
+    m_TargetLast = centre;
+    m_HaveLast = true;
+    m_SeenFor += dt;
+
+    const glm::vec3 origin = eye.position();
+    const glm::vec3 aim = LeadPoint(origin, centre, m_TargetVelocity, m_ProjectileSpeed);
+    const float distance = std::max(glm::length(aim - origin), 0.5f);
+    const float angularRadius = std::atan(radius / distance) * kDegrees;
+    if (!m_ShotPlanned)
+        PlanShot(angularRadius);
+    const float wantYaw = YawOf(aim - origin) + m_Offset.x;
+    const float wantElevation = ElevationOf(aim - origin) + m_Offset.y;
+    glm::vec2 error(AngleDelta(yaw, wantYaw), wantElevation - elevation);
+
+    // Turn toward it no faster than the hunter can, a little short each frame so a lagging
+    // look does not overshoot.
+    const float most = m_Skill.TurnRate() * dt;
+    glm::vec2 turn = error * 0.6f;
+    const float len = glm::length(turn);
+    if (len > most)
+        turn *= most / len;
+    glm::vec2 pixels(0.0f);
+    for (int axis = 0; axis < 2; ++axis)
+        if (std::fabs(m_Gain[axis]) > 0.001f)
+            pixels[axis] = std::clamp(turn[axis] / m_Gain[axis], -400.0f, 400.0f);
+    if (pixels != glm::vec2(0.0f)) {
+        in.MoveMouse(pixels);
+        m_LastPixels = pixels;
+    }
+
+    // Long shots with the sight up.
+    const bool zoom = m_Skill.skill >= 0.5f && distance > 40.0f;
+    if (zoom != m_ZoomHeld) {
+        in.SetMouseButton(1, zoom);
+        m_ZoomHeld = zoom;
+    }
+
+    const bool onMark = glm::length(error) <= std::max(angularRadius * m_Skill.Tolerance(), 0.05f);
+    if (onMark && m_SeenFor >= m_Skill.ReactionTime() && m_SinceShot >= m_Skill.ShotInterval()) {
+        in.SetMouseButton(0, true);
+        m_FireHeld = true;
+        m_SinceShot = 0.0f;
+        m_ShotPlanned = false;
+        ++m_Shots;
+        ++m_LevelShots;
+        ++m_ShotsSinceReload;
+        m_ShotTarget = duck;
+        m_ShotTargetHealth = HealthOf(duck);
+        m_ShotWindow = FlightTime(origin, aim, m_ProjectileSpeed) + 0.4f;
+        m_ShotPending = true;
+        if (m_ShotsWatched < 3) {
+            ++m_ShotsWatched;
+            m_WatchFor = 0.5f;
+            m_Flying.Reset();
+        }
+    }
+}
+
+void Autoplay::PlanShot(float angularRadius) {
+    m_ShotPlanned = true;
+    const float turn = m_Random.Value() * 6.2831853f;
+    const glm::vec2 way(std::cos(turn), std::sin(turn));
+    if (m_Random.Value() < m_Skill.MissChance()) {
+        // Wide by three to five times the duck's size: a clean miss, whatever the spread.
+        m_Offset = way * angularRadius * (3.0f + 2.0f * m_Random.Value());
+        return;
+    }
+    m_Offset = way * angularRadius * 0.3f * m_Random.Value();
+}
+
+void Autoplay::CheckHit() {
+    if (!m_ShotPending)
+        return;
+    fen::GameObject* duck = m_ShotTarget.Get();
+    const int health = HealthOf(duck);
+    if (!duck || health < m_ShotTargetHealth) {
+        ++m_Hits;
+        ++m_LevelHits;
+        m_ShotPending = false;
+        return;
+    }
+    m_ShotWindow -= Time::deltaTime();
+    if (m_ShotWindow <= 0.0f)
+        m_ShotPending = false;
+}
+
+void Autoplay::WatchProjectiles(float dt) {
+    if (m_WatchFor <= 0.0f)
+        return;
+    m_WatchFor -= dt;
+    if (fen::GameObject* flying = m_Flying.Get()) {
+        const glm::vec3 p = flying->transform().position();
+        const float speed = glm::length(p - m_FlyingLast) / dt;
+        m_FlyingLast = p;
+        if (speed > 1.0f)
+            m_ProjectileSpeed = std::max(m_ProjectileSpeed, speed);
+        return;
+    }
+    for (fen::GameObject* root : m_Engine.RootObjects())
+        if (fen::GameObject* found = FindProjectile(*root)) {
+            m_Flying = found;
+            m_FlyingLast = found->transform().position();
+            return;
+        }
+}
+
+void Autoplay::CollectDucks() {
+    m_Ducks.clear();
+    for (fen::GameObject* root : m_Engine.RootObjects())
+        Collect(*root, m_Ducks);
+}
+
+bool Autoplay::TargetPoint(fen::GameObject& duck, glm::vec3& centre, float& radius) const {
+    Collider* collider = BodyOf(duck);
+    // A ball is read from its own shape; asking the physics world for bounds would sync
+    // every moved transform first.
+    if (auto* ball = dynamic_cast<SphereCollider*>(collider)) {
+        const Transform& t = ball->transform();
+        const glm::vec3 scale = t.lossyScale();
+        centre = t.TransformPoint(ball->center());
+        radius = std::max(ball->radius() * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}), 0.1f);
+        return true;
+    }
+    if (collider) {
+        const Bounds b = collider->bounds();
+        centre = b.center;
+        radius = std::max(std::min({b.extents.x, b.extents.y, b.extents.z}), 0.1f);
+        return true;
+    }
+    centre = duck.transform().position();
+    radius = 0.3f;
+    return false;
+}
+
+void Autoplay::ChooseTarget(const Transform& eye) {
+    fen::GameObject* current = m_Target.Get();
+    if (current && std::find(m_Ducks.begin(), m_Ducks.end(), current) != m_Ducks.end())
+        return;
+    // The duck nearest the crosshair.
+    const glm::vec3 origin = eye.position(), forward = eye.forward();
+    fen::GameObject* best = nullptr;
+    float bestDot = -2.0f;
+    for (fen::GameObject* duck : m_Ducks) {
+        glm::vec3 centre;
+        float radius;
+        TargetPoint(*duck, centre, radius);
+        const glm::vec3 to = centre - origin;
+        const float len = glm::length(to);
+        const float dot = len > 0.0f ? glm::dot(to / len, forward) : 1.0f;
+        if (dot > bestDot) {
+            bestDot = dot;
+            best = duck;
+        }
+    }
+    m_Target = best;
+    m_HaveLast = false;
+    m_SeenFor = 0.0f;
+    m_ShotPlanned = false;
+    m_TargetVelocity = glm::vec3(0.0f);
+}
+
+void Autoplay::EndLevel(bool won) {
+    m_Stage = Stage::Result;
+    m_Wait = 1.0f;
+    const float seconds = static_cast<float>(Time::time() - m_LevelStart);
+    gameplayUiManager* hud = gameplayUiManager::instance.Get();
+    TimerScript* timer = m_Engine.FindObjectOfType<TimerScript>(true);
+    LevelRecord r;
+    r.area = m_Area;
+    r.gun = m_Gun;
+    r.level = m_Level;
+    r.won = won;
+    r.seconds = seconds;
+    r.timeLeft = timer ? std::max(timer->remainingTime, 0.0f) : 0.0f;
+    r.shots = m_LevelShots;
+    r.hits = m_LevelHits;
+    r.kills = hud ? hud->killCount : 0;
+    if (m_Levels.size() >= kKeptLevels)
+        m_Levels.erase(m_Levels.begin());
+    m_Levels.push_back(r);
+    ++m_Played;
+    (won ? m_Won : m_Lost) += 1;
+    m_Kills += r.kills;
+    m_HuntSeconds += seconds;
+    Tally& t = m_ByAreaGun[{m_Area, m_Gun}];
+    ++t.played;
+    (won ? t.won : t.lost) += 1;
+    if (won) {
+        WinTimes& w = m_WinTimes[{m_Area, m_Gun, m_Level}];
+        w.best = w.wins == 0 ? seconds : std::min(w.best, seconds);
+        ++w.wins;
+        w.total += seconds;
+    }
+    if (m_Config.levels && m_Played >= *m_Config.levels) {
+        m_Engine.RequestQuit();
+        return;
+    }
+    ChooseNext(won);
+}
+
+void Autoplay::ChooseNext(bool won) {
+    const char* panel = won ? "/HUD/gameWin/" : "/HUD/gameLoos/";
+    if (m_Config.fixedSelection) {
+        m_ResultPath = std::string(panel) + "Replay";
+        return;
+    }
+    // Win to go on; after three losses in a row give that level a rest. Each new level
+    // takes the next gun, so every gun sees every area.
+    m_LossesInRow = won ? 0 : m_LossesInRow + 1;
+    if (won || m_LossesInRow >= 3) {
+        m_LossesInRow = 0;
+        m_Gun = (m_Gun + 1) % kGuns;
+        if (++m_Level >= kLevelsPerArea || !won) {
+            m_Level = 0;
+            m_Area = (m_Area + 1) % kAreas;
+        }
+    }
+    m_ResultPath = std::string(panel) + "Home";
+    BuildMenuPaths();
+}
+
+void Autoplay::Result(InputState& in) {
+    (void)in;
+    m_Wait -= Time::unscaledDeltaTime();
+    if (m_Wait > 0.0f)
+        return;
+    if (TryClick(kAdClose) || TryClick(m_ResultPath)) {
+        m_Stage = Stage::Menu;
+        m_Wait = 0.3f;
+        return;
+    }
+    m_Wait = 0.25f;
+}
+
+nlohmann::json Autoplay::Section() const {
+    nlohmann::json j;
+    j["skill"] = m_Config.skill;
+    j["levelsPlayed"] = m_Played;
+    j["levelsWon"] = m_Won;
+    j["levelsLost"] = m_Lost;
+    j["shots"] = m_Shots;
+    j["captureClicks"] = m_CaptureClicks;
+    j["hits"] = m_Hits;
+    j["accuracy"] = m_Shots > 0 ? static_cast<double>(m_Hits) / m_Shots : 0.0;
+    j["kills"] = m_Kills;
+    j["killsPerMinute"] = m_HuntSeconds > 0.0 ? m_Kills / (m_HuntSeconds / 60.0) : 0.0;
+    j["huntSeconds"] = m_HuntSeconds;
+    j["coinsEarned"] = Prefs::GetInt("Coins", 0) - m_CoinsAtStart;
+    j["projectileSpeed"] = m_ProjectileSpeed;
+    nlohmann::json byAreaGun = nlohmann::json::array();
+    for (const auto& [key, t] : m_ByAreaGun)
+        byAreaGun.push_back({{"area", std::get<0>(key)}, {"gun", std::get<1>(key)}, {"played", t.played},
+                             {"won", t.won}, {"lost", t.lost}});
+    j["byAreaGun"] = byAreaGun;
+    nlohmann::json winTimes = nlohmann::json::array();
+    for (const auto& [key, w] : m_WinTimes)
+        winTimes.push_back({{"area", std::get<0>(key)}, {"gun", std::get<1>(key)}, {"level", std::get<2>(key)},
+                            {"wins", w.wins}, {"meanSeconds", w.total / w.wins}, {"bestSeconds", w.best}});
+    j["timeToWin"] = winTimes;
+    nlohmann::json levels = nlohmann::json::array();
+    for (const LevelRecord& r : m_Levels)
+        levels.push_back({{"area", r.area}, {"gun", r.gun}, {"level", r.level}, {"result", r.won ? "win" : "lose"},
+                          {"seconds", r.seconds}, {"timeLeft", r.timeLeft}, {"shots", r.shots}, {"hits", r.hits},
+                          {"kills", r.kills}});
+    j["levels"] = levels;
+    return j;
+}
+
+} // namespace fen::game
