@@ -109,18 +109,13 @@ try {
   await sleep(500);
   await shot('menu.png');
 
-  // The interstitial Start or the hunt may open with is closed with its X, as a player would.
-  let adTapFailed = false;
+  // The interstitial Start or the hunt may open with is closed with a tap on its X, as a player would.
   async function closeAd() {
     const close = await run('where "/Ad Overlay/Ad/Close"');
     if (!close.ok) return false;
     await tap('"/Ad Overlay/Ad/Close"');
     await sleep(300);
-    if ((await run('where "/Ad Overlay/Ad/Close"')).ok) {
-      // Known fault: a finger on the ad's X does not close it yet; the X is pressed the console's way.
-      adTapFailed = true;
-      await run('click "/Ad Overlay/Ad/Close"');
-    }
+    if ((await report()).ads.showing) throw new Error('a tap on the X of the interstitial did not close it');
     return true;
   }
   await tap('/Canvas/mainManue/Play');
@@ -142,7 +137,7 @@ try {
     if (await closeAd()) adsClosed++;
     await sleep(200);
   }
-  if (adsClosed) console.log(`     closed ${adsClosed} interstitial(s) before the hunt with the X${adTapFailed ? ' (NOTE: a tap on the X did not close it; pressed by the click command)' : ''}`);
+  if (adsClosed) console.log(`     closed ${adsClosed} interstitial(s) before the hunt with a tap on the X`);
   check(r.game.area === 0 && r.game.level === 0 && r.game.gun === 1, 'taps chose area 1, gun 2, level 1');
   const target = r.game.target;
 
@@ -155,7 +150,7 @@ try {
     adClosed = await closeAd();
     if (!adClosed) await sleep(250);
   }
-  if (adClosed) console.log(`     closed the interstitial ad with its X${adTapFailed ? ' (NOTE: the tap did not close it; pressed by the click command)' : ''}`);
+  if (adClosed) console.log('     closed the interstitial ad with a tap on its X');
   // The on-screen controls show at the first touch (a tap on the look area); then the fire button.
   await page.touchscreen.tap(900, 300);
   await sleep(300);
