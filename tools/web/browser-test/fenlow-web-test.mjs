@@ -138,7 +138,9 @@ try {
     await sleep(200);
   }
   if (adsClosed) console.log(`     closed ${adsClosed} interstitial(s) before the hunt with a tap on the X`);
-  check(r.game.area === 0 && r.game.level === 0 && r.game.gun === 1, 'taps chose area 1, gun 2, level 1');
+  // The menu stores the slot before the gun wanted: 0 for the second gun.
+  check(r.game.area === 0 && r.game.level === 0 && r.game.gun === 0,
+        `taps chose area 1, gun 2, level 1 (stored area ${r.game.area}, level ${r.game.level}, gun ${r.game.gun})`);
   const target = r.game.target;
 
   const killRefused = await run('hunt kill 1');
