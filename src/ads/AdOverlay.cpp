@@ -24,20 +24,32 @@ using fen::GameObject;
 
 namespace {
 
-// Before the input is sampled: while a full-screen ad is up, whatever the player holds
-// is let go, so keys, sticks, mouse motion and touches do not reach the game behind it,
-// and the pointer is free to reach the ad's close button.
+// Before the input is sampled: when a full-screen ad comes up, whatever the player holds
+// is let go (a finger on the fire button among it), and while it is up keys, sticks and
+// mouse motion do not reach the game behind it. The pointer is free, and mouse buttons and
+// touches pressed meanwhile go on to the ad's own buttons: the ad covers the screen, so
+// none of them lands on the game's controls, and a finger let go each frame could never
+// tap the close button.
 class AdInputGate : public fen::EngineSystem {
 public:
     void OnFrameBegin() override {
-        if (!fen::FullScreenAd::IsShowing()) return;
+        const bool showing = fen::FullScreenAd::IsShowing();
+        const bool comingUp = showing && !m_Showing;
+        m_Showing = showing;
+        if (!showing) return;
         fen::InputState* input = fen::Input::state();
         if (input == nullptr) return;
-        input->ReleaseAll();
+        if (comingUp)
+            input->ReleaseAll();
+        else
+            input->ReleaseAllButPointers();
         input->BlockKeys();
         input->cursorLockState(fen::ECursorLockMode::None);
         input->cursorVisible(true);
     }
+
+private:
+    bool m_Showing = false;
 };
 
 GameObject* MakeRect(fen::Engine& engine, const std::string& name, fen::Transform* parent, glm::vec2 anchorMin,

@@ -141,10 +141,12 @@ int Main(int argc, char** argv) {
     InstallAutoplay(engine, o);
 
     if (!o.headless) {
+#ifndef __EMSCRIPTEN__
         // Said once here; the libraries that need it would each say it their own way.
         if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); !runtime || !*runtime)
             std::cerr << "XDG_RUNTIME_DIR is not set (no desktop session?): sound servers cannot be reached, "
                          "sound goes straight to ALSA if it goes anywhere.\n";
+#endif
         if (!engine.scenes().LoadNow(o.scene))
             return 1;
         // Resolution and vsync are stored settings; the options override them for one run.

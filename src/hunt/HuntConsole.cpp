@@ -1,15 +1,13 @@
 #include "hunt/HuntConsole.h"
 
 #include "hunt/GamePlay.h"
+#include "hunt/HuntAimFollow.h"
 #include "hunt/MainController.h"
-#include "hunt/editFollowPath.h"
-#include "kit/ballistics/Projectile.h"
 #include "kit/damage/PlayerCharacter.h"
 #include "kit/player/FirstPersonController.h"
 #include "kit/weapons/AmmoBackpack.h"
 #include "kit/weapons/Firearms.h"
 #include "kit/weapons/WeaponsManager.h"
-#include "platform/render/Camera.h"
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/TimerScript.h"
 #include "hunt/gameplayUiManager.h"
@@ -160,95 +158,55 @@ int KillDucks(const fen::Engine& engine, int n) {
     return killed;
 }
 
-namespace {
-
-// Where a duck is heading: toward its next waypoint at its speed.
-glm::vec3 DuckVelocity(const MoveOnPointScript& duck) {
-    const editFollowPath* path = duck.pathToFollow.Get();
-    const int i = duck.currentWayPointID;
-    // A duck whose mover is switched off stays where it is.
-    if (!duck.isActiveAndEnabled() || !path || i < 0 || i >= static_cast<int>(path->path_objs.size()))
-        return glm::vec3(0.0f);
-    const fen::Transform* w = path->path_objs[static_cast<std::size_t>(i)].Get();
-    const glm::vec3 to = w ? w->position() - duck.transform().position() : glm::vec3(0.0f);
-    const float length = glm::length(to);
-    return length > 0.0f ? to / length * duck.speed : glm::vec3(0.0f);
-}
-
-// The muzzle speed and gravity factor of the projectile the weapon in hand fires.
-void ShotOf(Korvane::WeaponsManager* weapons, float& speed, float& gravityPower) {
-    speed = 75.0f;
-    gravityPower = 1.0f;
-    Korvane::Firearms* firearm = weapons ? weapons->firearm() : nullptr;
-    const Korvane::ProjectileSlot* slot = firearm ? firearm->currentSlot() : nullptr;
-    if (!slot || !slot->projectile)
-        return;
-    for (const nlohmann::json& c : slot->projectile.asset->data.value("components", nlohmann::json::array()))
-        if (c.value("type", std::string()) == "Projectile") {
-            speed = c.value("speed", speed);
-            gravityPower = c.value("gravityPower", gravityPower);
-        }
-}
-
-// Time to cover a level distance and the drop on the way, flown as a projectile flies.
-void Flight(float distance, float speed, float gravityPower, float& time, float& drop) {
-    glm::vec3 p(0.0f), v(0.0f, 0.0f, speed);
-    time = 0.0f;
-    constexpr float dt = 0.005f;
-    while (p.z < distance && time < 5.0f && v.z > 1.0f) {
-        Korvane::Projectile::Integrate(p, v, fen::Physics::gravity(), gravityPower, dt, p, v);
-        time += dt;
-    }
-    drop = -p.y;
-}
-
-} // namespace
-
-bool AimAtDuck(const fen::Engine& engine, int n) {
+MoveOnPointScript* AimAtDuck(const fen::Engine& engine, int n) {
     MainController* controller = MainController::instance.Get();
     fen::GameObject* player = controller ? controller->mainCharacter.Get() : nullptr;
-    auto* fp = player ? player->GetComponent<Korvane::FirstPersonController>() : nullptr;
-    if (!fp)
-        return false;
+    if (!player)
+        return nullptr;
     std::vector<MoveOnPointScript*> live;
     for (MoveOnPointScript* duck : engine.FindObjectsOfType<MoveOnPointScript>())
         if (auto* health = duck->GetComponent<Korvane::Health>(); health && health->isAlive())
             live.push_back(duck);
-    if (n < 0 || n >= static_cast<int>(live.size()))
-        return false;
-    const MoveOnPointScript& duck = *live[static_cast<std::size_t>(n)];
-    auto* character = player->GetComponent<Korvane::PlayerCharacter>();
-    fen::Camera* camera = character ? character->getCamera() : nullptr;
-    const glm::vec3 eye = camera ? camera->transform().position() : player->transform().position();
-    float speed = 0.0f, gravityPower = 0.0f;
-    ShotOf(character ? character->weaponsManager() : nullptr, speed, gravityPower);
-    // Lead the duck by the shot's flight time and hold over its drop; a few rounds settle it.
-    const glm::vec3 velocity = DuckVelocity(duck);
-    glm::vec3 target = duck.transform().position();
-    float time = 0.0f, drop = 0.0f;
-    for (int round = 0; round < 3; ++round) {
-        Flight(glm::length(target - eye), speed, gravityPower, time, drop);
-        target = duck.transform().position() + velocity * time;
+    MoveOnPointScript* duck = nullptr;
+    if (n >= 0) {
+        duck = n < static_cast<int>(live.size()) ? live[static_cast<std::size_t>(n)] : nullptr;
+    } else {
+        const glm::vec3 from = player->transform().position();
+        float best = 0.0f;
+        for (MoveOnPointScript* d : live)
+            if (const float distance = glm::length(d->transform().position() - from); !duck || distance < best) {
+                duck = d;
+                best = distance;
+            }
     }
-    fp->LookToward(target + glm::vec3(0.0f, drop, 0.0f), true);
-    return true;
+    return duck && HuntAimFollow::Start(*player, *duck) ? duck : nullptr;
 }
 
 void Register() {
-    fen::Console::Register("hunt", "hunt kill N: kill N live ducks as shots would; hunt aim N: turn the view to live duck N",
+    fen::Console::Register("hunt",
+                           "hunt kill N: kill N live ducks as shots would; hunt aim [N]: keep the view on live duck N "
+                           "(without N the nearest), leading it, until the next shot",
                            [](const std::vector<std::string>& args) {
-        if (args.size() == 2 && args[0] == "aim") {
-            char* end = nullptr;
-            const long n = std::strtol(args[1].c_str(), &end, 10);
-            if (!end || *end != '\0' || n < 0 || n > 1000000)
-                return fen::CommandResult::Fail("hunt aim: N must be a whole number, not \"" + args[1] + "\"");
+        if ((args.size() == 1 || args.size() == 2) && args[0] == "aim") {
+            long n = -1;
+            if (args.size() == 2) {
+                char* end = nullptr;
+                n = std::strtol(args[1].c_str(), &end, 10);
+                if (!end || *end != '\0' || n < 0 || n > 1000000)
+                    return fen::CommandResult::Fail("hunt aim: N must be a whole number, not \"" + args[1] + "\"");
+            }
             MainController* controller = MainController::instance.Get();
-            if (!controller || !AimAtDuck(controller->engine(), static_cast<int>(n)))
-                return fen::CommandResult::Fail("hunt aim: no live duck " + args[1]);
-            return fen::CommandResult::Ok("aiming at duck " + args[1]);
+            MoveOnPointScript* duck = controller ? AimAtDuck(controller->engine(), static_cast<int>(n)) : nullptr;
+            if (!duck)
+                return fen::CommandResult::Fail(args.size() == 2 ? "hunt aim: no live duck " + args[1] : "hunt aim: no live duck");
+            return fen::CommandResult::Ok("aiming at " + duck->gameObject().name());
         }
         if (args.size() != 2 || args[0] != "kill")
-            return fen::CommandResult::Fail("usage: hunt kill N | hunt aim N");
+            return fen::CommandResult::Fail("usage: hunt kill N | hunt aim [N]");
+#ifdef __EMSCRIPTEN__
+        // In the browser the ducks are shot, as a player would: hunt aim, then the fire button.
+        return fen::CommandResult::Fail("hunt kill is not available in the browser");
+#endif
         char* end = nullptr;
         long n = std::strtol(args[1].c_str(), &end, 10);
         if (!end || *end != '\0' || n < 0 || n > 1000000)

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+
 #include "AdsTestFixture.h"
 #include "ads/AdOverlay.h"
 #include "ads/AdsLoader.h"
@@ -206,6 +211,71 @@ TEST_F(AdsManagerTest, OverlayClosesThroughItsButtonAndHoldsInputBack) {
     input->SetKey(Input::KeyCode("W"), true);
     Run(2);
     EXPECT_TRUE(Input::GetKey("W"));
+}
+
+// A finger or the mouse on the close button, held for a few frames as a person would:
+// let go on it, the ad closes; let go after sliding off it, the ad stays. A finger that
+// was down before the ad came up is let go with the game and presses nothing on the ad.
+TEST_F(AdsManagerTest, TheCloseButtonTakesATapAndAClick) {
+    struct Case {
+        const char* name;
+        const char* down;
+        const char* up;
+        bool offBeforeLettingGo;
+        bool downBeforeTheAd;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"finger", "touch down 1 %X %Y", "touch up 1 %X %Y", false, false, true},
+        {"mouse", "mouse pos %X %Y;mouse down 0", "mouse pos %X %Y;mouse up 0", false, false, true},
+        {"finger slid off", "touch down 1 %X %Y", "touch up 1 %X %Y", true, false, false},
+        {"mouse slid off", "mouse pos %X %Y;mouse down 0", "mouse pos %X %Y;mouse up 0", true, false, false},
+        {"finger down before the ad", "touch down 1 %X %Y", "touch up 1 %X %Y", false, true, false},
+    };
+    FullScreenAd::SetSelfClosing(false);
+    settings.mobileAds.fullScreen.closeButtonDelay = 1.0;
+    ASSERT_TRUE(Start());
+    Run(12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = [](std::string line, glm::vec2 at) {
+            for (const auto& [from, to] : {std::pair{"%X", at.x}, std::pair{"%Y", at.y}})
+                for (size_t i; (i = line.find(from)) != std::string::npos;)
+                    line.replace(i, 2, std::to_string(to));
+            for (size_t start = 0; start <= line.size();) {
+                const size_t end = std::min(line.find(';', start), line.size());
+                const CommandResult r = Console::Run(line.substr(start, end - start));
+                EXPECT_TRUE(r.ok) << r.output;
+                start = end + 1;
+            }
+        };
+        const glm::vec2 off(640.0f, 200.0f);
+        if (c.downBeforeTheAd) {
+            run(c.down, off);
+            Run(1);
+        }
+        ASSERT_TRUE(FullScreenAd::Begin("Test network", "test-unit", EAdKind::Interstitial, 30.0, 1.0, {}));
+        RunSeconds(1.2f);
+        ASSERT_TRUE(FullScreenAd::IsShowing());
+        const CommandResult where = Console::Run("where \"/Ad Overlay/Ad/Close\"");
+        ASSERT_TRUE(where.ok) << where.output;
+        glm::vec2 x;
+        ASSERT_EQ(std::sscanf(where.output.c_str(), "%f %f", &x.x, &x.y), 2) << where.output;
+        if (c.downBeforeTheAd) {
+            run("touch move 1 %X %Y", x);
+            Run(3);
+        } else {
+            run(c.down, x);
+            Run(3);
+        }
+        run(c.up, c.offBeforeLettingGo ? off : x);
+        Run(2);
+        EXPECT_EQ(FullScreenAd::IsShowing(), !c.closes);
+        if (FullScreenAd::IsShowing()) {
+            ASSERT_TRUE(Console::Run("ads close").ok);
+            Run(2);
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "hunt/DuckCarcass.h"
 #include "hunt/GamePlay.h"
+#include "hunt/HuntAimFollow.h"
 #include "hunt/HuntGuideOverlay.h"
 #include "hunt/HuntGuides.h"
 #include "hunt/HuntTypes.h"
@@ -179,11 +180,78 @@ TEST_F(HuntConsoleTest, ARifleShotAtADuckInFlightHitsIt) {
 
 TEST_F(HuntConsoleTest, AimNeedsALiveDuck) {
     StartHunt();
-    for (const char* line : {"hunt aim", "hunt aim x", "hunt aim -1", "hunt aim 99"}) {
+    for (const char* line : {"hunt aim x", "hunt aim -1", "hunt aim 99", "hunt aim 0 1"}) {
         SCOPED_TRACE(line);
         EXPECT_FALSE(fen::Console::Run(line).ok);
     }
     EXPECT_TRUE(fen::Console::Run("hunt aim 0").ok);
+    EXPECT_TRUE(fen::Console::Run("hunt aim").ok);
+    Do("hunt kill 10");
+    EXPECT_FALSE(fen::Console::Run("hunt aim").ok) << "no live duck left";
+}
+
+// "hunt aim" with no number turns the view to the nearest live duck wherever it is
+// (ahead, behind, to the left, a little low), so that the gun's next shot kills it.
+TEST_F(HuntConsoleTest, AimWithoutANumberTurnsToTheNearestDuck) {
+    struct Case {
+        const char* where;
+        glm::vec3 offset;
+    };
+    const Case cases[] = {{"ahead and up", {0, 6, 15}}, {"behind", {2, 3, -14}}, {"left, a little low", {-13, -1.0f, 1}}};
+    StartHunt();
+    std::vector<MoveOnPointScript*> ducks = engine->FindObjectsOfType<MoveOnPointScript>();
+    ASSERT_GE(ducks.size(), std::size(cases));
+    const fen::Transform& eye = Find("Player/Camera")->transform();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].where);
+        // Held still where the case puts it, the others three times as far, off to one side.
+        const glm::vec3 o = cases[i].offset;
+        for (size_t k = i; k < ducks.size(); ++k) {
+            ducks[k]->enabled(false);
+            ducks[k]->transform().position(eye.position() + (k == i ? o : glm::vec3(-o.z, o.y, o.x) * 3.0f));
+        }
+        fen::CommandResult r = fen::Console::Run("hunt aim");
+        ASSERT_TRUE(r.ok) << r.output;
+        EXPECT_EQ(r.output, "aiming at " + ducks[i]->gameObject().name());
+        Shoot();
+        EXPECT_FALSE(ducks[i]->gameObject().activeSelf()) << "killed";
+        EXPECT_EQ(Game()["kills"], static_cast<int>(i) + 1);
+    }
+}
+
+// The view stays on the duck as it flies on, so a shot a second after the command still
+// kills it; after the shot the view is the player's again.
+TEST_F(HuntConsoleTest, AimFollowsTheDuckUntilTheNextShot) {
+    struct Case {
+        const char* name;
+        bool immortal;
+    };
+    const Case cases[] = {{"killed", false}, {"hit, but lives on", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        StartHunt(0, 4, 0);
+        Seconds(3.0f);
+        MoveOnPointScript* duck = LoneDuck();
+        ASSERT_NE(duck, nullptr);
+        duck->GetComponent<Korvane::Health>()->Immortal(c.immortal);
+        Do("hunt aim");
+        const glm::vec3 aimedAt = duck->transform().position();
+        Seconds(1.0f);
+        ASSERT_GT(glm::distance(duck->transform().position(), aimedAt), 2.0f) << "the duck flew on";
+        Shoot(0.5f);
+        EXPECT_EQ(Game()["hunter"]["shots"], 1);
+        EXPECT_GE(Game()["hunter"]["hits"], 1);
+        EXPECT_EQ(duck->gameObject().activeSelf(), c.immortal);
+        auto* follow = Find("Player")->GetComponent<HuntAimFollow>();
+        ASSERT_NE(follow, nullptr);
+        EXPECT_FALSE(follow->following());
+        // Let go: the duck flies on, the view stays where the shot left it.
+        auto* look = Find("Player")->GetComponent<Korvane::FirstPersonController>();
+        const glm::vec2 after = look->lookRotation();
+        Seconds(1.0f);
+        EXPECT_EQ(look->lookRotation(), after);
+    }
 }
 
 // A shot duck is seen to fall: its carcass appears where it died, drops, and goes.

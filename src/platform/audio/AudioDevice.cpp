@@ -23,6 +23,10 @@ extern "C" void SilentAlsaError(const char*, int, const char*, int, const char*,
 // "ALSA lib ..." lines; the one line that matters is ours below. SDL opens the same
 // library later and keeps the handler.
 void QuietAlsa() {
+#ifdef __EMSCRIPTEN__
+    // The browser's sound has no ALSA underneath.
+    return;
+#endif
     static bool done = false;
     if (done) return;
     done = true;

@@ -300,17 +300,25 @@ void InputState::Declare(std::string_view name)
 
 void InputState::ReleaseAll()
 {
-    for (ButtonState& k : m_Keys)
-        k.Set(false);
-    for (auto& [name, n] : m_Named) {
-        n.value = 0.0f;
-        n.button.Set(false);
-    }
+    ReleaseAllButPointers();
+    for (int b = 0; b < kMouseButtonCount; ++b)
+        m_Keys[static_cast<size_t>(kMouseKeyBase + b)].Set(false);
     for (TouchRecord& r : m_TouchRecords)
         if (!r.pendingEnd) {
             r.pendingEnd = true;
             r.canceled = true;
         }
+}
+
+void InputState::ReleaseAllButPointers()
+{
+    for (int code = 0; code < kKeyCodeCount; ++code)
+        if (code < kMouseKeyBase || code >= kMouseKeyBase + kMouseButtonCount)
+            m_Keys[static_cast<size_t>(code)].Set(false);
+    for (auto& [name, n] : m_Named) {
+        n.value = 0.0f;
+        n.button.Set(false);
+    }
     m_PendingMouseDelta = glm::vec2(0.0f);
     m_PendingWheel = 0.0f;
 }

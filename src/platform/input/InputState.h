@@ -67,6 +67,10 @@ public:
     void Declare(std::string_view name);
     // Drops every held key, button, touch and axis value (focus loss, scene tests).
     void ReleaseAll();
+    // The same, but the mouse buttons and the touches stay: pressed over an overlay that
+    // holds the game (a full-screen ad), they must go on to the overlay's own buttons, and a
+    // touch let go each frame would be a cancel, never a tap.
+    void ReleaseAllButPointers();
     // Keeps the game from seeing keys and named buttons this frame, even a tap that came
     // and went between two frames (a held one reads as released once). Mouse buttons
     // still work, so a pointer can reach an overlay's close button.

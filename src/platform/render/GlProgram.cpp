@@ -6,6 +6,14 @@ namespace fen {
 
 namespace {
 
+// The same sources serve both targets: only the version line and, for GLSL ES, the
+// default precisions differ (highp in both stages, so shared uniforms match).
+#ifdef __EMSCRIPTEN__
+constexpr const char* kShaderVersionLine = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+constexpr const char* kShaderVersionLine = "#version 330 core\n";
+#endif
+
 const char* kUniformNames[] = {
     "u_Model", "u_ViewProj", "u_InvViewProj", "u_Color", "u_TexST", "u_Lit", "u_Tex", "u_Ambient", "u_HasDir", "u_DirDir",
     "u_DirColor", "u_PointCount", "u_PointPosRange", "u_PointColor", "u_CameraPos", "u_FogOn", "u_FogColor", "u_FogRange",
@@ -40,7 +48,7 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::Build(const std::string& defines, const char* vertex, const char* fragment, std::string& error) {
-    std::string head = "#version 330 core\n" + defines + "\n";
+    std::string head = std::string(kShaderVersionLine) + defines + "\n";
     std::string lighting = GlShaders::kLightingChunk;
     GLuint vs = Compile(GL_VERTEX_SHADER, head + vertex, error);
     if (!vs)

@@ -1,5 +1,8 @@
 #include "platform/render/HeadlessGlContext.h"
 
+// The browser build has no windowless context: HeadlessGlContextWeb.cpp says so.
+#ifndef __EMSCRIPTEN__
+
 #include "platform/render/GL.h"
 
 #include <EGL/egl.h>
@@ -67,3 +70,5 @@ std::string HeadlessGlContext::renderer() const {
 }
 
 } // namespace fen
+
+#endif

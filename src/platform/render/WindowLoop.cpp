@@ -1,5 +1,8 @@
 #include "platform/render/WindowLoop.h"
 
+// The browser drives its frames itself: WebWindowLoop.cpp.
+#ifndef __EMSCRIPTEN__
+
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ConsoleOverlay.h"
@@ -175,3 +178,5 @@ int RunWindowLoop(Engine& engine, const WindowOptions& o) {
 }
 
 } // namespace fen
+
+#endif

@@ -14,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/services/JsonLinesFile.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/DurableStorage.h"
 
 namespace fen {
 
@@ -103,6 +104,7 @@ bool Insert(sqlite3* db, const Waiting& e) {
     const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
     if (!ok) Log::Warning(std::string("Analytics queue: ") + sqlite3_errmsg(db) + "; the event waits in memory");
     sqlite3_finalize(stmt);
+    if (ok) DurableStorage::Flush();
     return ok;
 }
 
@@ -300,6 +302,7 @@ int Flush() {
         Rollback(s.db);
         return 0;
     }
+    DurableStorage::Flush();
     return delivered;
 }
 

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <mutex>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 #include <thread>
 
 #include <fcntl.h>
@@ -57,6 +60,13 @@ bool IsWebAddress(std::string_view url) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page opens the address in a new tab; the call returns at once, nothing to reap.
+bool Launch(const std::string& url) {
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    return true;
+}
+#else
 bool Launch(const std::string& url) {
     char program[] = "xdg-open";
     std::string arg = url;
@@ -82,6 +92,7 @@ bool Launch(const std::string& url) {
     }).detach();
     return true;
 }
+#endif
 
 } // namespace
 

@@ -60,6 +60,14 @@ void SdkRuntime::Pump(double dt) {
 }
 
 void SdkRuntime::RunToWorker(Task task) {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: worker work runs here, in the pump, marked as the
+    // worker's so callbacks still go through the SDKs' hand-over to the main thread.
+    t_OnSdkWorker = true;
+    task();
+    t_OnSdkWorker = false;
+    return;
+#endif
     std::lock_guard lock(m_WorkerMutex);
     if (!m_Worker.joinable()) {
         m_WorkerStop = false;

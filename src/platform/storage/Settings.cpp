@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/DurableStorage.h"
 
 #include <sqlite3.h>
 
@@ -412,6 +413,11 @@ void Settings::WriteFailed(const std::string& what) {
     if (m_TransactionDepth > 0) m_TransactionFailed = true;
 }
 
+void Settings::Acknowledged() {
+    // Inside a transaction nothing is committed until the outermost one ends.
+    if (m_TransactionDepth == 0) DurableStorage::Flush();
+}
+
 bool Settings::BeginTransaction() {
     if (m_TransactionDepth++ > 0) return true;
     m_TransactionFailed = false;
@@ -429,7 +435,10 @@ bool Settings::EndTransaction() {
     if (m_TransactionDepth == 0) return false;
     if (--m_TransactionDepth > 0) return !m_TransactionFailed;
     if (m_Db == nullptr || sqlite3_get_autocommit(m_Db) != 0) return false;
-    if (!m_TransactionFailed && sqlite3_exec(m_Db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (!m_TransactionFailed && sqlite3_exec(m_Db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        Acknowledged();
+        return true;
+    }
     if (!m_TransactionFailed) WriteFailed("committing a transaction");
     // A commit that failed may leave the transaction open; a doomed one was never tried.
     if (sqlite3_get_autocommit(m_Db) == 0) sqlite3_exec(m_Db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -465,6 +474,7 @@ bool Settings::Upsert(const std::string& key, ESettingKind kind) {
         WriteFailed("writing '" + key + "'");
         return false;
     }
+    Acknowledged();
     return true;
 }
 
@@ -536,13 +546,21 @@ void Settings::DeleteKey(const std::string& key) {
     if (!m_Stmt) return;
     StmtScope scope(m_Stmt->remove);
     BindText(m_Stmt->remove, 1, key);
-    if (sqlite3_step(m_Stmt->remove) != SQLITE_DONE) WriteFailed("deleting '" + key + "'");
+    if (sqlite3_step(m_Stmt->remove) != SQLITE_DONE) {
+        WriteFailed("deleting '" + key + "'");
+        return;
+    }
+    Acknowledged();
 }
 
 void Settings::DeleteAll() {
     if (!m_Stmt) return;
     StmtScope scope(m_Stmt->removeAll);
-    if (sqlite3_step(m_Stmt->removeAll) != SQLITE_DONE) WriteFailed("deleting all settings");
+    if (sqlite3_step(m_Stmt->removeAll) != SQLITE_DONE) {
+        WriteFailed("deleting all settings");
+        return;
+    }
+    Acknowledged();
 }
 
 std::vector<SettingEntry> Settings::All() const {

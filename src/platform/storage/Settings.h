@@ -96,6 +96,9 @@ private:
     void LogFailure(const char* what) const;
     // A failed write: remembered for unsaved(), and inside a transaction it dooms the commit.
     void WriteFailed(const std::string& what);
+    // A write or commit that reached the database: starts the copy to lasting storage
+    // where the data folder is not on disk (the browser), once the outermost transaction ends.
+    void Acknowledged();
     bool BeginTransaction();
     bool EndTransaction();
 

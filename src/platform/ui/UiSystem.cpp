@@ -30,6 +30,25 @@ void RegisterClickCommand()
             return CommandResult::Fail("no UI system");
         return ui->Click(args[0]);
     });
+    Console::Register("where", "where PATH: the centre of a shown UI element, where a click lands (pixels, y up)",
+                      [](const std::vector<std::string>& args) {
+        if (args.size() != 1)
+            return CommandResult::Fail("usage: where PATH");
+        UiSystem* ui = UiSystem::Current();
+        if (!ui)
+            return CommandResult::Fail("no UI system");
+        Engine* engine = Engine::Current();
+        GameObject* go = engine ? engine->Find(args[0]) : nullptr;
+        if (!go)
+            return CommandResult::Fail("no object at " + args[0]);
+        ui->Refresh();
+        const UiElement* element = go->activeInHierarchy() ? ui->FindElement(*go) : nullptr;
+        if (!element)
+            return CommandResult::Fail(args[0] + " is not on a shown canvas");
+        const RectPlacement& p = *element->placement;
+        const glm::vec2 at = (p.corners[0] + p.corners[1] + p.corners[2] + p.corners[3]) * 0.25f;
+        return CommandResult::Ok(std::to_string(at.x) + " " + std::to_string(at.y));
+    });
 }
 
 // Overlay canvases lie above camera canvases; then by sort order; ties keep scene order.
