@@ -260,7 +260,8 @@ void Autoplay::Hunt(InputState& in) {
     const glm::vec3 forward = eye.forward();
     const float yaw = YawOf(forward), elevation = ElevationOf(forward);
     // How far the view turned for last frame's motion tells the look's gain.
-    if (m_HaveView) {
+    // The gun's kick turns the view too; those frames say nothing of the mouse.
+    if (m_HaveView && m_SinceShot > 0.3f) {
         const float turned[2] = {AngleDelta(m_LastYaw, yaw), elevation - m_LastElevation};
         for (int axis = 0; axis < 2; ++axis) {
             const float px = m_LastPixels[axis];
@@ -276,12 +277,14 @@ void Autoplay::Hunt(InputState& in) {
     m_HaveView = true;
     m_LastPixels = glm::vec2(0.0f);
     m_SinceShot += dt;
+    m_SinceFired += dt;
     WatchProjectiles(dt);
     const int flying = CountProjectiles(m_Engine);
     if (m_PullUnseen) {
         if (flying > m_FlyingCount) {
             m_PullUnseen = false;
             m_DeadPulls = 0;
+            m_SinceFired = 0.0f;
             ++m_Shots;
             ++m_LevelShots;
             ++m_ShotsSinceReload;
@@ -294,8 +297,9 @@ void Autoplay::Hunt(InputState& in) {
                 m_WatchFor = 0.0f;
                 --m_ShotsWatched;
             }
-            // Pull after pull with nothing leaving: the magazine is dry.
-            if (++m_DeadPulls >= 2) {
+            // Pull after pull with nothing leaving, for longer than any gun takes to cycle:
+            // the magazine is dry.
+            if (++m_DeadPulls >= 2 && m_SinceFired > 1.5f) {
                 in.SetKey(kReloadKey, true);
                 m_ReloadHeld = true;
                 m_ShotsSinceReload = 0;
@@ -393,7 +397,8 @@ void Autoplay::Hunt(InputState& in) {
             m_Pull.ducks.push_back({d, HealthOf(d)});
         float flightTime = 0.0f, drop = 0.0f;
         m_Flight.At(distance, flightTime, drop);
-        m_Pull.window = 1.5f * flightTime + 0.5f;
+        // Before any flight is seen the shot's time is unknown: wait as long as a shot lives.
+        m_Pull.window = m_Flight.ready() ? 1.5f * flightTime + 0.5f : 2.5f;
         // Watch the shot fly when no earlier one is still in the air to be mistaken for it.
         if (m_ShotsWatched < FlightTable::kFlights && m_WatchFor <= 0.0f && !AnyProjectile(m_Engine)) {
             ++m_ShotsWatched;

@@ -125,6 +125,7 @@ private:
     float m_PullWait = 0.0f;
     int m_FlyingCount = 0;
     int m_DeadPulls = 0;
+    float m_SinceFired = 0.0f; // since a shot was last seen leaving
     // Learning how the gun's shots fly from the first shots of each gun.
     FlightTable m_Flight;
     int m_FlightGun = -1;

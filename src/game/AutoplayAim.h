@@ -21,7 +21,7 @@ float FlightTime(const glm::vec3& eye, const glm::vec3& point, float speed);
 // Drag and gravity are both in what is seen, so nothing of the gun has to be known.
 class FlightTable {
 public:
-    static constexpr int kFlights = 3;
+    static constexpr int kFlights = 8;
 
     void Clear();
     // A new flight; the oldest of those kept gives way, unless the last one has too
