@@ -57,15 +57,15 @@ void FlightTable::AddSample(float along, float time, float drop) {
             m_Closed = true; // turned back: a ricochet
             return;
         }
-        const float speed = (along - last.along) / (time - last.time);
-        const float slope = (drop - last.drop) / (along - last.along);
+        // The slope of the fall, not the speed: the shot moves once a physics step and is
+        // looked at once a frame, so the speed seen between two looks jumps about.
         if (f.size() >= 2) {
             const Sample& before = f[f.size() - 2];
-            const float lastSpeed = (last.along - before.along) / (last.time - before.time);
+            const float slope = (drop - last.drop) / (along - last.along);
             const float lastSlope = (last.drop - before.drop) / (last.along - before.along);
-            // A sharp turn or a sudden loss of speed is a hit, not the flight: what comes
-            // after it says nothing of how the gun shoots.
-            if (std::fabs(slope - lastSlope) > 0.05f || speed < 0.6f * lastSpeed) {
+            // A sharp turn is a hit, not the flight: what comes after it says nothing of
+            // how the gun shoots.
+            if (std::fabs(slope - lastSlope) > 0.05f) {
                 m_Closed = true;
                 return;
             }

@@ -29,7 +29,7 @@ public:
     void BeginFlight();
     // A point of the current flight: distance along the launch line, time since the
     // trigger, fall below the line. A sample that has not moved is skipped; one that turns
-    // sharply, slows suddenly or goes back ends the flight.
+    // sharply or goes back ends the flight.
     void AddSample(float along, float time, float drop);
     // True once some flight has two samples.
     bool ready() const;
