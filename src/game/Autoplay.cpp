@@ -38,6 +38,8 @@ constexpr int kGuns = 3;
 constexpr int kLevelsPerArea = 10;
 // A held menu step this long means the hunter cannot get on.
 constexpr float kStuckSeconds = 60.0f;
+// Shots followed at once; more in the air than this and the oldest is taken as a miss.
+constexpr size_t kMostPending = 8;
 const std::string kAdClose = "/Ad Overlay/Ad/Close";
 // Keys a desktop player uses beside the mouse.
 const int kReloadKey = KeyFromName("R");
@@ -81,6 +83,30 @@ Collider* BodyOf(fen::GameObject& go) {
     return nullptr;
 }
 
+void CountProjectiles(fen::GameObject& go, int& count) {
+    if (!go.activeInHierarchy())
+        return;
+    for (const auto& c : go.components())
+        if (const fen::TypeInfo* type = fen::Types::Of(*c); type && type->name == "Projectile")
+            ++count;
+    for (fen::Transform* child : go.transform().children())
+        CountProjectiles(child->gameObject(), count);
+}
+
+int CountProjectiles(fen::Engine& engine) {
+    int count = 0;
+    for (fen::GameObject* root : engine.RootObjects())
+        CountProjectiles(*root, count);
+    return count;
+}
+
+fen::GameObject* AnyProjectile(fen::Engine& engine) {
+    for (fen::GameObject* root : engine.RootObjects())
+        if (fen::GameObject* found = FindProjectile(*root))
+            return found;
+    return nullptr;
+}
+
 int HealthOf(fen::GameObject* duck) {
     Korvane::Health* h = duck ? duck->GetComponent<Korvane::Health>() : nullptr;
     return h ? h->currentHealth : 0;
@@ -94,6 +120,7 @@ Autoplay::Autoplay(Engine& engine, const AutoplayConfig& config)
     m_Gun = config.gun;
     m_Level = config.level;
     m_Ducks.reserve(256);
+    m_Pull.ducks.reserve(256);
     m_Levels.reserve(kKeptLevels);
     m_CoinsAtStart = Prefs::GetInt("Coins", 0);
     BuildMenuPaths();
@@ -192,11 +219,23 @@ void Autoplay::BeginLevel() {
     m_LevelStart = Time::time();
     m_LevelShots = m_LevelHits = 0;
     m_Target.Reset();
-    m_HaveLast = m_HaveView = m_ShotPending = m_ShotPlanned = false;
+    m_HaveLast = m_HaveView = m_ShotPlanned = false;
+    m_Pending.clear();
     m_SinceShot = 10.0f;
     m_SeenFor = m_NoDucksFor = 0.0f;
     m_CaptureWait = 0.0f;
     m_StuckReported = false;
+    // Another gun's shots fly their own way.
+    if (m_Gun != m_FlightGun) {
+        m_Flight.Clear();
+        m_FlightGun = m_Gun;
+        m_ShotsWatched = 0;
+    }
+    m_WatchFor = 0.0f;
+    m_Flying.Reset();
+    m_PullUnseen = false;
+    m_FlyingCount = 0;
+    m_DeadPulls = 0;
 }
 
 void Autoplay::Hunt(InputState& in) {
@@ -221,7 +260,8 @@ void Autoplay::Hunt(InputState& in) {
     const glm::vec3 forward = eye.forward();
     const float yaw = YawOf(forward), elevation = ElevationOf(forward);
     // How far the view turned for last frame's motion tells the look's gain.
-    if (m_HaveView) {
+    // The gun's kick turns the view too; those frames say nothing of the mouse.
+    if (m_HaveView && m_SinceShot > 0.3f) {
         const float turned[2] = {AngleDelta(m_LastYaw, yaw), elevation - m_LastElevation};
         for (int axis = 0; axis < 2; ++axis) {
             const float px = m_LastPixels[axis];
@@ -237,7 +277,37 @@ void Autoplay::Hunt(InputState& in) {
     m_HaveView = true;
     m_LastPixels = glm::vec2(0.0f);
     m_SinceShot += dt;
+    m_SinceFired += dt;
     WatchProjectiles(dt);
+    const int flying = CountProjectiles(m_Engine);
+    if (m_PullUnseen) {
+        if (flying > m_FlyingCount) {
+            m_PullUnseen = false;
+            m_DeadPulls = 0;
+            m_SinceFired = 0.0f;
+            ++m_Shots;
+            ++m_LevelShots;
+            ++m_ShotsSinceReload;
+            if (m_Pending.size() >= kMostPending)
+                m_Pending.erase(m_Pending.begin()); // given up on: a miss
+            m_Pending.push_back(m_Pull);
+        } else if ((m_PullWait -= dt) <= 0.0f) {
+            m_PullUnseen = false;
+            if (m_WatchFor > 0.0f) {
+                m_WatchFor = 0.0f;
+                --m_ShotsWatched;
+            }
+            // Pull after pull with nothing leaving, for longer than any gun takes to cycle:
+            // the magazine is dry.
+            if (++m_DeadPulls >= 2 && m_SinceFired > 1.5f) {
+                in.SetKey(kReloadKey, true);
+                m_ReloadHeld = true;
+                m_ShotsSinceReload = 0;
+                m_DeadPulls = 0;
+            }
+        }
+    }
+    m_FlyingCount = flying;
 
     // A free cursor is captured with a click first, as on the desktop; the game takes a
     // moment to lock it, so one click, then a wait.
@@ -278,7 +348,7 @@ void Autoplay::Hunt(InputState& in) {
     m_SeenFor += dt;
 
     const glm::vec3 origin = eye.position();
-    const glm::vec3 aim = LeadPoint(origin, centre, m_TargetVelocity, m_ProjectileSpeed);
+    const glm::vec3 aim = LeadPoint(origin, centre, m_TargetVelocity, m_Flight);
     const float distance = std::max(glm::length(aim - origin), 0.5f);
     const float angularRadius = std::atan(radius / distance) * kDegrees;
     if (!m_ShotPlanned)
@@ -316,17 +386,28 @@ void Autoplay::Hunt(InputState& in) {
         m_FireHeld = true;
         m_SinceShot = 0.0f;
         m_ShotPlanned = false;
-        ++m_Shots;
-        ++m_LevelShots;
-        ++m_ShotsSinceReload;
-        m_ShotTarget = duck;
-        m_ShotTargetHealth = HealthOf(duck);
-        m_ShotWindow = FlightTime(origin, aim, m_ProjectileSpeed) + 0.4f;
-        m_ShotPending = true;
-        if (m_ShotsWatched < 3) {
+        // A pull counts as a shot once the shot is seen leaving: a gun still cycling or
+        // empty only clicks.
+        m_PullUnseen = true;
+        m_PullWait = 0.3f;
+        // Any duck the shot strikes makes it a hit: a pellet of the spread or a bullet
+        // passing the one aimed at may find another.
+        m_Pull.ducks.clear();
+        for (fen::GameObject* d : m_Ducks)
+            m_Pull.ducks.push_back({d, HealthOf(d)});
+        float flightTime = 0.0f, drop = 0.0f;
+        m_Flight.At(distance, flightTime, drop);
+        // Before any flight is seen the shot's time is unknown: wait as long as a shot lives.
+        m_Pull.window = m_Flight.ready() ? 1.5f * flightTime + 0.5f : 2.5f;
+        // Watch the shot fly when no earlier one is still in the air to be mistaken for it.
+        if (m_ShotsWatched < FlightTable::kFlights && m_WatchFor <= 0.0f && !AnyProjectile(m_Engine)) {
             ++m_ShotsWatched;
-            m_WatchFor = 0.5f;
+            m_WatchFor = 1.5f;
+            m_SinceTrigger = 0.0f;
+            m_TriggerEye = origin;
+            m_TriggerForward = forward;
             m_Flying.Reset();
+            m_Flight.BeginFlight();
         }
     }
 }
@@ -344,39 +425,50 @@ void Autoplay::PlanShot(float angularRadius) {
 }
 
 void Autoplay::CheckHit() {
-    if (!m_ShotPending)
-        return;
-    fen::GameObject* duck = m_ShotTarget.Get();
-    const int health = HealthOf(duck);
-    if (!duck || health < m_ShotTargetHealth) {
-        ++m_Hits;
-        ++m_LevelHits;
-        m_ShotPending = false;
-        return;
+    // Shots in the air, oldest first. A duck's loss is the oldest shot's hit; the later
+    // shots then wait for a loss of their own, so one pellet is not two hits.
+    const float dt = Time::deltaTime();
+    for (size_t i = 0; i < m_Pending.size();) {
+        PendingShot& shot = m_Pending[i];
+        const bool struck = std::any_of(shot.ducks.begin(), shot.ducks.end(), [](const auto& entry) {
+            fen::GameObject* duck = entry.first.Get();
+            return !duck || HealthOf(duck) < entry.second;
+        });
+        if (struck) {
+            ++m_Hits;
+            ++m_LevelHits;
+            for (size_t later = i + 1; later < m_Pending.size(); ++later)
+                for (auto& entry : m_Pending[later].ducks)
+                    entry.second = std::min(entry.second, HealthOf(entry.first.Get()));
+            m_Pending.erase(m_Pending.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        shot.window -= dt;
+        if (shot.window <= 0.0f) {
+            m_Pending.erase(m_Pending.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
     }
-    m_ShotWindow -= Time::deltaTime();
-    if (m_ShotWindow <= 0.0f)
-        m_ShotPending = false;
 }
 
 void Autoplay::WatchProjectiles(float dt) {
     if (m_WatchFor <= 0.0f)
         return;
     m_WatchFor -= dt;
-    if (fen::GameObject* flying = m_Flying.Get()) {
-        const glm::vec3 p = flying->transform().position();
-        const float speed = glm::length(p - m_FlyingLast) / dt;
-        m_FlyingLast = p;
-        if (speed > 1.0f)
-            m_ProjectileSpeed = std::max(m_ProjectileSpeed, speed);
-        return;
-    }
-    for (fen::GameObject* root : m_Engine.RootObjects())
-        if (fen::GameObject* found = FindProjectile(*root)) {
-            m_Flying = found;
-            m_FlyingLast = found->transform().position();
+    m_SinceTrigger += dt;
+    fen::GameObject* flying = m_Flying.Get();
+    if (!flying) {
+        flying = AnyProjectile(m_Engine);
+        if (!flying)
             return;
-        }
+        m_Flying = flying;
+    }
+    // Along the line the view had at the trigger, and the fall below it.
+    const glm::vec3 q = flying->transform().position() - m_TriggerEye;
+    const float along = glm::dot(q, m_TriggerForward);
+    const glm::vec3 off = q - m_TriggerForward * along;
+    m_Flight.AddSample(along, m_SinceTrigger, -off.y);
 }
 
 void Autoplay::CollectDucks() {
@@ -521,7 +613,7 @@ nlohmann::json Autoplay::Section() const {
     j["killsPerMinute"] = m_HuntSeconds > 0.0 ? m_Kills / (m_HuntSeconds / 60.0) : 0.0;
     j["huntSeconds"] = m_HuntSeconds;
     j["coinsEarned"] = Prefs::GetInt("Coins", 0) - m_CoinsAtStart;
-    j["projectileSpeed"] = m_ProjectileSpeed;
+    j["projectileSpeed"] = m_Flight.speed();
     nlohmann::json byAreaGun = nlohmann::json::array();
     for (const auto& [key, t] : m_ByAreaGun)
         byAreaGun.push_back({{"area", std::get<0>(key)}, {"gun", std::get<1>(key)}, {"played", t.played},

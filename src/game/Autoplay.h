@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace fen {
@@ -52,7 +53,7 @@ public:
     int shots() const { return m_Shots; }
     int hits() const { return m_Hits; }
     // Projectile speed learnt from watching a shot fly; 0 while shots read as hitscan.
-    float projectileSpeed() const { return m_ProjectileSpeed; }
+    float projectileSpeed() const { return m_Flight.speed(); }
 
 private:
     enum class Stage { Menu, Hunt, Result };
@@ -111,17 +112,28 @@ private:
     glm::vec2 m_LastPixels{0.0f};
     float m_LastYaw = 0.0f, m_LastElevation = 0.0f;
     bool m_HaveView = false;
-    // The last shot, until it is known to have hit or missed.
-    fen::Handle<fen::GameObject> m_ShotTarget;
-    int m_ShotTargetHealth = 0;
-    float m_ShotWindow = 0.0f;
-    bool m_ShotPending = false;
-    // Learning the projectile speed from the first shots' flights.
+    // A shot in the air, until it is known to have hit or missed: each live duck at the
+    // trigger with its health, and how long to wait for a loss.
+    struct PendingShot {
+        std::vector<std::pair<fen::Handle<fen::GameObject>, int>> ducks;
+        float window = 0.0f;
+    };
+    PendingShot m_Pull;
+    std::vector<PendingShot> m_Pending;
+    // The last pull of the trigger, until a shot is seen leaving or it is known not to.
+    bool m_PullUnseen = false;
+    float m_PullWait = 0.0f;
+    int m_FlyingCount = 0;
+    int m_DeadPulls = 0;
+    float m_SinceFired = 0.0f; // since a shot was last seen leaving
+    // Learning how the gun's shots fly from the first shots of each gun.
+    FlightTable m_Flight;
+    int m_FlightGun = -1;
     int m_ShotsWatched = 0;
     float m_WatchFor = 0.0f;
+    float m_SinceTrigger = 0.0f;
+    glm::vec3 m_TriggerEye{0.0f}, m_TriggerForward{0.0f, 0.0f, 1.0f};
     fen::Handle<fen::GameObject> m_Flying;
-    glm::vec3 m_FlyingLast{0.0f};
-    float m_ProjectileSpeed = 0.0f;
 
     // Level under way.
     double m_LevelStart = 0.0;

@@ -27,6 +27,98 @@ glm::vec3 LeadPoint(const glm::vec3& eye, const glm::vec3& position, const glm::
     return aim;
 }
 
+void FlightTable::Clear() {
+    for (auto& f : m_Flights)
+        f.clear();
+    m_Current = -1;
+    m_Closed = false;
+    m_Speed = 0.0f;
+}
+
+void FlightTable::BeginFlight() {
+    // A flight that came to nothing (the trigger only clicked) gives its place to the next.
+    if (m_Current < 0 || m_Flights[m_Current].size() >= 2)
+        m_Current = (m_Current + 1) % kFlights;
+    m_Flights[m_Current].clear();
+    m_Closed = false;
+}
+
+void FlightTable::AddSample(float along, float time, float drop) {
+    if (m_Current < 0)
+        BeginFlight();
+    auto& f = m_Flights[m_Current];
+    if (m_Closed)
+        return;
+    if (!f.empty()) {
+        const Sample& last = f.back();
+        if (along == last.along)
+            return; // not moved since the last look
+        if (along < last.along || time <= last.time) {
+            m_Closed = true; // turned back: a ricochet
+            return;
+        }
+        // The slope of the fall, not the speed: the shot moves once a physics step and is
+        // looked at once a frame, so the speed seen between two looks jumps about.
+        if (f.size() >= 2) {
+            const Sample& before = f[f.size() - 2];
+            const float slope = (drop - last.drop) / (along - last.along);
+            const float lastSlope = (last.drop - before.drop) / (last.along - before.along);
+            // A sharp turn is a hit, not the flight: what comes after it says nothing of
+            // how the gun shoots.
+            if (std::fabs(slope - lastSlope) > 0.05f) {
+                m_Closed = true;
+                return;
+            }
+        }
+    }
+    f.push_back({along, time, drop});
+    if (f.size() >= 2)
+        m_Speed = (f.back().along - f.front().along) / (f.back().time - f.front().time);
+}
+
+bool FlightTable::ready() const {
+    for (const auto& f : m_Flights)
+        if (f.size() >= 2)
+            return true;
+    return false;
+}
+
+void FlightTable::At(float distance, float& time, float& drop) const {
+    time = drop = 0.0f;
+    int used = 0;
+    for (const auto& f : m_Flights) {
+        if (f.size() < 2)
+            continue;
+        size_t i = 1;
+        while (i + 1 < f.size() && f[i].along < distance)
+            ++i;
+        const Sample &a = f[i - 1], &b = f[i];
+        // Between a and b, or on past the last pair at its rate (and before the first
+        // sample back toward the eye the same way).
+        const float k = (distance - a.along) / (b.along - a.along);
+        time += a.time + k * (b.time - a.time);
+        drop += a.drop + k * (b.drop - a.drop);
+        ++used;
+    }
+    if (used > 0) {
+        time = std::max(time / used, 0.0f);
+        drop /= used; // below zero while a shot from a muzzle under the eye climbs to the line
+    }
+}
+
+glm::vec3 LeadPoint(const glm::vec3& eye, const glm::vec3& position, const glm::vec3& velocity,
+                    const FlightTable& flight) {
+    if (!flight.ready())
+        return position;
+    glm::vec3 meet = position;
+    float time = 0.0f, drop = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        flight.At(glm::length(meet - eye), time, drop);
+        meet = position + velocity * time;
+    }
+    return meet + glm::vec3(0.0f, drop, 0.0f);
+}
+
 float YawOf(const glm::vec3& d) { return std::atan2(d.x, d.z) * kDegrees; }
 
 float ElevationOf(const glm::vec3& d) {

@@ -4,7 +4,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace fen::game {
 
@@ -13,6 +15,45 @@ namespace fen::game {
 glm::vec3 LeadPoint(const glm::vec3& eye, const glm::vec3& position, const glm::vec3& velocity, float speed);
 // Flight time from eye to a point at speed (0 for hitscan).
 float FlightTime(const glm::vec3& eye, const glm::vec3& point, float speed);
+
+// What the hunter has seen of its own shots in flight: how long one takes to cover a
+// distance along the line it left on, and how far below that line it has fallen by then.
+// Drag and gravity are both in what is seen, so nothing of the gun has to be known.
+class FlightTable {
+public:
+    static constexpr int kFlights = 8;
+
+    void Clear();
+    // A new flight; the oldest of those kept gives way, unless the last one has too
+    // little to keep.
+    void BeginFlight();
+    // A point of the current flight: distance along the launch line, time since the
+    // trigger, fall below the line. A sample that has not moved is skipped; one that turns
+    // sharply or goes back ends the flight.
+    void AddSample(float along, float time, float drop);
+    // True once some flight has two samples.
+    bool ready() const;
+    // Time and fall at distance, averaged over the flights seen; past a flight's last
+    // sample it goes on at its last speed and rate of fall.
+    void At(float distance, float& time, float& drop) const;
+    // The mean speed of the latest flight over what was seen of it; 0 before any.
+    float speed() const { return m_Speed; }
+
+private:
+    struct Sample {
+        float along, time, drop;
+    };
+    std::array<std::vector<Sample>, kFlights> m_Flights;
+    int m_Current = -1;
+    bool m_Closed = false; // the current flight met something
+    float m_Speed = 0.0f;
+};
+
+// The point to look at so a shot flying as the table says meets a target at position
+// moving with velocity: led by the flight time and held over by the fall. With nothing
+// seen yet the shot is taken as hitscan.
+glm::vec3 LeadPoint(const glm::vec3& eye, const glm::vec3& position, const glm::vec3& velocity,
+                    const FlightTable& flight);
 
 // Yaw (degrees, +right) and elevation (degrees, +up) of a direction.
 float YawOf(const glm::vec3& direction);

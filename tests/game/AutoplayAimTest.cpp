@@ -56,4 +56,70 @@ TEST(AutoplayAimTest, SameSeedSameChoices) {
     EXPECT_TRUE(differs);
 }
 
+// A shot slowed by drag and pulled down by gravity, looked at once a frame while it moves
+// once a physics step (so some looks see it where it was), ending in a ricochet.
+fen::game::FlightTable SeenFlight(float muzzleSpeed) {
+    fen::game::FlightTable table;
+    table.BeginFlight();
+    glm::vec2 p(0.0f, -0.2f), v(muzzleSpeed, 0.6f); // (along, height), muzzle under the eye
+    float t = 0.0f, stepped = 0.0f;
+    for (int frame = 1; frame <= 40; ++frame) {
+        const float now = frame / 60.0f;
+        while (stepped + 0.02f <= now) {
+            v += glm::vec2(-0.012f * v.x * v.x, -9.81f) * 0.02f;
+            p += v * 0.02f;
+            stepped += 0.02f;
+        }
+        t = now;
+        table.AddSample(p.x, t, -p.y);
+    }
+    table.AddSample(p.x - 1.0f, t + 0.02f, -p.y - 3.0f); // turned back off something hard
+    return table;
+}
+
+TEST(AutoplayAimTest, FlightTableReadsTimeAndFallOfWatchedShots) {
+    fen::game::FlightTable empty;
+    EXPECT_FALSE(empty.ready());
+    EXPECT_EQ(LeadPoint({0, 0, 0}, {3, 4, 20}, {5, 0, 0}, empty), glm::vec3(3, 4, 20));
+
+    const fen::game::FlightTable table = SeenFlight(90.0f);
+    ASSERT_TRUE(table.ready());
+    // Drag makes the shot slower than its muzzle speed: 30 m take longer than 30 / 90 s.
+    float time = 0.0f, drop = 0.0f;
+    table.At(30.0f, time, drop);
+    EXPECT_GT(time, 0.38f);
+    EXPECT_LT(time, 0.45f);
+    EXPECT_GT(drop, 0.2f); // fallen below the line by then, after first climbing to it
+    table.At(3.0f, time, drop);
+    EXPECT_LT(drop, 0.2f);
+    EXPECT_GT(table.speed(), 40.0f);
+    EXPECT_LT(table.speed(), 90.0f);
+
+    // A pull that showed nothing does not throw away what was learnt.
+    fen::game::FlightTable again = table;
+    again.BeginFlight();
+    again.BeginFlight();
+    float t2 = 0.0f, d2 = 0.0f;
+    table.At(30.0f, time, drop);
+    again.At(30.0f, t2, d2);
+    EXPECT_TRUE(again.ready());
+    EXPECT_FLOAT_EQ(t2, time);
+    EXPECT_FLOAT_EQ(d2, drop);
+}
+
+TEST(AutoplayAimTest, LeadFromTheTableMeetsTheDuckAndHoldsOverTheFall) {
+    const fen::game::FlightTable table = SeenFlight(90.0f);
+    const glm::vec3 eye(0.0f), duck(0.0f, 5.0f, 28.0f), velocity(7.0f, 0.0f, 0.0f);
+    const glm::vec3 look = LeadPoint(eye, duck, velocity, table);
+    // The duck flies level and crosswise, so the look point's x tells when they meet; the
+    // shot, fallen by then, passes the look point lowered by the table's fall.
+    const float lead = look.x / velocity.x;
+    const glm::vec3 duckThen = duck + velocity * lead;
+    float time = 0.0f, drop = 0.0f;
+    table.At(glm::length(duckThen - eye), time, drop);
+    EXPECT_NEAR(lead, time, 0.01f);
+    EXPECT_GT(drop, 0.1f);
+    EXPECT_NEAR(look.y - drop, duckThen.y, 0.05f);
+}
+
 } // namespace
