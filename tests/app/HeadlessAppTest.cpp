@@ -265,9 +265,12 @@ TEST_F(AutoplayAppTest, WinsEachAreasFirstLevelThroughTheMenu) {
     }
 }
 
-// A beginner misses far more than a sure shot.
+// A beginner misses far more than a sure shot. With the rifle: one bullet a shot, so whether a
+// shot hits is the hunter's aim, not a pellet cloud's luck at range. The gun is named because a
+// run straight into the hunt keeps the menu's last choice, which earlier runs of this process set.
 TEST_F(AutoplayAppTest, SkillSetsHowOftenShotsMiss) {
-    const std::vector<std::string> level = {"--seed", "4", "--scene", "fenlow", "--area", "0", "--level", "4", "--levels", "1"};
+    const std::vector<std::string> level = {"--seed", "4", "--scene", "fenlow", "--area", "0",
+                                            "--level", "4", "--gun", "1", "--levels", "1"};
     std::vector<std::string> weak = level, sure = level;
     weak.insert(weak.end(), {"--autoplay-skill", "0.1"});
     sure.insert(sure.end(), {"--autoplay-skill", "1"});
