@@ -61,8 +61,7 @@ struct PelletWorld {
             hi = glm::max(hi, b.center + b.extents);
         }
         std::mt19937 rng(11);
-        std::uniform_real_distribution<float> ux(lo.x, hi.x), uy(lo.y, hi.y), uz(lo.z, hi.z),
-            ud(-1.0f, 1.0f);
+        std::uniform_real_distribution<float> ux(lo.x, hi.x), uy(lo.y, hi.y), uz(lo.z, hi.z), ud(-1.0f, 1.0f);
         const float reach = kSpeed * fen::Time::fixedDeltaTime() * (kStepsPerFlight + 1);
         for (int tries = 0; tries < 200000 && static_cast<int>(starts.size()) < kPellets; ++tries) {
             const glm::vec3 p(ux(rng), uy(rng), uz(rng));

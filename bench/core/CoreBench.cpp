@@ -87,7 +87,10 @@ void BM_Callbacks(benchmark::State& state) {
     std::vector<std::function<void()>> calls;
     int sink = 0;
     for (int i = 0; i < kCount; ++i)
-        calls.emplace_back([&sink] { ++sink; benchmark::ClobberMemory(); });
+        calls.emplace_back([&sink] {
+            ++sink;
+            benchmark::ClobberMemory();
+        });
     for (auto _ : state)
         for (auto& c : calls)
             c();
@@ -153,7 +156,8 @@ int main(int argc, char** argv) {
     std::printf("ratio frame_hooks_vs_virtual_loop %.3f\n", collector.Ratio("BM_FrameHooks", "BM_VirtualLoop"));
     std::printf("ratio routine_resume_vs_callback %.3f\n", collector.Ratio("BM_RoutineResume", "BM_Callbacks"));
     fen::bench::PrintAllocations("allocs_per_frame", AllocsOverFrames(), kAllocFrames);
-    std::printf("ratio teardown_200k_vs_50k %.3f\n", collector.Ratio("BM_Teardown/200000/iterations:3", "BM_Teardown/50000/iterations:3"));
+    std::printf("ratio teardown_200k_vs_50k %.3f\n",
+                collector.Ratio("BM_Teardown/200000/iterations:3", "BM_Teardown/50000/iterations:3"));
     benchmark::Shutdown();
     return 0;
 }

@@ -75,7 +75,9 @@ glm::vec3 WaypointAt(int path, int i) {
     return {r * std::cos(a), 8.0f + static_cast<float>(path % 4), r * std::sin(a)};
 }
 
-glm::vec3 StartAt(int duck) { return {static_cast<float>(duck % 100) - 50.0f, 5.0f, static_cast<float>(duck / 100) - 50.0f}; }
+glm::vec3 StartAt(int duck) {
+    return {static_cast<float>(duck % 100) - 50.0f, 5.0f, static_cast<float>(duck / 100) - 50.0f};
+}
 
 // The engine side: ducks as scene objects with MoveOnPointScript, paths as objects with
 // waypoint children, one controller handing out paths.
@@ -272,8 +274,8 @@ void FlatRealStep(FlatRealDuck& f, const std::vector<glm::vec3>& waypoints, floa
     f.localPosition[0] = f.motion.position;
     f.localRotation[0] = f.motion.rotation;
     for (int b = 0; b < kBones; ++b) {
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), f.localPosition[b]) * glm::mat4_cast(f.localRotation[b]) *
-                                glm::scale(glm::mat4(1.0f), f.localScale[b]);
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), f.localPosition[b]) *
+                                glm::mat4_cast(f.localRotation[b]) * glm::scale(glm::mat4(1.0f), f.localScale[b]);
         f.world[b] = kParent[b] < 0 ? local : f.world[kParent[b]] * local;
     }
     for (int i = 0; i < 10; ++i)
@@ -383,7 +385,8 @@ long AllocsHunt() {
                 if (auto t = fen::Template::Load(kinds[i % 3]); !t)
                     fen::Log::Error("Template \"" + std::string(kinds[i % 3]) + "\" not loaded: " + t.error());
                 else if (fen::GameObject* go = engine.Instantiate(**t))
-                    go->transform().position(glm::vec3(static_cast<float>(i % 10) - 5.0f, 6.0f, 10.0f + static_cast<float>(i / 10)));
+                    go->transform().position(
+                        glm::vec3(static_cast<float>(i % 10) - 5.0f, 6.0f, 10.0f + static_cast<float>(i / 10)));
             engine.StepFrames(240, kDt);
             fen::bench::StartCountingAllocations();
             engine.StepFrames(kAllocFrames, kDt);
@@ -440,7 +443,8 @@ void AllocsPerFrameAutoplay() {
             hunter->counting = true;
             engine.StepFrames(kFrames, kDt);
             hunter->counting = false;
-            fen::bench::PrintAllocations("allocs_per_frame_autoplay", hunter->allocations, static_cast<int>(hunter->frames));
+            fen::bench::PrintAllocations("allocs_per_frame_autoplay", hunter->allocations,
+                                         static_cast<int>(hunter->frames));
             std::printf("count autoplay_shots_in_window %d\n", hunter->shots() - shotsBefore);
         }
     }

@@ -71,7 +71,8 @@ void BM_LayerRays(benchmark::State& state) {
         int hits = 0;
         fen::RaycastHit hit;
         for (int i = 0; i < kRays; ++i)
-            hits += fen::Physics::Raycast(w.origins[static_cast<size_t>(i)], w.directions[static_cast<size_t>(i)], hit, 5.0f);
+            hits += fen::Physics::Raycast(w.origins[static_cast<size_t>(i)], w.directions[static_cast<size_t>(i)], hit,
+                                          5.0f);
         benchmark::DoNotOptimize(hits);
     }
 }

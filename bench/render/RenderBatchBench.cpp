@@ -49,7 +49,8 @@ struct Scene {
             fen::DrawItem d;
             d.mesh = body.get();
             d.material = mats[i % 2].get();
-            glm::vec3 p(static_cast<float>(i % 40) - 20.0f, static_cast<float>((i / 40) % 5), static_cast<float>(i / 200) * 3.0f);
+            glm::vec3 p(static_cast<float>(i % 40) - 20.0f, static_cast<float>((i / 40) % 5),
+                        static_cast<float>(i / 200) * 3.0f);
             d.model = glm::translate(glm::mat4(1.0f), p) * glm::scale(glm::mat4(1.0f), glm::vec3(0.35f, 0.3f, 0.5f));
             frame.items.push_back(d);
         }

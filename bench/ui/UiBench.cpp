@@ -22,7 +22,6 @@
 #include <memory>
 #include <string>
 
-
 namespace {
 
 struct Menu {
@@ -30,8 +29,7 @@ struct Menu {
     fen::UiSystem* ui = nullptr;
 };
 
-Menu MakeMenu()
-{
+Menu MakeMenu() {
     fen::Log::SetConsoleEnabled(false);
     fen::RegisterCoreTypes();
     fen::RegisterUiTypes();
@@ -67,21 +65,18 @@ Menu MakeMenu()
 
 // One frame as the game runs it: the loop (input phase lays out and dispatches), then
 // the renderer's request for the visuals.
-void Frame(Menu& m)
-{
+void Frame(Menu& m) {
     m.engine->Step(1.0f / 60.0f);
     benchmark::DoNotOptimize(m.ui->Visuals().size());
 }
 
-void BM_UiFrameCachedLayout(benchmark::State& state)
-{
+void BM_UiFrameCachedLayout(benchmark::State& state) {
     Menu m = MakeMenu();
     for (auto _ : state)
         Frame(m);
 }
 
-void BM_UiFrameFullLayout(benchmark::State& state)
-{
+void BM_UiFrameFullLayout(benchmark::State& state) {
     Menu m = MakeMenu();
     m.ui->fullRelayout(true);
     for (auto _ : state)
@@ -94,8 +89,7 @@ BENCHMARK(BM_UiFrameFullLayout);
 constexpr int kAllocFrames = 100;
 
 // Allocations over kAllocFrames frames.
-long AllocsOverFrames()
-{
+long AllocsOverFrames() {
     Menu m = MakeMenu();
     fen::bench::StartCountingAllocations();
     for (int i = 0; i < kAllocFrames; ++i)
@@ -105,12 +99,12 @@ long AllocsOverFrames()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     fen::bench::CpuTimeCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
-    std::printf("ratio ui_layout_cached_vs_full %.3f\n", collector.Ratio("BM_UiFrameCachedLayout", "BM_UiFrameFullLayout"));
+    std::printf("ratio ui_layout_cached_vs_full %.3f\n",
+                collector.Ratio("BM_UiFrameCachedLayout", "BM_UiFrameFullLayout"));
     fen::bench::PrintAllocations("allocs_per_frame_ui", AllocsOverFrames(), kAllocFrames);
     benchmark::Shutdown();
     return 0;

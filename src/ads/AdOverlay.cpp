@@ -36,9 +36,11 @@ public:
         const bool showing = fen::FullScreenAd::IsShowing();
         const bool comingUp = showing && !m_Showing;
         m_Showing = showing;
-        if (!showing) return;
+        if (!showing)
+            return;
         fen::InputState* input = fen::Input::state();
-        if (input == nullptr) return;
+        if (input == nullptr)
+            return;
         if (comingUp)
             input->ReleaseAll();
         else
@@ -90,9 +92,11 @@ glm::vec2 AnchorOf(fen::mobileads::EAdPosition position) {
 } // namespace
 
 AdOverlay& AdOverlay::Ensure(fen::Engine& engine) {
-    if (!engine.GetSystem<AdInputGate>()) engine.AddSystem<AdInputGate>();
+    if (!engine.GetSystem<AdInputGate>())
+        engine.AddSystem<AdInputGate>();
     for (GameObject* root : engine.RootObjects())
-        if (AdOverlay* overlay = root->GetComponent<AdOverlay>()) return *overlay;
+        if (AdOverlay* overlay = root->GetComponent<AdOverlay>())
+            return *overlay;
     GameObject* root = engine.CreateObject("Ad Overlay");
     engine.DontDestroyOnLoad(root);
     // The ad holds the game behind it; the overlay, its close button among it, goes on.
@@ -103,11 +107,13 @@ AdOverlay& AdOverlay::Ensure(fen::Engine& engine) {
 void AdOverlay::OnCreate() { Build(); }
 
 void AdOverlay::Build() {
-    if (m_Built) return;
+    if (m_Built)
+        return;
     m_Built = true;
     fen::Engine& engine = this->engine();
     GameObject& root = gameObject();
-    if (!root.GetComponent<fen::RectTransform>()) root.AddComponent<fen::RectTransform>();
+    if (!root.GetComponent<fen::RectTransform>())
+        root.AddComponent<fen::RectTransform>();
     auto* canvas = root.AddComponent<fen::Canvas>();
     canvas->sortOrder = kSortOrder;
     canvas->scaleMode = fen::EScaleMode::ScaleWithScreenSize;
@@ -115,8 +121,8 @@ void AdOverlay::Build() {
     canvas->matchWidthOrHeight = 0.5f;
 
     for (int i = 0; i < 2; ++i) {
-        GameObject* banner = MakeRect(engine, i == 0 ? "Banner" : "Big banner", &root.transform(), {0.5f, 0.0f}, {0.5f, 0.0f},
-                                      {320.0f, 50.0f});
+        GameObject* banner = MakeRect(engine, i == 0 ? "Banner" : "Big banner", &root.transform(), {0.5f, 0.0f},
+                                      {0.5f, 0.0f}, {320.0f, 50.0f});
         banner->AddComponent<fen::Image>()->color = fen::Color{0.93f, 0.93f, 0.88f, 1.0f};
         GameObject* label = MakeRect(engine, "Label", &banner->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
         AddText(*label, "Test banner", 16.0f, fen::Color{0.2f, 0.2f, 0.2f, 1.0f});
@@ -128,11 +134,14 @@ void AdOverlay::Build() {
     GameObject* ad = MakeRect(engine, "Ad", &root.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
     ad->AddComponent<fen::Image>()->color = fen::Color{0.08f, 0.09f, 0.12f, 1.0f};
     ad->AddComponent<fen::Button>()->onClick.AddListener([] { fen::FullScreenAd::Click(); });
-    GameObject* title = MakeRect(engine, "Title", &ad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900.0f, 120.0f}, {0.0f, 60.0f});
+    GameObject* title =
+        MakeRect(engine, "Title", &ad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900.0f, 120.0f}, {0.0f, 60.0f});
     AddText(*title, "Test Ad", 64.0f, fen::Color::white);
-    GameObject* info = MakeRect(engine, "Info", &ad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900.0f, 80.0f}, {0.0f, -50.0f});
+    GameObject* info =
+        MakeRect(engine, "Info", &ad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900.0f, 80.0f}, {0.0f, -50.0f});
     m_Info = AddText(*info, "", 24.0f, fen::Color{0.8f, 0.8f, 0.85f, 1.0f});
-    GameObject* close = MakeRect(engine, "Close", &ad->transform(), {1.0f, 1.0f}, {1.0f, 1.0f}, {72.0f, 72.0f}, {-56.0f, -56.0f});
+    GameObject* close =
+        MakeRect(engine, "Close", &ad->transform(), {1.0f, 1.0f}, {1.0f, 1.0f}, {72.0f, 72.0f}, {-56.0f, -56.0f});
     close->AddComponent<fen::Image>()->color = fen::Color{0.95f, 0.95f, 0.95f, 1.0f};
     close->AddComponent<fen::Button>()->onClick.AddListener([] { fen::FullScreenAd::Close(); });
     GameObject* cross = MakeRect(engine, "Label", &close->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
@@ -142,7 +151,8 @@ void AdOverlay::Build() {
     m_Ad = ad;
     m_Close = close;
 
-    GameObject* notice = MakeRect(engine, "Notice", &root.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {720.0f, 64.0f}, {0.0f, 90.0f});
+    GameObject* notice =
+        MakeRect(engine, "Notice", &root.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {720.0f, 64.0f}, {0.0f, 90.0f});
     auto* backing = notice->AddComponent<fen::Image>();
     backing->color = fen::Color{0.0f, 0.0f, 0.0f, 0.75f};
     // Only shown, never in the way of a press.
@@ -154,8 +164,10 @@ void AdOverlay::Build() {
 }
 
 void AdOverlay::Notice(std::string text, float seconds) {
-    if (fen::Text* line = m_NoticeText.Get()) line->text = std::move(text);
-    if (GameObject* notice = m_Notice.Get()) notice->SetActive(true);
+    if (fen::Text* line = m_NoticeText.Get())
+        line->text = std::move(text);
+    if (GameObject* notice = m_Notice.Get())
+        notice->SetActive(true);
     m_NoticeLeft = seconds;
 }
 
@@ -173,13 +185,17 @@ void AdOverlay::OnFrame() {
         // Real time, so a notice also goes away while the game is paused.
         m_NoticeLeft -= fen::Time::unscaledDeltaTime();
         if (m_NoticeLeft <= 0.0f)
-            if (GameObject* notice = m_Notice.Get()) notice->SetActive(false);
+            if (GameObject* notice = m_Notice.Get())
+                notice->SetActive(false);
     }
     const fen::FullScreenAdView view = fen::FullScreenAd::Current();
     GameObject* ad = m_Ad.Get();
-    if (ad == nullptr) return;
-    if (ad->activeSelf() != view.showing) ad->SetActive(view.showing);
-    if (!view.showing) return;
+    if (ad == nullptr)
+        return;
+    if (ad->activeSelf() != view.showing)
+        ad->SetActive(view.showing);
+    if (!view.showing)
+        return;
     if (GameObject* close = m_Close.Get(); close && close->activeSelf() != view.closeButtonVisible)
         close->SetActive(view.closeButtonVisible);
     if (fen::Text* info = m_Info.Get()) {
@@ -200,14 +216,18 @@ void AdOverlay::SyncBanners() {
     };
     Shown shown[2];
     fen::mobileads::MobileAds::ForEachBanner([&shown](const fen::mobileads::BannerView& b) {
-        if (b.isLoaded() && b.isVisible()) shown[b.size().height > 50 ? 1 : 0] = {true, b.size(), b.position()};
+        if (b.isLoaded() && b.isVisible())
+            shown[b.size().height > 50 ? 1 : 0] = {true, b.size(), b.position()};
     });
     for (int i = 0; i < 2; ++i) {
         GameObject* slot = m_Banners[i].Get();
-        if (slot == nullptr) continue;
+        if (slot == nullptr)
+            continue;
         const bool on = shown[i].on;
-        if (slot->activeSelf() != on) slot->SetActive(on);
-        if (!on) continue;
+        if (slot->activeSelf() != on)
+            slot->SetActive(on);
+        if (!on)
+            continue;
         auto* rect = slot->GetComponent<fen::RectTransform>();
         const glm::vec2 anchor = AnchorOf(shown[i].position);
         rect->anchorMin = rect->anchorMax = rect->pivot = anchor;

@@ -43,22 +43,28 @@ nlohmann::json Status() {
 }
 
 CommandResult Run(const std::vector<std::string>& args) {
-    if (args.empty()) return CommandResult::Fail(std::string("usage: ") + kHelp);
+    if (args.empty())
+        return CommandResult::Fail(std::string("usage: ") + kHelp);
     const std::string& what = args[0];
-    if (what == "status") return CommandResult::Ok(fen::JsonText(Status()));
+    if (what == "status")
+        return CommandResult::Ok(fen::JsonText(Status()));
     if (what == "close") {
-        if (!FullScreenAd::IsShowing()) return CommandResult::Fail("no ad is showing");
-        if (!FullScreenAd::Current().closeButtonVisible) return CommandResult::Fail("the close button is not shown yet");
+        if (!FullScreenAd::IsShowing())
+            return CommandResult::Fail("no ad is showing");
+        if (!FullScreenAd::Current().closeButtonVisible)
+            return CommandResult::Fail("the close button is not shown yet");
         FullScreenAd::Close();
         return CommandResult::Ok();
     }
     if (what == "click") {
-        if (!FullScreenAd::IsShowing()) return CommandResult::Fail("no ad is showing");
+        if (!FullScreenAd::IsShowing())
+            return CommandResult::Fail("no ad is showing");
         FullScreenAd::Click();
         return CommandResult::Ok();
     }
     AdsManager* m = AdsManager::instance.Get();
-    if (m == nullptr) return CommandResult::Fail("there is no AdsManager");
+    if (m == nullptr)
+        return CommandResult::Fail("there is no AdsManager");
     if (what == "interstitial") {
         m->ShowBothInterstitial();
     } else if (what == "admob") {
@@ -67,7 +73,8 @@ CommandResult Run(const std::vector<std::string>& args) {
         m->ShowLudraInterstitial();
     } else if (what == "rewarded") {
         m->ShowRewarded();
-    } else if ((what == "banner" || what == "bigbanner") && args.size() == 2 && (args[1] == "show" || args[1] == "hide")) {
+    } else if ((what == "banner" || what == "bigbanner") && args.size() == 2 &&
+               (args[1] == "show" || args[1] == "hide")) {
         const bool show = args[1] == "show";
         if (what == "banner")
             show ? m->ShowBanner() : m->HideBanner();

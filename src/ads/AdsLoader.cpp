@@ -6,9 +6,9 @@
 
 namespace {
 
-template <class F>
-void WithManager(F&& fn) {
-    if (AdsManager* manager = AdsManager::instance.Get()) fn(*manager);
+template <class F> void WithManager(F&& fn) {
+    if (AdsManager* manager = AdsManager::instance.Get())
+        fn(*manager);
 }
 
 } // namespace
@@ -20,7 +20,8 @@ void AdsLoader::Show_Banner() {
 // The hides go straight to the first network's controller.
 void AdsLoader::Hide_Banner() {
     WithManager([](AdsManager& m) {
-        if (GoogleAdMobController* first = m.googleAdMob.Get()) first->HideBanner();
+        if (GoogleAdMobController* first = m.googleAdMob.Get())
+            first->HideBanner();
     });
 }
 
@@ -30,7 +31,8 @@ void AdsLoader::Show_Big_Banner() {
 
 void AdsLoader::Hide_Big_Banner() {
     WithManager([](AdsManager& m) {
-        if (GoogleAdMobController* first = m.googleAdMob.Get()) first->HideBigBanner();
+        if (GoogleAdMobController* first = m.googleAdMob.Get())
+            first->HideBigBanner();
     });
 }
 

@@ -31,12 +31,15 @@ void AdsManager::OnCreate() {
 }
 
 void AdsManager::OnStart() {
-    if (m_Duplicate) return;
+    if (m_Duplicate)
+        return;
     ReadConfig();
     googleAdMob = GetComponent<GoogleAdMobController>();
     ludraAdController = GetComponent<LudraAdController>();
-    if (GoogleAdMobController* first = googleAdMob.Get()) first->AdsInitalize();
-    if (LudraAdController* second = ludraAdController.Get()) second->AdsInitialize();
+    if (GoogleAdMobController* first = googleAdMob.Get())
+        first->AdsInitalize();
+    if (LudraAdController* second = ludraAdController.Get())
+        second->AdsInitialize();
     // The canvas is normally hidden here, so the search includes inactive objects.
     fen::GameObject* canvas = loadingCanvas.Get();
     if (canvas != nullptr && canvas->transform().childCount() > 0)
@@ -55,9 +58,11 @@ void AdsManager::OnStart() {
 }
 
 void AdsManager::ReadConfig() {
-    if (settingsAsset.empty()) return;
+    if (settingsAsset.empty())
+        return;
     std::optional<nlohmann::json> doc = fen::Resources::LoadData(settingsAsset);
-    if (!doc || !doc->is_object() || !doc->contains("facade")) return;
+    if (!doc || !doc->is_object() || !doc->contains("facade"))
+        return;
     const nlohmann::json& facade = (*doc)["facade"];
     if (!facade.is_object()) {
         fen::Log::Error("Ad settings facade is not an object in: " + gameObject().name());
@@ -68,7 +73,8 @@ void AdsManager::ReadConfig() {
         if (interval->is_number() && interval->get<double>() >= 0.0)
             interstitialMinInterval = interval->get<float>();
         else
-            fen::Log::Error("Ad settings interstitialMinInterval is not a number of seconds in: " + gameObject().name());
+            fen::Log::Error("Ad settings interstitialMinInterval is not a number of seconds in: " +
+                            gameObject().name());
     }
     const auto coins = facade.find("rewardCoins");
     if (coins != facade.end()) {
@@ -80,19 +86,23 @@ void AdsManager::ReadConfig() {
 }
 
 void AdsManager::ShowBanner() {
-    if (GoogleAdMobController* first = googleAdMob.Get()) first->ShowBanner();
+    if (GoogleAdMobController* first = googleAdMob.Get())
+        first->ShowBanner();
 }
 
 void AdsManager::HideBanner() {
-    if (GoogleAdMobController* first = googleAdMob.Get()) first->HideBanner();
+    if (GoogleAdMobController* first = googleAdMob.Get())
+        first->HideBanner();
 }
 
 void AdsManager::ShowBigBanner() {
-    if (GoogleAdMobController* first = googleAdMob.Get()) first->ShowBigBanner();
+    if (GoogleAdMobController* first = googleAdMob.Get())
+        first->ShowBigBanner();
 }
 
 void AdsManager::HideBigBanner() {
-    if (GoogleAdMobController* first = googleAdMob.Get()) first->HideBigBanner();
+    if (GoogleAdMobController* first = googleAdMob.Get())
+        first->HideBigBanner();
 }
 
 void AdsManager::ShowBothInterstitial() { ShowInterstitial(0); }
@@ -104,9 +114,10 @@ void AdsManager::ShowLudraInterstitial() { ShowInterstitial(2); }
 void AdsManager::ShowInterstitial(int route) {
     // The request points stay as they are; the cap only thins what is shown.
     const double now = engine().time().unscaledTime;
-    if (interstitialMinInterval > 0.0f && m_LastInterstitial >= 0.0 && now - m_LastInterstitial < interstitialMinInterval) {
-        fen::Log::Normal("Interstitial skipped: the last one was " + std::to_string(static_cast<int>(now - m_LastInterstitial)) +
-                         " s ago");
+    if (interstitialMinInterval > 0.0f && m_LastInterstitial >= 0.0 &&
+        now - m_LastInterstitial < interstitialMinInterval) {
+        fen::Log::Normal("Interstitial skipped: the last one was " +
+                         std::to_string(static_cast<int>(now - m_LastInterstitial)) + " s ago");
         return;
     }
     m_LastInterstitial = now;
@@ -125,7 +136,8 @@ void AdsManager::ShowLoadingCanvas(bool show) {
         return;
     }
     // Without a canvas the wait still runs and ends in the interstitial.
-    if (!m_ReportedNoCanvas) fen::Log::Error("Loading canvas is not setup in: " + gameObject().name());
+    if (!m_ReportedNoCanvas)
+        fen::Log::Error("Loading canvas is not setup in: " + gameObject().name());
     m_ReportedNoCanvas = true;
 }
 
@@ -134,7 +146,8 @@ fen::Routine AdsManager::StartLoading(float duration) {
     while (elapsed < duration) {
         // Real time: the loading screen also runs while the game is paused.
         elapsed += fen::Time::unscaledDeltaTime();
-        if (fen::Slider* slider = loadingSlider.Get()) slider->value(elapsed);
+        if (fen::Slider* slider = loadingSlider.Get())
+            slider->value(elapsed);
         co_await fen::NextFrame{};
     }
     ShowLoadingCanvas(false);
@@ -149,8 +162,10 @@ void AdsManager::Loading_Callback() {
         if (first && first->IsInterstitialReady()) {
             first->ShowInterstitialAd();
         } else {
-            if (first) first->RequestAndLoadInterstitialAd();
-            if (second) second->ShowAd();
+            if (first)
+                first->RequestAndLoadInterstitialAd();
+            if (second)
+                second->ShowAd();
         }
         break;
     case 1:
@@ -160,7 +175,8 @@ void AdsManager::Loading_Callback() {
             first->RequestAndLoadInterstitialAd();
         break;
     case 2:
-        if (second) second->ShowAd();
+        if (second)
+            second->ShowAd();
         break;
     default: break;
     }
@@ -173,8 +189,10 @@ void AdsManager::ShowRewarded() {
         first->ShowRewardedAd();
         return;
     }
-    if (first) first->RequestAndLoadRewardedAd();
-    if (LudraAdController* second = ludraAdController.Get()) second->ShowVideoAd();
+    if (first)
+        first->RequestAndLoadRewardedAd();
+    if (LudraAdController* second = ludraAdController.Get())
+        second->ShowVideoAd();
 }
 
 // Grants the coins once per rewarded video the facade showed; a completion that no shown
@@ -194,7 +212,8 @@ void AdsManager::GiveReward() {
 }
 
 void AdsManager::RewardedClosedEarly() {
-    if (!m_RewardOwed) return;
+    if (!m_RewardOwed)
+        return;
     m_RewardOwed = false;
     fen::Log::Normal("Rewarded video closed early: no reward");
     AdOverlay::Ensure(engine()).Notice("Closed before the end: no reward");

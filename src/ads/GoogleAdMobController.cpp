@@ -16,10 +16,10 @@ struct GoogleAdMobController::CallbackGuard {
     GoogleAdMobController* target = nullptr;
 
     // Runs fn on the controller unless it is gone; holding the lock keeps it alive meanwhile.
-    template <class F>
-    void With(F&& fn) {
+    template <class F> void With(F&& fn) {
         std::lock_guard lock(mutex);
-        if (target != nullptr) fn(*target);
+        if (target != nullptr)
+            fn(*target);
     }
     void Cut() {
         std::lock_guard lock(mutex);
@@ -69,7 +69,8 @@ void GoogleAdMobController::AdsInitalize() {
 void GoogleAdMobController::HandleInitCompleteAction(const InitializationStatus&) {
     // The SDK may call this off the main thread: everything that follows goes through its executor.
     std::shared_ptr<CallbackGuard> guard = m_Guard;
-    MobileAdsEventExecutor::ExecuteInUpdate([guard] { guard->With([](GoogleAdMobController& c) { c.AfterInitialisation(); }); });
+    MobileAdsEventExecutor::ExecuteInUpdate(
+        [guard] { guard->With([](GoogleAdMobController& c) { c.AfterInitialisation(); }); });
 }
 
 void GoogleAdMobController::AfterInitialisation() {
@@ -86,36 +87,43 @@ void GoogleAdMobController::AfterInitialisation() {
 AdRequest GoogleAdMobController::CreateAdRequest() { return AdRequest::Builder().AddKeyword(kRequestKeyword).Build(); }
 
 void GoogleAdMobController::RequestBannerAd() {
-    if (bannerView) bannerView->Destroy();
+    if (bannerView)
+        bannerView->Destroy();
     bannerView = BannerView::Create(bannerID, AdSize::Banner(), bannerPosition);
     bannerView->LoadAd(CreateAdRequest());
 }
 
 void GoogleAdMobController::RequestBigBannerAd() {
-    if (bigBannerView) bigBannerView->Destroy();
+    if (bigBannerView)
+        bigBannerView->Destroy();
     bigBannerView = BannerView::Create(bigBannerID, AdSize{300, 250}, bigBannerPosition);
     bigBannerView->LoadAd(CreateAdRequest());
 }
 
 // Without banners (turned off, or the SDK not started yet) these do nothing.
 void GoogleAdMobController::ShowBanner() {
-    if (bannerView) bannerView->Show();
+    if (bannerView)
+        bannerView->Show();
 }
 
 void GoogleAdMobController::HideBanner() {
-    if (bannerView) bannerView->Hide();
+    if (bannerView)
+        bannerView->Hide();
 }
 
 void GoogleAdMobController::ShowBigBanner() {
-    if (bigBannerView) bigBannerView->Show();
+    if (bigBannerView)
+        bigBannerView->Show();
 }
 
 void GoogleAdMobController::HideBigBanner() {
-    if (bigBannerView) bigBannerView->Hide();
+    if (bigBannerView)
+        bigBannerView->Hide();
 }
 
 void GoogleAdMobController::RequestAndLoadInterstitialAd() {
-    if (interstitialAd) interstitialAd->Destroy();
+    if (interstitialAd)
+        interstitialAd->Destroy();
     interstitialAd = InterstitialAd::Create(interstitialID);
     interstitialAd->LoadAd(CreateAdRequest());
 }
@@ -128,7 +136,8 @@ void GoogleAdMobController::ShowInterstitialAd() {
 }
 
 void GoogleAdMobController::DestroyInterstitialAd() {
-    if (interstitialAd) interstitialAd->Destroy();
+    if (interstitialAd)
+        interstitialAd->Destroy();
 }
 
 bool GoogleAdMobController::IsInterstitialReady() { return interstitialAd && interstitialAd->IsLoaded(); }
@@ -186,7 +195,8 @@ void GoogleAdMobController::HandleRewardBasedVideoClosed(RewardedAd*, const Even
     // After the reward of a video watched to the end (same order on the main thread), so a
     // reward still owed here means the video was closed early.
     MobileAdsEventExecutor::ExecuteInUpdate([] {
-        if (AdsManager* manager = AdsManager::instance.Get()) manager->RewardedClosedEarly();
+        if (AdsManager* manager = AdsManager::instance.Get())
+            manager->RewardedClosedEarly();
     });
 }
 
@@ -194,7 +204,8 @@ void GoogleAdMobController::HandleRewardBasedVideoRewarded(RewardedAd*, const Re
     fen::Log::Normal("HandleRewardBasedVideoRewarded event received for " + DefaultText(args.amount) + " " + args.type);
     // The facade is a scene object: it is only touched on the main thread.
     MobileAdsEventExecutor::ExecuteInUpdate([] {
-        if (AdsManager* manager = AdsManager::instance.Get()) manager->GiveReward();
+        if (AdsManager* manager = AdsManager::instance.Get())
+            manager->GiveReward();
     });
 }
 

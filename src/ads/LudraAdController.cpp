@@ -13,28 +13,36 @@ public:
     void Detach() { m_Owner = nullptr; }
 
     void OnInitializationComplete() override {
-        if (m_Owner) m_Owner->OnInitializationComplete();
+        if (m_Owner)
+            m_Owner->OnInitializationComplete();
     }
     void OnInitializationFailed(EInitializationError error, const std::string& message) override {
-        if (m_Owner) m_Owner->OnInitializationFailed(error, message);
+        if (m_Owner)
+            m_Owner->OnInitializationFailed(error, message);
     }
     void OnAdLoaded(const std::string& id) override {
-        if (m_Owner) m_Owner->OnAdLoaded(id);
+        if (m_Owner)
+            m_Owner->OnAdLoaded(id);
     }
     void OnAdFailedToLoad(const std::string& id, ELoadError error, const std::string& message) override {
-        if (m_Owner) m_Owner->OnAdFailedToLoad(id, error, message);
+        if (m_Owner)
+            m_Owner->OnAdFailedToLoad(id, error, message);
     }
     void OnShowFailure(const std::string& id, EShowError error, const std::string& message) override {
-        if (m_Owner) m_Owner->OnShowFailure(id, error, message);
+        if (m_Owner)
+            m_Owner->OnShowFailure(id, error, message);
     }
     void OnShowStart(const std::string& id) override {
-        if (m_Owner) m_Owner->OnShowStart(id);
+        if (m_Owner)
+            m_Owner->OnShowStart(id);
     }
     void OnShowClick(const std::string& id) override {
-        if (m_Owner) m_Owner->OnShowClick(id);
+        if (m_Owner)
+            m_Owner->OnShowClick(id);
     }
     void OnShowComplete(const std::string& id, EShowCompletionState state) override {
-        if (m_Owner) m_Owner->OnShowComplete(id, state);
+        if (m_Owner)
+            m_Owner->OnShowComplete(id, state);
     }
 
 private:
@@ -95,13 +103,16 @@ void LudraAdController::OnShowStart(const std::string&) {}
 void LudraAdController::OnShowClick(const std::string&) {}
 
 void LudraAdController::OnShowComplete(const std::string& placementId, EShowCompletionState state) {
-    if (placementId != _videoAdUnitId) return;
+    if (placementId != _videoAdUnitId)
+        return;
     if (state != EShowCompletionState::Completed) {
-        if (AdsManager* manager = AdsManager::instance.Get()) manager->RewardedClosedEarly();
+        if (AdsManager* manager = AdsManager::instance.Get())
+            manager->RewardedClosedEarly();
         return;
     }
     fen::Log::Normal("Ludra Ads Rewarded Ad Completed" + _videoAdUnitId);
-    if (AdsManager* manager = AdsManager::instance.Get()) manager->GiveReward();
+    if (AdsManager* manager = AdsManager::instance.Get())
+        manager->GiveReward();
 }
 
 void LudraAdController::Reflect(fen::TypeBuilder<LudraAdController>& t) {

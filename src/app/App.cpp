@@ -132,7 +132,8 @@ int Main(int argc, char** argv) {
         // Like an area or level past the content's: one error, and the hunt starts as it can.
         const int guns = MenuGunChoices();
         if (guns >= 0 && *o.gun >= guns)
-            Log::Error("Selected gun " + std::to_string(*o.gun) + " is past the " + std::to_string(guns) + " guns of the menu");
+            Log::Error("Selected gun " + std::to_string(*o.gun) + " is past the " + std::to_string(guns) +
+                       " guns of the menu");
     }
 
     Engine engine;

@@ -19,7 +19,8 @@ CLI::Validator FiniteIn(double low, double high, bool lowOpen, const std::string
     return CLI::Validator(
         [=](std::string& text) -> std::string {
             double v = 0.0;
-            if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v > high || v < low || (lowOpen && v == low))
+            if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v > high || v < low ||
+                (lowOpen && v == low))
                 return what + " must be " + description + ", not " + text;
             return std::string();
         },
@@ -46,7 +47,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_flag("--dump-scene", o.dumpScene, "Print the scene tree as JSON at the end of the run");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame given by --at-frame");
     cli.add_option("--at-frame", o.atFrame, "Frame of the screenshot (default: the last one)");
-    cli.add_option("--bake-paths", o.bakePaths, "Content tool: rewrite a scene's saved duck paths from its path objects");
+    cli.add_option("--bake-paths", o.bakePaths,
+                   "Content tool: rewrite a scene's saved duck paths from its path objects");
     cli.add_option("--width", o.width, "Window (or headless screenshot) width")->check(CLI::PositiveNumber);
     cli.add_option("--height", o.height, "Window (or headless screenshot) height")->check(CLI::PositiveNumber);
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");

@@ -22,12 +22,12 @@ struct AppOptions {
     std::string dataDir;
     std::string content;
     std::string script;
-    std::string report;       // file, or "-" for standard output
+    std::string report; // file, or "-" for standard output
     std::string logFile;
     bool dumpScene = false;
     std::string screenshot;
     int atFrame = -1;
-    std::string bakePaths;    // content tool: rewrite a scene's saved duck paths
+    std::string bakePaths; // content tool: rewrite a scene's saved duck paths
     int width = 0, height = 0;
     bool fullscreen = false;
     std::optional<bool> vsync;

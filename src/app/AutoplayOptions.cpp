@@ -9,9 +9,11 @@ namespace fen::app {
 
 void AddAutoplayOptions(CLI::App& cli, AppOptions& o) {
     cli.add_flag("--autoplay", o.autoplay.enabled, "Let the built-in hunter play the game through its input");
-    cli.add_option("--autoplay-skill", o.autoplay.skill, "How well the hunter shoots, 0 (beginner) to 1 (sure shot); default 0.6")
+    cli.add_option("--autoplay-skill", o.autoplay.skill,
+                   "How well the hunter shoots, 0 (beginner) to 1 (sure shot); default 0.6")
         ->check(CLI::Range(0.0f, 1.0f));
-    cli.add_option("--levels", o.autoplay.levels, "Autoplay: stop after this many levels have ended")->check(CLI::PositiveNumber);
+    cli.add_option("--levels", o.autoplay.levels, "Autoplay: stop after this many levels have ended")
+        ->check(CLI::PositiveNumber);
 }
 
 void SettleAutoplayOptions(AppOptions& o, unsigned long long seed) {

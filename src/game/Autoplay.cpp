@@ -485,7 +485,8 @@ bool Autoplay::TargetPoint(fen::GameObject& duck, glm::vec3& centre, float& radi
         const Transform& t = ball->transform();
         const glm::vec3 scale = t.lossyScale();
         centre = t.TransformPoint(ball->center());
-        radius = std::max(ball->radius() * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}), 0.1f);
+        radius =
+            std::max(ball->radius() * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}), 0.1f);
         return true;
     }
     if (collider) {
@@ -616,18 +617,31 @@ nlohmann::json Autoplay::Section() const {
     j["projectileSpeed"] = m_Flight.speed();
     nlohmann::json byAreaGun = nlohmann::json::array();
     for (const auto& [key, t] : m_ByAreaGun)
-        byAreaGun.push_back({{"area", std::get<0>(key)}, {"gun", std::get<1>(key)}, {"played", t.played},
-                             {"won", t.won}, {"lost", t.lost}});
+        byAreaGun.push_back({{"area", std::get<0>(key)},
+                             {"gun", std::get<1>(key)},
+                             {"played", t.played},
+                             {"won", t.won},
+                             {"lost", t.lost}});
     j["byAreaGun"] = byAreaGun;
     nlohmann::json winTimes = nlohmann::json::array();
     for (const auto& [key, w] : m_WinTimes)
-        winTimes.push_back({{"area", std::get<0>(key)}, {"gun", std::get<1>(key)}, {"level", std::get<2>(key)},
-                            {"wins", w.wins}, {"meanSeconds", w.total / w.wins}, {"bestSeconds", w.best}});
+        winTimes.push_back({{"area", std::get<0>(key)},
+                            {"gun", std::get<1>(key)},
+                            {"level", std::get<2>(key)},
+                            {"wins", w.wins},
+                            {"meanSeconds", w.total / w.wins},
+                            {"bestSeconds", w.best}});
     j["timeToWin"] = winTimes;
     nlohmann::json levels = nlohmann::json::array();
     for (const LevelRecord& r : m_Levels)
-        levels.push_back({{"area", r.area}, {"gun", r.gun}, {"level", r.level}, {"result", r.won ? "win" : "lose"},
-                          {"seconds", r.seconds}, {"timeLeft", r.timeLeft}, {"shots", r.shots}, {"hits", r.hits},
+        levels.push_back({{"area", r.area},
+                          {"gun", r.gun},
+                          {"level", r.level},
+                          {"result", r.won ? "win" : "lose"},
+                          {"seconds", r.seconds},
+                          {"timeLeft", r.timeLeft},
+                          {"shots", r.shots},
+                          {"hits", r.hits},
                           {"kills", r.kills}});
     j["levels"] = levels;
     return j;

@@ -101,7 +101,7 @@ private:
     float m_SinceShot = 10.0f;
     float m_NoDucksFor = 0.0f;
     int m_ShotsSinceReload = 0;
-    glm::vec2 m_Offset{0.0f};   // this shot's planned aim error, degrees
+    glm::vec2 m_Offset{0.0f}; // this shot's planned aim error, degrees
     bool m_ShotPlanned = false;
     bool m_FireHeld = false;
     bool m_ZoomHeld = false;

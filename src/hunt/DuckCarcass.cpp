@@ -21,7 +21,8 @@ void DuckCarcass::OnSpawn() {
         return;
     }
     const float spin = glm::radians(tumble);
-    body->angularVelocity({fen::Random::Range(-spin, spin), fen::Random::Range(-spin, spin), fen::Random::Range(-spin, spin)});
+    body->angularVelocity(
+        {fen::Random::Range(-spin, spin), fen::Random::Range(-spin, spin), fen::Random::Range(-spin, spin)});
     body->velocity({0.0f, -dropSpeed, 0.0f});
 }
 

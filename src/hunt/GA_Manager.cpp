@@ -18,18 +18,21 @@ void GA_Manager::OnCreate() {
 }
 
 void GA_Manager::OnStart() {
-    if (m_Duplicate) return;
+    if (m_Duplicate)
+        return;
     // The queue sits beside the stored settings; without a settings file it stays in memory.
     fen::Settings& settings = engine().settings();
     fen::AnalyticsClient::Initialize(settings.IsPersistent() ? settings.path().parent_path() : std::filesystem::path());
 }
 
 void GA_Manager::TriggerMissionStart(int n) {
-    fen::AnalyticsClient::NewProgressionEvent(fen::EProgressionStatus::Start, "mission" + std::to_string(n) + "_started");
+    fen::AnalyticsClient::NewProgressionEvent(fen::EProgressionStatus::Start,
+                                              "mission" + std::to_string(n) + "_started");
 }
 
 void GA_Manager::TriggerMissionComplete(int n) {
-    fen::AnalyticsClient::NewProgressionEvent(fen::EProgressionStatus::Complete, "mission" + std::to_string(n) + "_completed");
+    fen::AnalyticsClient::NewProgressionEvent(fen::EProgressionStatus::Complete,
+                                              "mission" + std::to_string(n) + "_completed");
 }
 
 void GA_Manager::TriggerMissionFailed(int n) {

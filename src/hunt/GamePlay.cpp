@@ -10,16 +10,11 @@ fen::Handle<GamePlay> GamePlay::instance;
 
 const char* GameStateName(GameState state) {
     switch (state) {
-    case GameState::START:
-        return "START";
-    case GameState::PLAYING:
-        return "PLAYING";
-    case GameState::PAUSE:
-        return "PAUSE";
-    case GameState::WIN:
-        return "WIN";
-    case GameState::LOSE:
-        return "LOSE";
+    case GameState::START: return "START";
+    case GameState::PLAYING: return "PLAYING";
+    case GameState::PAUSE: return "PAUSE";
+    case GameState::WIN: return "WIN";
+    case GameState::LOSE: return "LOSE";
     }
     return "";
 }

@@ -118,13 +118,20 @@ nlohmann::json MenuSection(gameUiManager& menu) {
     }
     j["levelButtons"] = buttons;
     const std::pair<const char*, const fen::Handle<fen::GameObject>*> panels[] = {
-        {"mainManue", &menu.mainManue},       {"duckSelection", &menu.duckSelection},
-        {"settingpanel", &menu.settingpanel}, {"ratUsPanel", &menu.ratUsPanel},
-        {"gunSelection", &menu.gunSelection}, {"privacyPanel", &menu.privacyPanel},
-        {"exitPanel", &menu.exitPanel},       {"shopNowPane", &menu.shopNowPane},
-        {"assetspanel", &menu.assetspanel},   {"coins", &menu.coins},
-        {"offers", &menu.offers},             {"startGameBg", &menu.startGameBg},
-        {"LevelSelection", &menu.LevelSelection}, {"buttonON", &menu.buttonON},
+        {"mainManue", &menu.mainManue},
+        {"duckSelection", &menu.duckSelection},
+        {"settingpanel", &menu.settingpanel},
+        {"ratUsPanel", &menu.ratUsPanel},
+        {"gunSelection", &menu.gunSelection},
+        {"privacyPanel", &menu.privacyPanel},
+        {"exitPanel", &menu.exitPanel},
+        {"shopNowPane", &menu.shopNowPane},
+        {"assetspanel", &menu.assetspanel},
+        {"coins", &menu.coins},
+        {"offers", &menu.offers},
+        {"startGameBg", &menu.startGameBg},
+        {"LevelSelection", &menu.LevelSelection},
+        {"buttonON", &menu.buttonON},
         {"buttonOff", &menu.buttonOff},
     };
     nlohmann::json shown = nlohmann::json::object();
@@ -152,7 +159,8 @@ int KillDucks(const fen::Engine& engine, int n) {
         if (!health || !health->isAlive())
             continue;
         // More than any duck has, so one record kills whatever its armour.
-        health->TakeDamage(Korvane::DamageInfo(1.0e6f, shooter ? shooter : &duck->transform(), {}, Korvane::EDamageType::Impact));
+        health->TakeDamage(
+            Korvane::DamageInfo(1.0e6f, shooter ? shooter : &duck->transform(), {}, Korvane::EDamageType::Impact));
         ++killed;
     }
     return killed;
@@ -183,39 +191,41 @@ MoveOnPointScript* AimAtDuck(const fen::Engine& engine, int n) {
 }
 
 void Register() {
-    fen::Console::Register("hunt",
-                           "hunt kill N: kill N live ducks as shots would; hunt aim [N]: keep the view on live duck N "
-                           "(without N the nearest), leading it, until the next shot",
-                           [](const std::vector<std::string>& args) {
-        if ((args.size() == 1 || args.size() == 2) && args[0] == "aim") {
-            long n = -1;
-            if (args.size() == 2) {
-                char* end = nullptr;
-                n = std::strtol(args[1].c_str(), &end, 10);
-                if (!end || *end != '\0' || n < 0 || n > 1000000)
-                    return fen::CommandResult::Fail("hunt aim: N must be a whole number, not \"" + args[1] + "\"");
+    fen::Console::Register(
+        "hunt",
+        "hunt kill N: kill N live ducks as shots would; hunt aim [N]: keep the view on live duck N "
+        "(without N the nearest), leading it, until the next shot",
+        [](const std::vector<std::string>& args) {
+            if ((args.size() == 1 || args.size() == 2) && args[0] == "aim") {
+                long n = -1;
+                if (args.size() == 2) {
+                    char* end = nullptr;
+                    n = std::strtol(args[1].c_str(), &end, 10);
+                    if (!end || *end != '\0' || n < 0 || n > 1000000)
+                        return fen::CommandResult::Fail("hunt aim: N must be a whole number, not \"" + args[1] + "\"");
+                }
+                MainController* controller = MainController::instance.Get();
+                MoveOnPointScript* duck = controller ? AimAtDuck(controller->engine(), static_cast<int>(n)) : nullptr;
+                if (!duck)
+                    return fen::CommandResult::Fail(args.size() == 2 ? "hunt aim: no live duck " + args[1]
+                                                                     : "hunt aim: no live duck");
+                return fen::CommandResult::Ok("aiming at " + duck->gameObject().name());
             }
-            MainController* controller = MainController::instance.Get();
-            MoveOnPointScript* duck = controller ? AimAtDuck(controller->engine(), static_cast<int>(n)) : nullptr;
-            if (!duck)
-                return fen::CommandResult::Fail(args.size() == 2 ? "hunt aim: no live duck " + args[1] : "hunt aim: no live duck");
-            return fen::CommandResult::Ok("aiming at " + duck->gameObject().name());
-        }
-        if (args.size() != 2 || args[0] != "kill")
-            return fen::CommandResult::Fail("usage: hunt kill N | hunt aim [N]");
+            if (args.size() != 2 || args[0] != "kill")
+                return fen::CommandResult::Fail("usage: hunt kill N | hunt aim [N]");
 #ifdef __EMSCRIPTEN__
-        // In the browser the ducks are shot, as a player would: hunt aim, then the fire button.
-        return fen::CommandResult::Fail("hunt kill is not available in the browser");
+            // In the browser the ducks are shot, as a player would: hunt aim, then the fire button.
+            return fen::CommandResult::Fail("hunt kill is not available in the browser");
 #endif
-        char* end = nullptr;
-        long n = std::strtol(args[1].c_str(), &end, 10);
-        if (!end || *end != '\0' || n < 0 || n > 1000000)
-            return fen::CommandResult::Fail("hunt kill: N must be a whole number, not \"" + args[1] + "\"");
-        // The ducks are those of the engine running the hunt; outside a hunt there are none.
-        MainController* controller = MainController::instance.Get();
-        int killed = controller ? KillDucks(controller->engine(), static_cast<int>(n)) : 0;
-        return fen::CommandResult::Ok("killed " + std::to_string(killed) + " ducks");
-    });
+            char* end = nullptr;
+            long n = std::strtol(args[1].c_str(), &end, 10);
+            if (!end || *end != '\0' || n < 0 || n > 1000000)
+                return fen::CommandResult::Fail("hunt kill: N must be a whole number, not \"" + args[1] + "\"");
+            // The ducks are those of the engine running the hunt; outside a hunt there are none.
+            MainController* controller = MainController::instance.Get();
+            int killed = controller ? KillDucks(controller->engine(), static_cast<int>(n)) : 0;
+            return fen::CommandResult::Ok("killed " + std::to_string(killed) + " ducks");
+        });
     fen::Report::SetSection("game", [] { return GameSection(); });
 }
 

@@ -14,15 +14,15 @@
 
 namespace {
 
-void AddShape(fen::Engine& engine, fen::Transform& parent, const char* mesh, const glm::vec3& at, const glm::quat& rotation,
-              const glm::vec3& scale, const fen::Color& color, bool transparent) {
+void AddShape(fen::Engine& engine, fen::Transform& parent, const char* mesh, const glm::vec3& at,
+              const glm::quat& rotation, const glm::vec3& scale, const fen::Color& color, bool transparent) {
     fen::GameObject* go = engine.CreateObject("Guide", &parent);
     go->transform().SetPositionAndRotation(at, rotation);
     go->transform().localScale(scale);
     go->AddComponent<fen::MeshFilter>()->meshAsset.Set(mesh);
     const glm::vec4 c(color.r, color.g, color.b, color.a);
     go->AddComponent<fen::MeshRenderer>()->sharedMaterial(transparent ? fen::Material::Transparent("HuntGuide", c)
-                                                                       : fen::Material::Unlit("HuntGuide", c));
+                                                                      : fen::Material::Unlit("HuntGuide", c));
 }
 
 } // namespace
@@ -62,8 +62,8 @@ void HuntGuideOverlay::Show(bool show) {
                  glm::vec3(0.06f, 0.06f, length), line.color, false);
     }
     for (const auto& sphere : guides.spheres)
-        AddShape(engine, root->transform(), "Sphere", sphere.centre, fen::Rot::Identity(), glm::vec3(sphere.radius * 2.0f),
-                 sphere.color, false);
+        AddShape(engine, root->transform(), "Sphere", sphere.centre, fen::Rot::Identity(),
+                 glm::vec3(sphere.radius * 2.0f), sphere.color, false);
     for (const auto& box : guides.boxes)
         AddShape(engine, root->transform(), "Cube", box.centre, fen::Rot::Identity(), box.size, box.color, true);
 }

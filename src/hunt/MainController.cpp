@@ -132,8 +132,8 @@ bool MainController::SelectionPlayable(std::string* why) const {
                     " areas");
     const AreaData& area = arrayOfAreas[static_cast<size_t>(a)];
     if (l < 0 || static_cast<size_t>(l) >= area.arrayOfLevels.size())
-        return fail("Selected level " + std::to_string(l) + " is past the " + std::to_string(area.arrayOfLevels.size()) +
-                    " levels of area " + std::to_string(a));
+        return fail("Selected level " + std::to_string(l) + " is past the " +
+                    std::to_string(area.arrayOfLevels.size()) + " levels of area " + std::to_string(a));
     fen::GameObject* collection = area.pathsCollection.Get();
     if (!collection || collection->GetComponentsInChildren<editFollowPath>(true).empty())
         return fail("Area " + std::to_string(a) + " has no duck path");

@@ -94,7 +94,7 @@ void MoveOnPointScript::OnDuckDeath() {
         fen::Settings::Transaction progress(engine().settings());
         hud->KillCount(hud->KillCount() + 1);
         hud->CoinCount(hud->CoinCount() < std::numeric_limits<int>::max() - 100 ? hud->CoinCount() + 100
-                                                                               : std::numeric_limits<int>::max());
+                                                                                : std::numeric_limits<int>::max());
     }
     gameObject().SetActive(false);
 }

@@ -50,7 +50,9 @@ int BakePaths(const std::string& scene) {
     OrderedJson doc = readable ? OrderedJson::parse(in, nullptr, false) : OrderedJson(OrderedJson::value_t::discarded);
     if (doc.is_discarded() || !doc.contains("objects")) {
         fen::Log::Error("Cannot bake paths of " + file->string() + ": " +
-                        (!readable ? "cannot be read" : doc.is_discarded() ? "malformed JSON" : "no object list"));
+                        (!readable            ? "cannot be read"
+                         : doc.is_discarded() ? "malformed JSON"
+                                              : "no object list"));
         return 1;
     }
 

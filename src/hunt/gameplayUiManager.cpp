@@ -67,7 +67,7 @@ void gameplayUiManager::CoinCount(int value) {
     SetText(pointsObjectiveWinpopup, text);
     const long long stored = fen::Prefs::GetInt("Coins", 0) + change;
     fen::Prefs::SetInt("Coins", static_cast<int>(std::clamp<long long>(stored, std::numeric_limits<int>::min(),
-                                                                        std::numeric_limits<int>::max())));
+                                                                       std::numeric_limits<int>::max())));
 }
 
 bool gameplayUiManager::LevelOver() {

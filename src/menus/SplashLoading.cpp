@@ -7,8 +7,8 @@
 
 void SplashLoading::OnStart() { Invoke("StartLoading", 3.0f); }
 
-void SplashLoading::StartLoading() {
-    engine().scenes().LoadScene(SceneNameOf(all_Scen::MainManue));
-}
+void SplashLoading::StartLoading() { engine().scenes().LoadScene(SceneNameOf(all_Scen::MainManue)); }
 
-void SplashLoading::Reflect(fen::TypeBuilder<SplashLoading>& t) { t.Method("StartLoading", &SplashLoading::StartLoading); }
+void SplashLoading::Reflect(fen::TypeBuilder<SplashLoading>& t) {
+    t.Method("StartLoading", &SplashLoading::StartLoading);
+}

@@ -122,13 +122,16 @@ TEST_F(AdsManagerTest, MissingCanvasOrSliderIsReportedOnceAndTheRouteRuns) {
         bool withCanvas;
         bool withSlider;
         const char* error;
-    } cases[] = {{false, false, "Loading canvas is not setup in: Ads"}, {true, false, "Loading slider is not found in: Ads"}};
+    } cases[] = {{false, false, "Loading canvas is not setup in: Ads"},
+                 {true, false, "Loading slider is not found in: Ads"}};
     for (const Case& c : cases) {
         engine.reset();
         AdsManager::instance.Reset();
         engine = std::make_unique<Engine>();
         log.Clear();
-        ASSERT_TRUE(Start({.loadingBeforeInterstitial = true, .loadingTime = 0.5f, .withCanvas = c.withCanvas,
+        ASSERT_TRUE(Start({.loadingBeforeInterstitial = true,
+                           .loadingTime = 0.5f,
+                           .withCanvas = c.withCanvas,
                            .withSlider = c.withSlider}));
         Run(12, 0.25f);
         manager().ShowLudraInterstitial();

@@ -48,20 +48,26 @@ protected:
     static std::string AdsObject(const AdsSceneOptions& o) {
         std::string canvas;
         if (o.withCanvas) {
-            std::string slider = o.withSlider ? R"(, "children": [{"name": "Bar", "components": [{"type": "RectTransform"}, {"type": "Slider"}]}])" : "";
-            canvas = R"(, "children": [{"name": "Loading", "active": false, "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
-                          "children": [{"name": "Panel", "components": [{"type": "RectTransform"}])" + slider + "}]}]";
+            std::string slider =
+                o.withSlider
+                    ? R"(, "children": [{"name": "Bar", "components": [{"type": "RectTransform"}, {"type": "Slider"}]}])"
+                    : "";
+            canvas =
+                R"(, "children": [{"name": "Loading", "active": false, "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+                          "children": [{"name": "Panel", "components": [{"type": "RectTransform"}])" +
+                slider + "}]}]";
         }
         return std::string(R"({"name": ")") + o.objectName + R"(", "components": [
-              {"type": "GoogleAdMobController", "admobTestBool": )" + (o.admobTestBool ? "true" : "false") +
-               R"(, "useBanners": )" + (o.useBanners ? "true" : "false") + R"(,
+              {"type": "GoogleAdMobController", "admobTestBool": )" +
+               (o.admobTestBool ? "true" : "false") + R"(, "useBanners": )" + (o.useBanners ? "true" : "false") + R"(,
                "bannerID": "scene-banner", "bigBannerID": "scene-big-banner", "bannerPosition": 0, "bigBannerPosition": 6,
                "interstitialID": "scene-interstitial", "rewardedVideoID": "scene-rewarded"},
               {"type": "LudraAdController", "_androidGameId": "5550001", "_iOSGameId": "5550002"},
-              {"type": "AdsManager", "settingsAsset": ")" + o.settingsAsset + R"(", "interstitialMinInterval": )" +
-               std::to_string(o.interstitialMinInterval) + R"(, "rewardCoins": )" + std::to_string(o.rewardCoins) +
-               R"(, "LoadingBeforeInterstitial": )" + (o.loadingBeforeInterstitial ? "true" : "false") +
-               R"(, "loadingTime": )" + std::to_string(o.loadingTime) + R"(, "loadingCanvas": )" +
+              {"type": "AdsManager", "settingsAsset": ")" +
+               o.settingsAsset + R"(", "interstitialMinInterval": )" + std::to_string(o.interstitialMinInterval) +
+               R"(, "rewardCoins": )" + std::to_string(o.rewardCoins) + R"(, "LoadingBeforeInterstitial": )" +
+               (o.loadingBeforeInterstitial ? "true" : "false") + R"(, "loadingTime": )" +
+               std::to_string(o.loadingTime) + R"(, "loadingCanvas": )" +
                (o.withCanvas ? "\"@" + o.objectName + "/Loading\"" : "null") + "}]" + canvas + "}";
     }
 

@@ -110,7 +110,8 @@ TEST_F(GoogleAdMobControllerTest, RewardIsLoggedWithItsAmountAndTypeThenGivenOnT
     RunSeconds(static_cast<float>(settings.mobileAds.fullScreen.duration));
     Run(2);
     auto normal = log.Texts(ELogLevel::Normal);
-    EXPECT_EQ(std::count(normal.begin(), normal.end(), "HandleRewardBasedVideoRewarded event received for 10 coins"), 1);
+    EXPECT_EQ(std::count(normal.begin(), normal.end(), "HandleRewardBasedVideoRewarded event received for 10 coins"),
+              1);
     EXPECT_TRUE(log.Contains(ELogLevel::Normal, "HandleRewardBasedVideoClosed event received"));
     EXPECT_EQ(log.Count(ELogLevel::Error, "Rewarded"), 1);
 }
@@ -130,8 +131,9 @@ TEST_F(GoogleAdMobControllerTest, NotReadyShowsOnlyLog) {
     Run(10);
     admob().ShowInterstitialAd();
     EXPECT_TRUE(log.Contains(ELogLevel::Normal, "Interstitial ad is not ready yet"));
-    EXPECT_TRUE(log.Contains(ELogLevel::Normal,
-                             "HandleRewardBasedVideoFailedToLoad event received with message: Code: 2, Message: Network error."));
+    EXPECT_TRUE(log.Contains(
+        ELogLevel::Normal,
+        "HandleRewardBasedVideoFailedToLoad event received with message: Code: 2, Message: Network error."));
     EXPECT_FALSE(FullScreenAd::IsShowing());
 }
 

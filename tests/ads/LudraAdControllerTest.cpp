@@ -75,7 +75,10 @@ TEST_F(LudraAdControllerTest, OnlyACompletedRewardedPlacementRewards) {
     FullScreenAd::Close();
     Run(2);
     auto normal = log.Texts(ELogLevel::Normal);
-    EXPECT_EQ(std::count(normal.begin(), normal.end(), "Ludra Ads Rewarded Ad Completed" "Rewarded_Android"), 1);
+    EXPECT_EQ(std::count(normal.begin(), normal.end(),
+                         "Ludra Ads Rewarded Ad Completed"
+                         "Rewarded_Android"),
+              1);
     EXPECT_EQ(log.Count(ELogLevel::Error, "Rewarded"), 1);
 }
 

@@ -108,7 +108,9 @@ TEST_F(HeadlessAppTest, BadInputGivesAClearErrorAndNonZeroExit) {
         {"unknown option", {"--headless", "--no-such-option"}, 2},
         {"malformed script", {"--headless", "--scene", "Demo", "--frames", "2", "--script", badScript}, 2},
         {"unknown console command", {"--headless", "--scene", "Demo", "--frames", "3", "--script", unknownCommand}, 3},
-        {"truncated scene", {"--headless", "--content", (dir / "content").string(), "--scene", "broken", "--frames", "1"}, 1},
+        {"truncated scene",
+         {"--headless", "--content", (dir / "content").string(), "--scene", "broken", "--frames", "1"},
+         1},
         {"missing scene", {"--headless", "--scene", "NoSuchScene", "--frames", "1"}, 1},
         {"scene name as a path", {"--headless", "--scene", "../resources/GameSettings", "--frames", "1"}, 1},
         {"frame time nan", {"--headless", "--scene", "Demo", "--frames", "1", "--dt", "nan"}, 2},
@@ -160,8 +162,8 @@ TEST_F(HeadlessAppTest, ChoicesPastTheContentAreErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.area) + " " + c.level + " " + c.gun);
         fen::LogCapture cap;
-        EXPECT_EQ(Run({"--headless", "--scene", "fenlow", "--frames", "2", "--area", c.area, "--level", c.level, "--gun", c.gun,
-                       "--data-dir", dir.string()}),
+        EXPECT_EQ(Run({"--headless", "--scene", "fenlow", "--frames", "2", "--area", c.area, "--level", c.level,
+                       "--gun", c.gun, "--data-dir", dir.string()}),
                   0);
         if (*c.error) {
             EXPECT_TRUE(cap.Contains(fen::ELogLevel::Error, c.error));
@@ -170,7 +172,6 @@ TEST_F(HeadlessAppTest, ChoicesPastTheContentAreErrors) {
         }
     }
 }
-
 
 // A headless screenshot is as large as --width and --height ask, the default size
 // otherwise; each case reads the PNG's own header.
@@ -201,18 +202,19 @@ TEST_F(HeadlessAppTest, ScreenshotTakesTheSizeAskedFor) {
         const std::string png = (dir / "shot.png").string();
         fs::remove(png);
         // The shipped content, whatever root an earlier test left behind.
-        std::vector<std::string> args = {"--headless", "--content", std::string(FENLOW_SOURCE_DIR) + "/content",
-                                         "--scene", "Demo", "--frames", "20", "--data-dir", dir.string(),
-                                         "--screenshot", png, "--at-frame", "10",
-                                         "--report", (dir / "report.json").string()};
+        std::vector<std::string> args = {"--headless",   "--content",  std::string(FENLOW_SOURCE_DIR) + "/content",
+                                         "--scene",      "Demo",       "--frames",
+                                         "20",           "--data-dir", dir.string(),
+                                         "--screenshot", png,          "--at-frame",
+                                         "10",           "--report",   (dir / "report.json").string()};
         args.insert(args.end(), c.size.begin(), c.size.end());
         ASSERT_EQ(Run(args), 0);
         std::ifstream in(png, std::ios::binary);
         std::vector<unsigned char> head(24);
         ASSERT_TRUE(in.read(reinterpret_cast<char*>(head.data()), 24));
         const auto be32 = [&](int at) {
-            return std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 | std::uint32_t(head[at + 2]) << 8 |
-                   head[at + 3];
+            return std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 |
+                   std::uint32_t(head[at + 2]) << 8 | head[at + 3];
         };
         EXPECT_EQ(be32(16), c.width);
         EXPECT_EQ(be32(20), c.height);
@@ -226,8 +228,9 @@ namespace {
 class AutoplayAppTest : public HeadlessAppTest {
 protected:
     nlohmann::json Play(const std::vector<std::string>& extra, const std::string& name = "report.json") {
-        std::vector<std::string> args = {"--headless", "--autoplay", "--data-dir", (dir / name).string() + ".data",
-                                         "--report", (dir / name).string()};
+        std::vector<std::string> args = {"--headless", "--autoplay",
+                                         "--data-dir", (dir / name).string() + ".data",
+                                         "--report",   (dir / name).string()};
         args.insert(args.end(), extra.begin(), extra.end());
         EXPECT_EQ(Run(args), 0);
         std::ifstream in(dir / name);
@@ -269,8 +272,8 @@ TEST_F(AutoplayAppTest, WinsEachAreasFirstLevelThroughTheMenu) {
 // shot hits is the hunter's aim, not a pellet cloud's luck at range. The gun is named because a
 // run straight into the hunt keeps the menu's last choice, which earlier runs of this process set.
 TEST_F(AutoplayAppTest, SkillSetsHowOftenShotsMiss) {
-    const std::vector<std::string> level = {"--seed", "4", "--scene", "fenlow", "--area", "0",
-                                            "--level", "4", "--gun", "1", "--levels", "1"};
+    const std::vector<std::string> level = {"--seed",  "4", "--scene", "fenlow", "--area",   "0",
+                                            "--level", "4", "--gun",   "1",      "--levels", "1"};
     std::vector<std::string> weak = level, sure = level;
     weak.insert(weak.end(), {"--autoplay-skill", "0.1"});
     sure.insert(sure.end(), {"--autoplay-skill", "1"});

@@ -94,9 +94,12 @@ TEST_F(RegressionInputsTest, ScenesWithWrongTypesOrHugeNumbersAreRefusedWithTheF
         const char* file;
         const char* error;
     } cases[] = {
-        {"scene_listener_comp_int_game.json", "x.json: /b: Button.onClick: a listener's \"component\" must be a type name"},
-        {"scene_listener_dynamic_str_game.json", "x.json: /b: Button.onClick: a listener's \"dynamic\" must be true or false"},
-        {"scene_listener_component_int.json", "x.json: /a: Probe.onEvent: a listener's \"component\" must be a type name"},
+        {"scene_listener_comp_int_game.json",
+         "x.json: /b: Button.onClick: a listener's \"component\" must be a type name"},
+        {"scene_listener_dynamic_str_game.json",
+         "x.json: /b: Button.onClick: a listener's \"dynamic\" must be true or false"},
+        {"scene_listener_component_int.json",
+         "x.json: /a: Probe.onEvent: a listener's \"component\" must be a type name"},
         {"scene_int_1e300.json", "x.json: /a: Probe.i: expected an integer from -2147483648 to 2147483647"},
         {"scene_enum_1e300.json", "x.json: /a: Camera.clearFlags: expected an enum value"},
         {"x_types5.json", "x.json: /a: Camera.clearFlags: expected an enum value"},
@@ -129,7 +132,8 @@ TEST_F(RegressionInputsTest, AWrongTypedTerrainOrMaterialIsOneErrorAndTheHuntRun
         const char* place;
         const char* error;
     } cases[] = {
-        {"terrain_layer_name_int.json", "terrains/fenlow_marsh.json", "fenlow_marsh.json: /: layers[0].name: expected a string"},
+        {"terrain_layer_name_int.json", "terrains/fenlow_marsh.json",
+         "fenlow_marsh.json: /: layers[0].name: expected a string"},
         {"material_types_hunt_bark.json", "materials/hunt_bark.json", "hunt_bark.json: /: color: expected a colour"},
     };
     for (const Case& c : cases) {

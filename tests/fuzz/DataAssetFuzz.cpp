@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Korvane::InputSettings::FromJson(j, inputError);
     }
     // The game settings are read by name, as the game reads them.
-    fen::fuzz::WriteFile(fen::fuzz::ScratchContent() / "resources" / (std::string(Korvane::GameSettings::AssetName) + ".json"),
+    fen::fuzz::WriteFile(fen::fuzz::ScratchContent() / "resources" /
+                             (std::string(Korvane::GameSettings::AssetName) + ".json"),
                          data, size);
     fen::Resources::ClearCache();
     Korvane::GameSettings::Unload();

@@ -32,7 +32,8 @@ inline void EndExec() { Log::ClearReport(); }
 inline std::filesystem::path ScratchContent() {
     static const std::filesystem::path root = [] {
         auto p = std::filesystem::temp_directory_path() / ("fenlow-fuzz-" + std::to_string(::getpid()));
-        for (const char* sub : {"scenes", "templates", "resources", "materials", "textures", "models", "terrains", "audio"})
+        for (const char* sub :
+             {"scenes", "templates", "resources", "materials", "textures", "models", "terrains", "audio"})
             std::filesystem::create_directories(p / sub);
         return p;
     }();

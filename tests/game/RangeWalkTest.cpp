@@ -35,7 +35,8 @@ protected:
 // the ladder, off the 5 m tower, up the ramp and off the 3 m platform. Only the high drop hurts.
 TEST_F(RangeWalkTest, TheScriptedWalkCrossesTheRangeAndOnlyTheHighDropHurts) {
     ASSERT_TRUE(engine->scenes().LoadNow("Scene"));
-    const std::vector<Line> script = Script((fen::Resources::ContentRoot() / ".." / "tools" / "range" / "range_walk.jsonl").string());
+    const std::vector<Line> script =
+        Script((fen::Resources::ContentRoot() / ".." / "tools" / "range" / "range_walk.jsonl").string());
     ASSERT_FALSE(script.empty());
     const float dt = 1.0f / 60.0f;
     size_t next = 0;

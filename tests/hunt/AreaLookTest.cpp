@@ -60,8 +60,8 @@ TEST_F(AreaLookTest, EachAreaHasItsOwnLightDucksAndVisibleWalkers) {
         const fen::Terrain* terrain = engine->FindObjectOfType<fen::Terrain>();
         ASSERT_NE(terrain, nullptr);
         const fen::Transform& eye = Find("Player/Camera")->transform();
-        const float halfWide = std::atan(std::tan(glm::radians(eye.gameObject().GetComponent<fen::Camera>()->fieldOfView) * 0.5f) *
-                                         16.0f / 9.0f);
+        const float halfWide = std::atan(
+            std::tan(glm::radians(eye.gameObject().GetComponent<fen::Camera>()->fieldOfView) * 0.5f) * 16.0f / 9.0f);
         int walks = 0;
         for (editFollowPath* path : data.pathsCollection.Get()->GetComponentsInChildren<editFollowPath>(true)) {
             if (!path->isLandingDown)

@@ -49,7 +49,8 @@ TEST_F(DuckPathTest, PathsUnderAnInactiveCollectionStillRebuild) {
 }
 
 TEST_F(DuckPathTest, GuidesDrawSegmentsAndSpheresFromTheSecondWaypoint) {
-    ASSERT_TRUE(LoadScene(R"({"objects": [{"name": "Path", "components": [{"type": "editFollowPath", "raycolor": [1, 0, 0, 1]}],
+    ASSERT_TRUE(
+        LoadScene(R"({"objects": [{"name": "Path", "components": [{"type": "editFollowPath", "raycolor": [1, 0, 0, 1]}],
         "children": [{"name": "A", "position": [0, 0, 0]}, {"name": "B", "position": [1, 0, 0]}, {"name": "C", "position": [1, 2, 0]}]}]})"));
     editFollowPath* path = PathOf("Path");
     path->RebuildWaypoints();
@@ -114,10 +115,8 @@ struct MoveCase {
 
 TEST_F(DuckFlightTest, MovesTowardItsWaypointAndAdvancesOnTheDistanceBeforeTheMove) {
     const MoveCase cases[] = {
-        {"half a second", 5.0f, 2.0f, 0.5f, 4.0f, 0},
-        {"long frame lands exactly", 5.0f, 2.0f, 3.0f, 0.0f, 0},
-        {"at the reach distance", 1.0f, 0.5f, 0.1f, 0.95f, 1},
-        {"just beyond it", 1.01f, 0.5f, 0.1f, 0.96f, 0},
+        {"half a second", 5.0f, 2.0f, 0.5f, 4.0f, 0},          {"long frame lands exactly", 5.0f, 2.0f, 3.0f, 0.0f, 0},
+        {"at the reach distance", 1.0f, 0.5f, 0.1f, 0.95f, 1}, {"just beyond it", 1.01f, 0.5f, 0.1f, 0.96f, 0},
         {"standing still", 3.0f, 0.0f, 0.5f, 3.0f, 0},
     };
     for (const MoveCase& c : cases) {
@@ -231,8 +230,8 @@ TEST_F(DuckFlightTest, EachHitEffectIsRemovedWhenItsParticlesAndSoundHaveEnded) 
         SCOPED_TRACE(c.what);
         const std::string components = *c.effect ? std::string("[") + c.effect + "]" : "[]";
         me->particals.name = "Puff";
-        me->particals.asset =
-            fen::Template::FromJson("Puff", nlohmann::json::parse(R"({"name": "Puff", "components": )" + components + "}"));
+        me->particals.asset = fen::Template::FromJson(
+            "Puff", nlohmann::json::parse(R"({"name": "Puff", "components": )" + components + "}"));
         ASSERT_NE(me->particals.get(), nullptr);
         me->duckDeat.name = "Quack";
         me->duckDeat.asset = nullptr;
@@ -260,7 +259,8 @@ TEST_F(DuckFlightTest, EachHitEffectIsRemovedWhenItsParticlesAndSoundHaveEnded) 
 TEST_F(DuckFlightTest, ALoopingHitEffectIsLeftInPlace) {
     me->particals.name = "Smoke";
     me->particals.asset = fen::Template::FromJson(
-        "Smoke", nlohmann::json::parse(R"({"name": "Smoke", "components": [{"type": "ParticleSystem", "loop": true}]})"));
+        "Smoke",
+        nlohmann::json::parse(R"({"name": "Smoke", "components": [{"type": "ParticleSystem", "loop": true}]})"));
     ASSERT_NE(me->particals.get(), nullptr);
     me->OnDuckGotHit();
     Step(300, 0.02f);

@@ -35,11 +35,8 @@ struct CountdownCase {
 
 TEST_F(GameStateTest, CountdownShowsWholeMinutesAndSeconds) {
     const CountdownCase cases[] = {
-        {90, 1.0f / 60.0f, "01:29"},
-        {600, 1.0f / 60.0f, "09:59"},
-        {6060, 1.0f / 60.0f, "100:59"},
-        {90, 30.5f, "00:59"},
-        {0, 1.0f / 60.0f, "00:00"},
+        {90, 1.0f / 60.0f, "01:29"}, {600, 1.0f / 60.0f, "09:59"}, {6060, 1.0f / 60.0f, "100:59"},
+        {90, 30.5f, "00:59"},        {0, 1.0f / 60.0f, "00:00"},
     };
     for (const CountdownCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.startTime) + " after " + std::to_string(c.played));

@@ -197,7 +197,8 @@ TEST_F(HuntConsoleTest, AimWithoutANumberTurnsToTheNearestDuck) {
         const char* where;
         glm::vec3 offset;
     };
-    const Case cases[] = {{"ahead and up", {0, 6, 15}}, {"behind", {2, 3, -14}}, {"left, a little low", {-13, -1.0f, 1}}};
+    const Case cases[] = {
+        {"ahead and up", {0, 6, 15}}, {"behind", {2, 3, -14}}, {"left, a little low", {-13, -1.0f, 1}}};
     StartHunt();
     std::vector<MoveOnPointScript*> ducks = engine->FindObjectsOfType<MoveOnPointScript>();
     ASSERT_GE(ducks.size(), std::size(cases));
@@ -272,7 +273,8 @@ TEST_F(HuntConsoleTest, AKilledDuckLeavesACarcassThatFallsAndGoes) {
     ASSERT_NE(carcass.Get(), nullptr);
     EXPECT_LT(carcass.Get()->transform().position().y, at.y - 1.5f) << "it falls";
     // A shot at it passes through: it is no target.
-    Find("Player")->GetComponent<Korvane::FirstPersonController>()->LookToward(carcass.Get()->transform().position(), true);
+    Find("Player")->GetComponent<Korvane::FirstPersonController>()->LookToward(carcass.Get()->transform().position(),
+                                                                               true);
     Shoot(1.5f);
     EXPECT_EQ(Game()["kills"], 1);
     Seconds(4.0f);
@@ -464,8 +466,8 @@ TEST_F(BakePathsTest, RebuildsTheSavedListsFromTheActiveChildren) {
     ASSERT_EQ(BakePaths("fenlow"), 0);
     nlohmann::json baked = Read();
     const std::string at = "@HomeLake/Paths/FlyLoop/";
-    EXPECT_EQ(Path(baked)["path_objs"], (nlohmann::json{at + "W0", at + "W1", at + "W3", at + "W4", at + "W4/Extra", at + "W5",
-                                                        at + "W6", at + "W7"}));
+    EXPECT_EQ(Path(baked)["path_objs"], (nlohmann::json{at + "W0", at + "W1", at + "W3", at + "W4", at + "W4/Extra",
+                                                        at + "W5", at + "W6", at + "W7"}));
     // The rest of the file is left as it was.
     EXPECT_EQ(baked["objects"].size(), scene["objects"].size());
     EXPECT_EQ(Path(baked)["isFlyingPath"], true);

@@ -54,14 +54,15 @@ inline std::string HuntSceneJson(const HuntSetup& setup) {
     std::string objects;
     objects += R"({"name": "Game", "components": [{"type": "GamePlay"}, {"type": "TimerScript", "startTime": )" +
                std::to_string(setup.startTime) + R"(, "displayText": "@HUD/Timer"}]},)";
-    objects += R"({"name": "HUD", "components": [{"type": "gameplayUiManager", "PausePanel": "@HUD/Pause", "gameWin": "@HUD/Win",
+    objects +=
+        R"({"name": "HUD", "components": [{"type": "gameplayUiManager", "PausePanel": "@HUD/Pause", "gameWin": "@HUD/Win",
         "gameLoos": "@HUD/Lose", "killCountText": "@HUD/Kills", "PointCountText": "@HUD/Coins",
         "TotalDuckCounterWin": "@HUD/Win/Kills", "PointCountTextwinpopup": "@HUD/Win/Coins",
         "pointsObjectiveWinpopup": "@HUD/Win/Objective"}], "children": [)" +
-               TextObject("Timer") + "," + TextObject("Kills") + "," + TextObject("Coins", "--") +
-               R"(, {"name": "Pause", "active": false}, {"name": "Lose", "active": false},
+        TextObject("Timer") + "," + TextObject("Kills") + "," + TextObject("Coins", "--") +
+        R"(, {"name": "Pause", "active": false}, {"name": "Lose", "active": false},
                   {"name": "Win", "active": false, "children": [)" +
-               TextObject("Kills") + "," + TextObject("Coins") + "," + TextObject("Objective") + "]}]},";
+        TextObject("Kills") + "," + TextObject("Coins") + "," + TextObject("Objective") + "]}]},";
     objects += R"({"name": "Player", "active": false, "rotation": [0, 30, 0]},)";
     std::string areas;
     for (size_t a = 0; a < setup.areas.size(); ++a) {
@@ -72,29 +73,35 @@ inline std::string HuntSceneJson(const HuntSetup& setup) {
             std::string name = "P" + std::to_string(p);
             std::string at = "@" + root + "/Paths/" + name + "/";
             float z = 10.0f * static_cast<float>(p);
-            paths += std::string(p ? "," : "") + R"({"name": ")" + name + R"(", "components": [{"type": "editFollowPath",
-                "isFlyingPath": )" + (p % 2 == 0 ? "true" : "false") + R"(, "isSwimingPath": )" + (p % 2 == 1 ? "true" : "false") +
+            paths += std::string(p ? "," : "") + R"({"name": ")" + name +
+                     R"(", "components": [{"type": "editFollowPath",
+                "isFlyingPath": )" +
+                     (p % 2 == 0 ? "true" : "false") + R"(, "isSwimingPath": )" + (p % 2 == 1 ? "true" : "false") +
                      R"(, "path_objs": [")" + at + R"(A", ")" + at + R"(B", ")" + at + R"(C"]}],
-                "children": [{"name": "A", "position": [0, 5, )" + std::to_string(z) + R"(]}, {"name": "B", "position": [10, 5, )" +
-                     std::to_string(z) + R"(]}, {"name": "C", "position": [10, 5, )" + std::to_string(z + 10.0f) + "]}]}";
+                "children": [{"name": "A", "position": [0, 5, )" +
+                     std::to_string(z) + R"(]}, {"name": "B", "position": [10, 5, )" + std::to_string(z) +
+                     R"(]}, {"name": "C", "position": [10, 5, )" + std::to_string(z + 10.0f) + "]}]}";
         }
         objects += R"({"name": ")" + root + R"(", "children": [{"name": "Spot", "position": )" + Vec(area.spot) +
-                   R"(}, {"name": "Box", "position": )" + Vec(area.anchor) + R"(}, {"name": "Paths", "active": false, "children": [)" +
-                   paths + "]}]},";
+                   R"(}, {"name": "Box", "position": )" + Vec(area.anchor) +
+                   R"(}, {"name": "Paths", "active": false, "children": [)" + paths + "]}]},";
         std::string levels;
         for (size_t l = 0; l < area.levels.size(); ++l)
-            levels += std::string(l ? "," : "") + R"({"levelTime": 60, "numberOfDucks": )" + std::to_string(area.levels[l]) + "}";
-        areas += std::string(a ? "," : "") + R"({"characterPosition": "@)" + root + R"(/Spot", "pathsCollection": "@)" + root +
-                 R"(/Paths", "areaPosition": "@)" + root + R"(/Box", "areaLength": )" + std::to_string(area.length) +
-                 R"(, "areaHeight": )" + std::to_string(area.height) + R"(, "areaWidth": )" + std::to_string(area.width) +
-                 R"(, "arrayOfLevels": [)" + levels + "]}";
+            levels += std::string(l ? "," : "") + R"({"levelTime": 60, "numberOfDucks": )" +
+                      std::to_string(area.levels[l]) + "}";
+        areas += std::string(a ? "," : "") + R"({"characterPosition": "@)" + root + R"(/Spot", "pathsCollection": "@)" +
+                 root + R"(/Paths", "areaPosition": "@)" + root + R"(/Box", "areaLength": )" +
+                 std::to_string(area.length) + R"(, "areaHeight": )" + std::to_string(area.height) +
+                 R"(, "areaWidth": )" + std::to_string(area.width) + R"(, "arrayOfLevels": [)" + levels + "]}";
     }
     if (setup.withAds)
-        objects += R"({"name": "Ads", "components": [{"type": "AdsManager", "settingsAsset": "", "LoadingBeforeInterstitial": true,
+        objects +=
+            R"({"name": "Ads", "components": [{"type": "AdsManager", "settingsAsset": "", "LoadingBeforeInterstitial": true,
             "loadingTime": 1000, "loadingCanvas": "@Ads/Loading"}], "children": [{"name": "Loading", "active": false,
             "children": [{"name": "Panel", "children": [{"name": "Bar", "components": [{"type": "RectTransform"}, {"type": "Slider"}]}]}]}]},)";
-    objects += R"({"name": "Controller", "components": [{"type": "MainController", "mainCharacter": "@Player", "arrayOfAreas": [)" +
-               areas + "]}]}";
+    objects +=
+        R"({"name": "Controller", "components": [{"type": "MainController", "mainCharacter": "@Player", "arrayOfAreas": [)" +
+        areas + "]}]}";
     return R"({"objects": [)" + objects + "]}";
 }
 
@@ -109,8 +116,10 @@ public:
         RegisterMenuTypes();
         ResetStatics();
         fen::Time::maximumDeltaTime(100.0f);
-        duck = fen::Template::FromJson("TestDuck", nlohmann::json::parse(
-            R"({"name": "Duck", "components": [{"type": "MoveOnPointScript", "speed": 4, "reachDistance": 1}]})"));
+        duck = fen::Template::FromJson(
+            "TestDuck",
+            nlohmann::json::parse(
+                R"({"name": "Duck", "components": [{"type": "MoveOnPointScript", "speed": 4, "reachDistance": 1}]})"));
     }
     ~HuntFixture() override {
         engine.reset();

@@ -96,7 +96,8 @@ TEST_F(HuntInputTest, MousePadAndTouchPublishTheSameLookAndTurnTheView) {
         // A unit of look is a degree: right turns the body, down lowers the camera.
         EXPECT_NEAR(Controller()->lookRotation().x - look.x, 1.0f, 1e-3f) << c.device;
         EXPECT_NEAR(Controller()->lookRotation().y - look.y, -1.0f, 1e-3f) << c.device;
-        EXPECT_NEAR(Player()->transform().eulerAngles().y, fen::Math::Repeat(Controller()->lookRotation().x, 360.0f), 1e-2f)
+        EXPECT_NEAR(Player()->transform().eulerAngles().y, fen::Math::Repeat(Controller()->lookRotation().x, 360.0f),
+                    1e-2f)
             << c.device;
         for (const std::string& line : c.after)
             Do(line);

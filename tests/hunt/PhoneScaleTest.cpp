@@ -43,7 +43,8 @@ TEST_F(PhoneScaleTest, ADuckAtItsUsualDistanceAndTheCrosshairReadOnASixInchPhone
         const glm::vec3 from = eye->transform().position();
         // The usual distance: the median over every waypoint of the area's paths.
         std::vector<float> distances;
-        const fen::Transform& paths = MainController::instance.Get()->arrayOfAreas[area].pathsCollection.Get()->transform();
+        const fen::Transform& paths =
+            MainController::instance.Get()->arrayOfAreas[area].pathsCollection.Get()->transform();
         for (int p = 0; p < paths.childCount(); ++p) {
             const fen::Transform& path = *paths.GetChild(p);
             for (int w = 0; w < path.childCount(); ++w)
@@ -63,8 +64,8 @@ TEST_F(PhoneScaleTest, ADuckAtItsUsualDistanceAndTheCrosshairReadOnASixInchPhone
         ASSERT_LT(diameter, 1e9f);
         const float pixels = diameter / (2.0f * usual * std::tan(glm::radians(fov) * 0.5f)) * kPhoneHeight;
         const float mm = pixels / kPhoneHeight * kPhoneHeightMm;
-        EXPECT_GE(mm, kReadableMm) << "a duck " << diameter << " m across at " << usual << " m is " << pixels
-                                   << " px, " << mm << " mm";
+        EXPECT_GE(mm, kReadableMm) << "a duck " << diameter << " m across at " << usual << " m is " << pixels << " px, "
+                                   << mm << " mm";
 
         const fen::UiElement* crosshair = fen::UiSystem::Current()->FindElement(*Find("HUD/Crosshair"));
         ASSERT_NE(crosshair, nullptr);

@@ -52,7 +52,8 @@ TEST_F(MenuContentTest, EveryPanelOpensAndClosesFromItsButtons) {
         {{"/Canvas/mainManue/Shop", "/Canvas/shopNowPane/Gear"}, {"assetspanel", "mainManue", "shopNowPane"}},
         {{"/Canvas/mainManue/Shop", "/Canvas/shopNowPane/Gear", "/Canvas/shopNowPane/assetspanel/Done"}, start},
         {{"/Canvas/mainManue/Shop", "/Canvas/shopNowPane/Gear", "/Canvas/shopNowPane/assetspanel/Done",
-          "/Canvas/mainManue/Shop"}, {"mainManue", "shopNowPane"}},
+          "/Canvas/mainManue/Shop"},
+         {"mainManue", "shopNowPane"}},
         {{"/Canvas/mainManue/Shop", "/Canvas/shopNowPane/Close"}, start},
         {{"/Canvas/mainManue/RateUs"}, {"mainManue", "ratUsPanel"}},
         {{"/Canvas/mainManue/RateUs", "/Canvas/ratUsPanel/Later"}, start},
@@ -70,9 +71,11 @@ TEST_F(MenuContentTest, EveryPanelOpensAndClosesFromItsButtons) {
         {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area3", "/Canvas/gunSelection/Back"}, start},
         // The gun page stays under its loading bar until the bar has run out.
         {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area3", "/Canvas/gunSelection/Gun3"}, {"gunSelection"}},
-        {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area3", "/Canvas/gunSelection/Gun3", "wait"}, {"LevelSelection"}},
+        {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area3", "/Canvas/gunSelection/Gun3", "wait"},
+         {"LevelSelection"}},
         {{"/Canvas/mainManue/Play", "/Canvas/duckSelection/Area3", "/Canvas/gunSelection/Gun3", "wait",
-          "/Canvas/LevelSelection/Back"}, {"gunSelection"}},
+          "/Canvas/LevelSelection/Back"},
+         {"gunSelection"}},
     };
     for (const ClickCase& c : cases) {
         std::string trace;

@@ -15,9 +15,9 @@
 
 namespace {
 
-const char* kPanels[] = {"mainManue", "duckSelection", "settingpanel", "ratUsPanel", "gunSelection", "privacyPanel",
-                         "exitPanel", "shopNowPane", "assetspanel", "coins", "offers", "startGameBg",
-                         "LevelSelection", "buttonON", "buttonOff"};
+const char* kPanels[] = {"mainManue",    "duckSelection", "settingpanel",   "ratUsPanel",  "gunSelection",
+                         "privacyPanel", "exitPanel",     "shopNowPane",    "assetspanel", "coins",
+                         "offers",       "startGameBg",   "LevelSelection", "buttonON",    "buttonOff"};
 
 std::string MenuScene(int buttons) {
     std::string objects, fields, list;
@@ -27,10 +27,12 @@ std::string MenuScene(int buttons) {
     }
     for (int i = 0; i < buttons; ++i) {
         std::string n = "Level" + std::to_string(i);
-        objects += R"({"name": ")" + n + R"(", "components": [{"type": "Button"}], "children": [{"name": "levelLock"}]},)";
+        objects +=
+            R"({"name": ")" + n + R"(", "components": [{"type": "Button"}], "children": [{"name": "levelLock"}]},)";
         list += std::string(i ? ", " : "") + "\"@" + n + "\"";
     }
-    objects += R"({"name": "CoinText", "components": [{"type": "Text"}]}, {"name": "Number", "components": [{"type": "Text"}]},
+    objects +=
+        R"({"name": "CoinText", "components": [{"type": "Text"}]}, {"name": "Number", "components": [{"type": "Text"}]},
                   {"name": "Description", "components": [{"type": "Text"}]},)";
     return R"({"objects": [)" + objects + R"({"name": "Menu", "components": [{"type": "gameUiManager", )" + fields +
            R"("arrayOfLevelButton": [)" + list + R"(], "coinCounterText": "@CoinText", "levelNumberText": "@Number",
@@ -176,7 +178,8 @@ TEST_F(MenuTest, WebButtonsOpenTheirAddresses) {
     menu()->Privacy_Button();
     menu()->MoreGames();
     EXPECT_EQ(fen::Application::OpenedUrls(),
-              (std::vector<std::string>{"https://example.com/rate", "https://example.com/privacy", "https://example.com/more"}));
+              (std::vector<std::string>{"https://example.com/rate", "https://example.com/privacy",
+                                        "https://example.com/more"}));
 }
 
 } // namespace

@@ -46,8 +46,9 @@ protected:
             {"name": "Bar", "components": [{"type": "RectTransform"}, {"type": "Slider"}]},
             {"name": "Loading", "active": false, "components": [{"type": "loadingManager", "LoadingTime": )" +
                std::to_string(loadingTime) + R"(, "loadingSlider": "@Bar", "NextScen": 2, "IsNextPanel": )" +
-               (panelMode ? "true" : "false") + R"(, "NextPanal": "@Next", "PreviousPanal": "@Previous", "showAd_int": )" +
-               (ad ? "true" : "false") + "}]}]}";
+               (panelMode ? "true" : "false") +
+               R"(, "NextPanal": "@Next", "PreviousPanal": "@Previous", "showAd_int": )" + (ad ? "true" : "false") +
+               "}]}]}";
     }
     // A content root holding only a tiny "fenlow" scene, so a load can complete.
     void UseTinyContent() {

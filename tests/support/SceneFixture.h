@@ -22,9 +22,13 @@ public:
     ~SceneFixture() override { engine.reset(); }
 
     // Loads {"objects": [...]} text as the running scene; false when it fails.
-    bool LoadScene(const std::string& json, const std::string& name = "test") { return engine->scenes().LoadFromJson(name, json); }
+    bool LoadScene(const std::string& json, const std::string& name = "test") {
+        return engine->scenes().LoadFromJson(name, json);
+    }
     void Step(int frames = 1, float dt = 1.0f / 60.0f) { engine->StepFrames(frames, dt); }
-    GameObject* Create(const std::string& name, Transform* parent = nullptr) { return engine->CreateObject(name, parent); }
+    GameObject* Create(const std::string& name, Transform* parent = nullptr) {
+        return engine->CreateObject(name, parent);
+    }
     GameObject* Find(const std::string& path) { return engine->Find(path); }
 
     LogCapture log;

@@ -21,9 +21,9 @@ class TempContentRoot {
 public:
     // The tag names the folder in the temporary directory, for whoever finds one left over.
     explicit TempContentRoot(const std::string& tag) : m_Saved(Resources::ContentRoot()) {
-        std::string pattern =
-            (std::filesystem::path(testing::TempDir()) / ("fenlow-" + tag + "-" + std::to_string(::getpid()) + "-XXXXXX"))
-                .string();
+        std::string pattern = (std::filesystem::path(testing::TempDir()) /
+                               ("fenlow-" + tag + "-" + std::to_string(::getpid()) + "-XXXXXX"))
+                                  .string();
         if (mkdtemp(pattern.data()) != nullptr)
             m_Root = pattern;
         EXPECT_FALSE(m_Root.empty()) << "no temporary folder for " << tag;

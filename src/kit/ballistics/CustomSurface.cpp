@@ -4,6 +4,8 @@
 
 namespace Korvane {
 
-void CustomSurface::Reflect(fen::TypeBuilder<CustomSurface>& t) { t.Field("m_SurfaceName", &CustomSurface::m_SurfaceName); }
+void CustomSurface::Reflect(fen::TypeBuilder<CustomSurface>& t) {
+    t.Field("m_SurfaceName", &CustomSurface::m_SurfaceName);
+}
 
 } // namespace Korvane

@@ -115,8 +115,8 @@ void Explosion::Explode(Character* who) {
     }
     float lasts = 0.0f;
     if (!explosionSounds.empty()) {
-        const auto& clip = explosionSounds[static_cast<std::size_t>(
-            fen::Random::Range(0, static_cast<int>(explosionSounds.size())))];
+        const auto& clip =
+            explosionSounds[static_cast<std::size_t>(fen::Random::Range(0, static_cast<int>(explosionSounds.size())))];
         if (clip.asset) {
             if (auto* audio = GetComponent<fen::AudioSource>())
                 audio->PlayOneShot(clip);

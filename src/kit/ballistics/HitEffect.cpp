@@ -95,7 +95,8 @@ std::array<glm::vec2, 4> HitEffect::TileCoordinates(int f, int framesX, int fram
     return out;
 }
 
-void HitEffect::Configure(const fen::TexturePtr& texture, const fen::AudioClipPtr& sound, const fen::TemplateRef& particle) {
+void HitEffect::Configure(const fen::TexturePtr& texture, const fen::AudioClipPtr& sound,
+                          const fen::TemplateRef& particle) {
     transform().Rotate(glm::vec3(0.0f, 0.0f, fen::Random::Range(-180.0f, 180.0f)));
     if (sound) {
         auto* audio = gameObject().AddComponent<fen::AudioSource>();

@@ -92,7 +92,9 @@ void Projectile::Integrate(const glm::vec3& pos0, const glm::vec3& vel0, const g
                            float dt, glm::vec3& nextPosition, glm::vec3& nextVelocity) {
     const glm::vec3 g(gravity.x, gravity.y * gravityPower, gravity.z);
     // Air drag of 0.012 |v|^2 against the motion.
-    auto accel = [&g](const glm::vec3& v) { return g + fen::Vec::Normalize(v) * (fen::Vec::SqrMagnitude(v) * -0.0024f / 0.2f); };
+    auto accel = [&g](const glm::vec3& v) {
+        return g + fen::Vec::Normalize(v) * (fen::Vec::SqrMagnitude(v) * -0.0024f / 0.2f);
+    };
     const glm::vec3 acc1 = accel(vel0);
     const glm::vec3 vel1 = vel0 + dt * acc1;
     nextPosition = pos0 + dt * 0.5f * (vel0 + vel1);
@@ -129,7 +131,8 @@ void Projectile::FlightStep(float dt) {
     if (length <= 0.0f)
         return;
     const glm::vec3 u = d / length;
-    const bool hit = fen::Physics::Raycast(pos0, u, m_HitInfo, length, m_HitMask, fen::EQueryTriggerInteraction::Collide);
+    const bool hit =
+        fen::Physics::Raycast(pos0, u, m_HitInfo, length, m_HitMask, fen::EQueryTriggerInteraction::Collide);
     fen::Collider* collider = hit ? m_HitInfo.collider.Get() : nullptr;
     if (!collider || collider->isTrigger()) {
         t.position(m_NextPosition);
@@ -215,8 +218,8 @@ void Projectile::BulletImpact(const glm::vec3& u, bool showTexture) {
     const float e = data.maxPenetration + 1.0f;
     const glm::vec3 entry = m_HitInfo.point;
     const glm::vec3 far = entry + u * e;
-    const std::vector<fen::RaycastHit> back =
-        fen::Physics::RaycastAll(far, fen::Vec::Normalize(entry - far), fen::kUnlimited, fen::Physics::DefaultRaycastLayers);
+    const std::vector<fen::RaycastHit> back = fen::Physics::RaycastAll(
+        far, fen::Vec::Normalize(entry - far), fen::kUnlimited, fen::Physics::DefaultRaycastLayers);
     const fen::RaycastHit* exit = nullptr;
     for (const fen::RaycastHit& h : back)
         if (h.collider.Get() == collider) {

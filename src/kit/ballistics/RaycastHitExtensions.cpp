@@ -29,14 +29,17 @@ const std::vector<std::shared_ptr<fen::Texture>>& TexturesOf(const fen::TerrainD
         cache.data = data;
         cache.textures.clear();
         for (const fen::TerrainLayer& layer : data->layers)
-            cache.textures.push_back(layer.texture.empty() ? nullptr : fen::Resources::Load<fen::Texture>(layer.texture).ValueOr(nullptr));
+            cache.textures.push_back(
+                layer.texture.empty() ? nullptr : fen::Resources::Load<fen::Texture>(layer.texture).ValueOr(nullptr));
     }
     return cache.textures;
 }
 
 } // namespace
 
-const std::string& RaycastHitExtensions::GetSurface(const fen::RaycastHit& hit) { return SurfaceDetector::GetSurface(hit); }
+const std::string& RaycastHitExtensions::GetSurface(const fen::RaycastHit& hit) {
+    return SurfaceDetector::GetSurface(hit);
+}
 
 std::shared_ptr<fen::Material> RaycastHitExtensions::GetMaterial(const fen::RaycastHit& hit) {
     fen::Collider* collider = hit.collider.Get();

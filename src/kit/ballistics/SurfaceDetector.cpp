@@ -92,8 +92,7 @@ SurfaceDetector* InstanceOrReport() {
     return d;
 }
 
-template <class T>
-std::vector<SurfaceDetector::SInfo> MakeTable(const std::vector<SurfaceDetector::SData>& entries) {
+template <class T> std::vector<SurfaceDetector::SInfo> MakeTable(const std::vector<SurfaceDetector::SData>& entries) {
     std::vector<SurfaceDetector::SInfo> table;
     table.reserve(entries.size());
     for (const SurfaceDetector::SData& e : entries) {

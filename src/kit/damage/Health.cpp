@@ -127,8 +127,8 @@ void Health::OnDie() {
         record.deathDrops = deathDrops;
         record.dropOnlyOnePickup = dropOnlyOnePickup;
         // The host runs in this engine, so the engine outlives the delayed step.
-        Utils::ComponentExtensions::RunAction(this, [host = engine, record] { SpawnStep(*host, record); },
-                                              spawnObjectsDelay);
+        Utils::ComponentExtensions::RunAction(
+            this, [host = engine, record] { SpawnStep(*host, record); }, spawnObjectsDelay);
     } else if (engine) {
         SpawnStep(*engine, record);
     }

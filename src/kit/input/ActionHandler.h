@@ -14,8 +14,7 @@
 
 namespace Korvane::Events {
 
-template <class... A>
-class Callback {
+template <class... A> class Callback {
 public:
     Callback() = default;
     // Any callable. key tells apart the callbacks of one owner; a null owner never expires.
@@ -27,8 +26,7 @@ public:
     }
 
     // A member function of an object (a component), called on it.
-    template <class C>
-    static Callback Of(C* owner, void (C::*method)(A...)) {
+    template <class C> static Callback Of(C* owner, void (C::*method)(A...)) {
         static_assert(sizeof(method) <= sizeof(m_Key), "member function pointer does not fit the key");
         Callback c;
         if (!owner)
@@ -62,8 +60,7 @@ using ActionHandler = Callback<>;
 using AxisHandler = Callback<float>;
 
 // Callbacks called in the order they were added.
-template <class H>
-class HandlerList {
+template <class H> class HandlerList {
 public:
     bool empty() const { return m_Items.empty(); }
     size_t size() const { return m_Items.size(); }
@@ -87,8 +84,7 @@ public:
 
     // Calls every live callback once and drops those whose owner is gone. A callback may
     // bind or unbind on this list while it runs.
-    template <class... A>
-    void Invoke(A... args) {
+    template <class... A> void Invoke(A... args) {
         for (size_t i = 0; i < m_Items.size();) {
             if (!m_Items[i].alive()) {
                 m_Items.erase(m_Items.begin() + static_cast<std::ptrdiff_t>(i));

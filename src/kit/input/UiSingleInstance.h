@@ -8,8 +8,7 @@
 
 namespace Korvane::Utils {
 
-template <class T>
-T* UseSingleInstance(fen::Engine& engine, const fen::TemplateRef& uiTemplate) {
+template <class T> T* UseSingleInstance(fen::Engine& engine, const fen::TemplateRef& uiTemplate) {
     const std::vector<T*> found = engine.FindObjectsOfType<T>(false);
     for (size_t i = 1; i < found.size(); ++i)
         engine.Destroy(&found[i]->gameObject());

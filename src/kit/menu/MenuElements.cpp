@@ -150,8 +150,8 @@ void MenuElements::StartReloadScene() {
     auto path = fen::Resources::PathOf("scenes", RestartScene, ".json");
     std::error_code ec;
     if (!path || !std::filesystem::is_regular_file(*path, ec)) {
-        fen::Log::Error(std::string("Restart scene \"") + RestartScene + "\" is not in the content; nothing restarted in: " +
-                        name());
+        fen::Log::Error(std::string("Restart scene \"") + RestartScene +
+                        "\" is not in the content; nothing restarted in: " + name());
         return;
     }
     StoreChanges();

@@ -52,7 +52,9 @@ void FirstPersonController::Reflect(fen::TypeBuilder<FirstPersonController>& t) 
         .Field("lookSmooth", &C::lookSmooth)
         .Field("maxLookAngleY", &C::maxLookAngleY)
         .Field("cameraOffset", &C::cameraOffset);
-    t.Method("Jump", &C::Jump).Method("Crouch", &C::Crouch).Method("FromLadderExit", &C::FromLadderExit)
+    t.Method("Jump", &C::Jump)
+        .Method("Crouch", &C::Crouch)
+        .Method("FromLadderExit", &C::FromLadderExit)
         .Method("PlayerDie", &C::PlayerDie);
 }
 
@@ -74,7 +76,8 @@ void FirstPersonController::OnCreate() {
     // until then fall damage goes to the Health on this object, the HUD's damage direction
     // is skipped and the first camera below the body is the view.
     fen::Log::Warning("FirstPersonController has no player character; fall damage goes to its Health and the "
-                      "HUD's damage direction is skipped in: " + name());
+                      "HUD's damage direction is skipped in: " +
+                      name());
     if (!m_Player)
         fen::Log::Warning("FirstPersonController has no Health; falls do no damage in: " + name());
     if (!m_Input)
@@ -136,8 +139,9 @@ void FirstPersonController::Movement() {
     const float h = input ? input->moveHorizontal() * scale : 0.0f;
     const float v = input ? input->moveVertical() * scale : 0.0f;
     m_IsMoveForward = v > -0.1f;
-    const bool zoomed = m_CurrentFPWeapSway && ((m_CurrentFPWeapSway.ironsightZoomed && m_CurrentFPWeapSway.ironsightZoomed()) ||
-                                                (m_CurrentFPWeapSway.ironsightZooming && m_CurrentFPWeapSway.ironsightZooming()));
+    const bool zoomed =
+        m_CurrentFPWeapSway && ((m_CurrentFPWeapSway.ironsightZoomed && m_CurrentFPWeapSway.ironsightZoomed()) ||
+                                (m_CurrentFPWeapSway.ironsightZooming && m_CurrentFPWeapSway.ironsightZooming()));
     m_IsRunning = m_IsMoveForward && canRun && !m_IsCrouched && !zoomed && input && input->runAction();
     const float maxSpeed = GetMaxSpeed();
 
@@ -337,7 +341,9 @@ void FirstPersonController::FromLadderExit() {
 
 fen::CharacterController* FirstPersonController::characterController() const { return m_Controller.Get(); }
 
-void FirstPersonController::SetCurrentFPWeapSway(WeaponSwayLink fpWeapSway) { m_CurrentFPWeapSway = std::move(fpWeapSway); }
+void FirstPersonController::SetCurrentFPWeapSway(WeaponSwayLink fpWeapSway) {
+    m_CurrentFPWeapSway = std::move(fpWeapSway);
+}
 
 void FirstPersonController::PlayerDie() {
     if (m_CurrentFPWeapSway.hide)

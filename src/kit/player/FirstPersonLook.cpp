@@ -40,8 +40,10 @@ void FirstPersonController::CameraLook() {
     const float pitchTilt = bob ? bob->xTilt() * tiltForce : 0.0f;
     const float yawTilt = bob ? bob->yTilt() * tiltForce : 0.0f;
 
-    const glm::quat cameraTarget = nativeRotation * fen::Rot::AngleAxis(m_LookRotation.y + pitchTilt, glm::vec3(-1.0f, 0.0f, 0.0f));
-    const glm::quat bodyTarget = nativeRotation * fen::Rot::AngleAxis(m_LookRotation.x + yawTilt, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::quat cameraTarget =
+        nativeRotation * fen::Rot::AngleAxis(m_LookRotation.y + pitchTilt, glm::vec3(-1.0f, 0.0f, 0.0f));
+    const glm::quat bodyTarget =
+        nativeRotation * fen::Rot::AngleAxis(m_LookRotation.x + yawTilt, glm::vec3(0.0f, 1.0f, 0.0f));
 
     fen::Transform& body = transform();
     body.localRotation(fen::Rot::Slerp(body.localRotation(), bodyTarget, lookSmooth));

@@ -42,7 +42,8 @@ public:
     // Plays one clip so that the same one never sounds twice in a row: a clip drawn from
     // slots 1.. is played and swapped into slot 0. With one clip that clip plays every time;
     // with none nothing plays. Returns the clip played.
-    static fen::AudioClip* PlayWithoutRepeat(std::vector<fen::AssetRef<fen::AudioClip>>& clips, fen::AudioSource& audio);
+    static fen::AudioClip* PlayWithoutRepeat(std::vector<fen::AssetRef<fen::AudioClip>>& clips,
+                                             fen::AudioSource& audio);
 
     fen::AudioSource* audio() const;
     // The clip of the last sound played and the surface it was chosen for (compared only).

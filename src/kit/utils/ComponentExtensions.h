@@ -28,7 +28,7 @@ public:
     // Runs action once, delay seconds of game time from now, on a new host object named
     // "actionTimerOf_<object name>-td<delay>"; the host goes 0.1 s after the action.
     template <class T>
-        requires std::is_base_of_v<fen::Component, T>
+    requires std::is_base_of_v<fen::Component, T>
     static T* RunAction(T* obj, std::function<void()> action, float delay) {
         RunActionFor(obj, std::move(action), delay);
         return obj;
@@ -43,12 +43,12 @@ public:
     // A copy of the component's whole object at point's world pose, not parented; the
     // copy's component of the same type (null when the copy could not be made).
     template <class T>
-        requires std::is_base_of_v<fen::Component, T>
+    requires std::is_base_of_v<fen::Component, T>
     static T* SpawnCopy(T* obj, const fen::Transform& point) {
         return SpawnCopy(obj, PositionOf(point), RotationOf(point));
     }
     template <class T>
-        requires std::is_base_of_v<fen::Component, T>
+    requires std::is_base_of_v<fen::Component, T>
     static T* SpawnCopy(T* obj, const glm::vec3& position, const glm::quat& rotation) {
         if (!obj)
             return nullptr;
@@ -58,7 +58,7 @@ public:
 
     // Destroys the component's whole object after delay seconds of game time; returns obj.
     template <class T>
-        requires std::is_base_of_v<fen::Component, T>
+    requires std::is_base_of_v<fen::Component, T>
     static T* DestroySceneObject(T* obj, float delay) {
         if (obj)
             DestroyObject(obj->gameObject(), delay);
@@ -72,7 +72,8 @@ public:
 
 private:
     static void RunActionFor(const fen::Component* obj, std::function<void()> action, float delay);
-    static fen::GameObject* CopyObject(const fen::GameObject& original, const glm::vec3& position, const glm::quat& rotation);
+    static fen::GameObject* CopyObject(const fen::GameObject& original, const glm::vec3& position,
+                                       const glm::quat& rotation);
     static void DestroyObject(fen::GameObject& obj, float delay);
     static glm::vec3 PositionOf(const fen::Transform& t);
     static glm::quat RotationOf(const fen::Transform& t);

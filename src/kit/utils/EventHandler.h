@@ -21,7 +21,7 @@ public:
     static fen::GameObject& Send(fen::GameObject& obj, std::string_view methodName,
                                  const std::vector<fen::Value>& parameters = {});
     template <class T>
-        requires std::is_base_of_v<fen::Component, T>
+    requires std::is_base_of_v<fen::Component, T>
     static T* Send(T* obj, std::string_view methodName, const std::vector<fen::Value>& parameters = {}) {
         if (obj)
             Send(ObjectOf(*obj), methodName, parameters);

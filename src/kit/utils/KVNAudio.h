@@ -24,8 +24,8 @@ public:
     // A new object "KVN_OneShotSound" in the engine's level cache that plays clip once at
     // position and is destroyed after lifetime seconds (the clip's length when lifetime <= 0).
     // Without a clip the object is still made, silent, at the origin.
-    static fen::Transform* PlayClipAtPoint(fen::Engine& engine, const fen::AudioClipPtr& clip, const glm::vec3& position,
-                                           float lifetime);
+    static fen::Transform* PlayClipAtPoint(fen::Engine& engine, const fen::AudioClipPtr& clip,
+                                           const glm::vec3& position, float lifetime);
     static fen::Transform* PlayClipAtPoint(fen::Engine& engine, const fen::AssetRef<fen::AudioClip>& clip,
                                            const glm::vec3& position, float lifetime);
 

@@ -5,6 +5,5 @@
 #include "platform/core/Codec.h"
 
 namespace fen {
-template <>
-struct Codec<Korvane::Events::KVNEvent> : Codec<Event> {};
+template <> struct Codec<Korvane::Events::KVNEvent> : Codec<Event> {};
 } // namespace fen

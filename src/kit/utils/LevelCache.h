@@ -25,7 +25,7 @@ public:
     // Moves the object under its engine's holder, keeping its world placement; returns it.
     static fen::GameObject* MoveToCache(fen::GameObject* obj);
     template <class T>
-        requires std::is_base_of_v<fen::Component, T>
+    requires std::is_base_of_v<fen::Component, T>
     static T* MoveToCache(T* obj) {
         if (obj)
             MoveToCache(&obj->gameObject());

@@ -41,7 +41,8 @@ void Firearms::Reflect(fen::TypeBuilder<Firearms>& t) {
         .Field("muzzleFlash", &Firearms::muzzleFlash)
         .Field("projectiles", &Firearms::projectiles)
         .Field("shellLifetime", &Firearms::shellLifetime);
-    t.Method("StartReloading", &Firearms::StartReloading).Method("SwitchProjectileType", &Firearms::SwitchProjectileType);
+    t.Method("StartReloading", &Firearms::StartReloading)
+        .Method("SwitchProjectileType", &Firearms::SwitchProjectileType);
 }
 
 ProjectileSlot* Firearms::currentSlot() {

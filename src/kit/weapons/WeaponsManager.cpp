@@ -345,8 +345,8 @@ void WeaponsManager::ThrowOut(int i) {
     fen::Camera* camera = p ? p->getCamera() : nullptr;
     const glm::vec3 forward = p ? p->transform().forward() : transform().forward();
     const glm::vec3 from = camera ? camera->transform().position() : transform().position();
-    fen::GameObject* copy =
-        engine().Instantiate(*slot.dropout.asset, from + forward * 0.2f + glm::vec3(0.0f, 0.1f, 0.0f), fen::Random::Rotation());
+    fen::GameObject* copy = engine().Instantiate(
+        *slot.dropout.asset, from + forward * 0.2f + glm::vec3(0.0f, 0.1f, 0.0f), fen::Random::Rotation());
     if (!copy)
         return;
     if (auto* body = copy->GetComponent<fen::Rigidbody>()) {

@@ -48,8 +48,8 @@ bool AnimAssets::IsValidName(std::string_view name) {
     if (name.empty() || name.front() == '.')
         return false;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-                  c == '_' || c == '-' || c == '.';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
+                  c == '-' || c == '.';
         if (!ok)
             return false;
     }
@@ -84,8 +84,7 @@ bool AnimAssets::ReadText(std::string_view name, const char* suffix, std::string
 namespace {
 
 template <class Map, class Parse, class MakeEmpty>
-auto Load(Map& map, std::string_view name, const char* kind, const char* suffix, Parse&& parse,
-          MakeEmpty&& makeEmpty)
+auto Load(Map& map, std::string_view name, const char* kind, const char* suffix, Parse&& parse, MakeEmpty&& makeEmpty)
     -> decltype(makeEmpty()) {
     auto it = map.find(name);
     if (it != map.end())
@@ -98,8 +97,8 @@ auto Load(Map& map, std::string_view name, const char* kind, const char* suffix,
         // Parse errors start with the asset's name; anything else means there is no such file.
         std::string prefix = std::string(name) + ": ";
         if (error.rfind(prefix, 0) == 0)
-            Log::Error(std::string("Broken animation ") + kind + " " + AnimJsonReader::Quote(name) + " (" + std::string(name) + suffix +
-                       "): " + error.substr(prefix.size()));
+            Log::Error(std::string("Broken animation ") + kind + " " + AnimJsonReader::Quote(name) + " (" +
+                       std::string(name) + suffix + "): " + error.substr(prefix.size()));
         else
             Log::Error(std::string("Missing animation ") + kind + " " + AnimJsonReader::Quote(name) + ": " + error);
         entry.asset = makeEmpty();

@@ -42,8 +42,7 @@ public:
     static bool IsValidName(std::string_view name);
 
 private:
-    template <class T>
-    struct Entry {
+    template <class T> struct Entry {
         std::shared_ptr<const T> asset;
         bool loaded = false;
         bool made = false;

@@ -23,8 +23,7 @@ glm::vec3 AnimCurve::Evaluate(float time) const {
         return keys.front().value;
     if (time >= keys.back().time)
         return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const AnimKey& k) { return t < k.time; });
+    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimKey& k) { return t < k.time; });
     const AnimKey& b = *next;
     const AnimKey& a = *(next - 1);
     float span = b.time - a.time;

@@ -10,16 +10,14 @@ namespace fen {
 
 namespace {
 
-template <class T>
-void AddOnce(std::vector<Handle<T>>& list, T& item) {
+template <class T> void AddOnce(std::vector<Handle<T>>& list, T& item) {
     for (const auto& h : list)
         if (h.Get() == &item)
             return;
     list.emplace_back(&item);
 }
 
-template <class T>
-void RemoveItem(std::vector<Handle<T>>& list, T& item) {
+template <class T> void RemoveItem(std::vector<Handle<T>>& list, T& item) {
     std::erase_if(list, [&](const Handle<T>& h) { return h.Get() == &item || !h.Get(); });
 }
 
@@ -37,7 +35,8 @@ void AnimationSystem::Add(Animation& animation) { AddOnce(m_Animations, animatio
 void AnimationSystem::Remove(Animation& animation) { RemoveItem(m_Animations, animation); }
 
 int AnimationSystem::animatorCount() const {
-    return static_cast<int>(std::count_if(m_Animators.begin(), m_Animators.end(), [](const auto& h) { return h.Get(); }));
+    return static_cast<int>(
+        std::count_if(m_Animators.begin(), m_Animators.end(), [](const auto& h) { return h.Get(); }));
 }
 
 void AnimationSystem::AdoptExisting() {

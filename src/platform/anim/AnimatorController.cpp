@@ -77,9 +77,9 @@ bool ParseParameterType(std::string_view text, EAnimatorParameterType& out) {
 
 bool ParseConditionMode(std::string_view text, EAnimatorConditionMode& out) {
     static constexpr std::pair<std::string_view, EAnimatorConditionMode> kModes[] = {
-        {"true", EAnimatorConditionMode::If},       {"false", EAnimatorConditionMode::IfNot},
+        {"true", EAnimatorConditionMode::If},         {"false", EAnimatorConditionMode::IfNot},
         {"greater", EAnimatorConditionMode::Greater}, {"less", EAnimatorConditionMode::Less},
-        {"equals", EAnimatorConditionMode::Equals}, {"notEqual", EAnimatorConditionMode::NotEqual},
+        {"equals", EAnimatorConditionMode::Equals},   {"notEqual", EAnimatorConditionMode::NotEqual},
         {"trigger", EAnimatorConditionMode::Trigger},
     };
     for (const auto& [word, mode] : kModes)
@@ -132,7 +132,8 @@ public:
                 return m_R.Fail(AnimJsonReader::Join(path, "type"), "must be float, int, bool or trigger");
             def.id = AnimatorStringToHash(def.name);
             if (m_C.FindParameter(def.id) >= 0)
-                return m_R.Fail(AnimJsonReader::Join(path, "name"), "duplicate parameter " + AnimJsonReader::Quote(def.name));
+                return m_R.Fail(AnimJsonReader::Join(path, "name"),
+                                "duplicate parameter " + AnimJsonReader::Quote(def.name));
             switch (def.type) {
             case EAnimatorParameterType::Float: m_R.Float(p, "default", path, def.defaultFloat); break;
             case EAnimatorParameterType::Int: m_R.Int(p, "default", path, def.defaultInt); break;
@@ -157,7 +158,8 @@ public:
         if (!defaultState.empty()) {
             layer.defaultState = layer.FindState(defaultState);
             if (layer.defaultState < 0)
-                return m_R.Fail(AnimJsonReader::Join(path, "defaultState"), "no state " + AnimJsonReader::Quote(defaultState));
+                return m_R.Fail(AnimJsonReader::Join(path, "defaultState"),
+                                "no state " + AnimJsonReader::Quote(defaultState));
         } else if (!layer.states.empty()) {
             layer.defaultState = 0;
         }
@@ -249,9 +251,9 @@ private:
                             "must be true, false, greater, less, equals, notEqual or trigger");
         }
         if (!ModeFits(def.mode, type))
-            return m_R.Fail(AnimJsonReader::Join(path, "mode"),
-                            AnimJsonReader::Quote(mode) + " does not fit " + ToString(type) + " parameter " +
-                                AnimJsonReader::Quote(param));
+            return m_R.Fail(AnimJsonReader::Join(path, "mode"), AnimJsonReader::Quote(mode) + " does not fit " +
+                                                                    ToString(type) + " parameter " +
+                                                                    AnimJsonReader::Quote(param));
         transition.conditions.push_back(def);
     }
 

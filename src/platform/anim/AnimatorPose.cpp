@@ -17,9 +17,8 @@ void AnimatorPose::Build(const std::vector<const AnimationClip*>& clips) {
             continue;
         ClipMap map{clip, {}};
         for (const auto& curve : clip->curves) {
-            auto it = std::find_if(m_Slots.begin(), m_Slots.end(), [&](const Slot& s) {
-                return s.path == curve.path && s.property == curve.property;
-            });
+            auto it = std::find_if(m_Slots.begin(), m_Slots.end(),
+                                   [&](const Slot& s) { return s.path == curve.path && s.property == curve.property; });
             if (it == m_Slots.end()) {
                 Slot slot;
                 slot.path = curve.path;

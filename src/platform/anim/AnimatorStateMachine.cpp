@@ -180,8 +180,8 @@ int AnimatorStateMachine::Lookup(int id, EAnimatorParameterType type, std::strin
         std::string label = name.empty() ? "id " + std::to_string(id) : AnimJsonReader::Quote(name);
         std::string text = (m_Owner.empty() ? std::string("Animator") : m_Owner) + ": parameter " + label;
         if (wrongType)
-            text += std::string(" is a ") + ToString(m_Controller->parameters[index].type) + ", not a " +
-                    ToString(type);
+            text +=
+                std::string(" is a ") + ToString(m_Controller->parameters[index].type) + ", not a " + ToString(type);
         else
             text += " does not exist in controller " + AnimJsonReader::Quote(m_Controller->name);
         Log::Warning(text);
@@ -278,9 +278,7 @@ AnimatorStateInfo AnimatorStateMachine::GetNextStateInfo(int layer) const {
     return Info(layer, m_Layers[layer].next);
 }
 
-bool AnimatorStateMachine::IsInTransition(int layer) const {
-    return ValidLayer(layer) && m_Layers[layer].inTransition;
-}
+bool AnimatorStateMachine::IsInTransition(int layer) const { return ValidLayer(layer) && m_Layers[layer].inTransition; }
 
 AnimatorTransitionInfo AnimatorStateMachine::GetTransitionInfo(int layer) const {
     AnimatorTransitionInfo info;

@@ -2,7 +2,6 @@
 
 #include <glm/common.hpp>
 
-
 namespace fen {
 
 int Mesh::TriangleCount() const {

@@ -43,7 +43,8 @@ std::vector<float> TerrainData::WeightsAt(float localX, float localZ) const {
         return out;
     int cx = 0, cz = 0;
     AlphamapCell(localX, localZ, cx, cz);
-    size_t base = (static_cast<size_t>(cz) * static_cast<size_t>(alphamapResolution) + static_cast<size_t>(cx)) * layers.size();
+    size_t base =
+        (static_cast<size_t>(cz) * static_cast<size_t>(alphamapResolution) + static_cast<size_t>(cx)) * layers.size();
     for (size_t l = 0; l < layers.size(); ++l)
         if (base + l < alphamaps.size())
             out[l] = alphamaps[base + l];

@@ -10,10 +10,10 @@
 namespace fen {
 
 struct TerrainLayer {
-    std::string name;        // texture or surface name of the layer
-    std::string texture;     // texture asset name for drawing
-    glm::vec3 color{0.5f};   // tint when no texture is given
-    float tileSize = 4.0f;   // metres per texture repeat
+    std::string name;      // texture or surface name of the layer
+    std::string texture;   // texture asset name for drawing
+    glm::vec3 color{0.5f}; // tint when no texture is given
+    float tileSize = 4.0f; // metres per texture repeat
 };
 
 class TerrainData {

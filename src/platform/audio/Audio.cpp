@@ -31,9 +31,11 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& name) {
     std::shared_ptr<const AudioClip> clip;
     {
         std::lock_guard lock(Made().mutex);
-        if (auto it = Made().clips.find(name); it != Made().clips.end()) clip = it->second;
+        if (auto it = Made().clips.find(name); it != Made().clips.end())
+            clip = it->second;
     }
-    if (clip) return std::const_pointer_cast<AudioClip>(clip);
+    if (clip)
+        return std::const_pointer_cast<AudioClip>(clip);
     if (auto path = Resources::PathOf("audio", name, ".wav")) {
         auto load = AudioClip::LoadWavFile(name, path->string(), g_ClipRate.load());
         if (load.ok())
@@ -43,7 +45,8 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& name) {
     } else {
         Log::Error(path.error());
     }
-    if (!clip) clip = AudioClip::Placeholder(name);
+    if (!clip)
+        clip = AudioClip::Placeholder(name);
     // Clips are never changed after loading; the cache only stores non-const pointers.
     return std::const_pointer_cast<AudioClip>(clip);
 }
@@ -51,7 +54,8 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& name) {
 std::shared_ptr<AudioMixer> LoadMixer(const std::string& name) {
     if (auto data = Resources::LoadData(name)) {
         auto load = AudioMixer::FromJson(name, *data);
-        if (load.ok()) return load.mixer;
+        if (load.ok())
+            return load.mixer;
         Log::Error(load.error + "; using the standard groups");
     } else {
         Log::Error("audio mixer '" + name + "' not found; using the standard groups");
@@ -65,7 +69,8 @@ std::shared_ptr<AudioMixerGroup> LoadGroup(const std::string& name) {
     const std::string groupName = slash == std::string::npos ? name : name.substr(slash + 1);
     auto mixer = Audio::Mixer(mixerName);
     auto group = mixer ? mixer->FindGroup(groupName) : nullptr;
-    if (!group) Log::Error("audio mixer group '" + name + "' not found; the sound goes straight to the listener");
+    if (!group)
+        Log::Error("audio mixer group '" + name + "' not found; the sound goes straight to the listener");
     return group;
 }
 
@@ -73,12 +78,15 @@ std::shared_ptr<AudioMixerGroup> LoadGroup(const std::string& name) {
 
 AudioMixerPtr Audio::Mixer(const std::string& name) { return Resources::Load<AudioMixer>(name).ValueOr(nullptr); }
 
-AudioMixerGroupPtr Audio::Group(const std::string& name) { return Resources::Load<AudioMixerGroup>(name).ValueOr(nullptr); }
+AudioMixerGroupPtr Audio::Group(const std::string& name) {
+    return Resources::Load<AudioMixerGroup>(name).ValueOr(nullptr);
+}
 
 AudioClipPtr Audio::Clip(const std::string& name) { return Resources::Load<AudioClip>(name).ValueOr(nullptr); }
 
 void Audio::AddClip(const AudioClipPtr& clip) {
-    if (!clip) return;
+    if (!clip)
+        return;
     std::lock_guard lock(Made().mutex);
     Made().clips[clip->name()] = clip;
 }
@@ -92,7 +100,8 @@ void Audio::RegisterLoaders() {
 int Audio::clipRate() { return g_ClipRate.load(); }
 
 void Audio::clipRate(int sampleRate) {
-    if (sampleRate > 0) g_ClipRate.store(sampleRate);
+    if (sampleRate > 0)
+        g_ClipRate.store(sampleRate);
 }
 
 } // namespace fen

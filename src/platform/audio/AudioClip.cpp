@@ -72,11 +72,12 @@ std::string CheckWavHeader(std::span<const std::byte> b, int targetRate) {
     if (channels > AudioClip::kMaxChannels)
         return std::to_string(channels) + " channels, more than " + std::to_string(AudioClip::kMaxChannels);
     if (rate < AudioClip::kMinSampleRate || rate > AudioClip::kMaxSampleRate)
-        return "sample rate " + std::to_string(rate) + " Hz is outside " + std::to_string(AudioClip::kMinSampleRate) + " to " +
-               std::to_string(AudioClip::kMaxSampleRate) + " Hz";
+        return "sample rate " + std::to_string(rate) + " Hz is outside " + std::to_string(AudioClip::kMinSampleRate) +
+               " to " + std::to_string(AudioClip::kMaxSampleRate) + " Hz";
     // Compressed formats decode to about four 16-bit samples per byte; plain ones at their width.
     const std::size_t bytesPerSample = bits >= 8 ? static_cast<std::size_t>(bits / 8) : 1;
-    const double frames = static_cast<double>(dataBytes) * (bits >= 8 ? 1.0 : 4.0) / static_cast<double>(bytesPerSample) / channels;
+    const double frames =
+        static_cast<double>(dataBytes) * (bits >= 8 ? 1.0 : 4.0) / static_cast<double>(bytesPerSample) / channels;
     const double outRate = targetRate > 0 ? targetRate : rate;
     const double outSamples = frames * outRate / rate * (channels >= 2 ? 2 : 1);
     if (outSamples > static_cast<double>(AudioClip::kMaxOutputSamples))
@@ -107,8 +108,8 @@ AudioClipLoad AudioClip::LoadWav(std::string name, std::span<const std::byte> by
     const int outChannels = wavFormat.channels >= 2 ? 2 : 1;
     const int outRate = targetRate > 0 ? targetRate : wavFormat.freq;
     SDL_AudioCVT cvt{};
-    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, static_cast<Uint8>(outChannels),
-                          outRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS,
+                          static_cast<Uint8>(outChannels), outRate) < 0) {
         result.error = "audio clip '" + name + "': " + SDL_GetError();
         SDL_FreeWAV(buffer);
         return result;

@@ -49,7 +49,9 @@ public:
     bool isPlaceholder() const { return m_Placeholder; }
 
     const float* data() const { return m_Data.data(); }
-    float Sample(int frame, int channel) const { return m_Data[static_cast<std::size_t>(frame) * m_Channels + channel]; }
+    float Sample(int frame, int channel) const {
+        return m_Data[static_cast<std::size_t>(frame) * m_Channels + channel];
+    }
 
 private:
     AudioClip() = default;

@@ -28,12 +28,15 @@ void QuietAlsa() {
     return;
 #endif
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
     void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
-    if (lib == nullptr) return;
+    if (lib == nullptr)
+        return;
     void* symbol = dlsym(lib, "snd_lib_error_set_handler");
-    if (symbol == nullptr) return;
+    if (symbol == nullptr)
+        return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     SetHandler set = nullptr;
@@ -52,7 +55,8 @@ EAudioBackend AudioDevice::Open(const AudioDeviceOptions& options) {
     m_SampleRate = options.sampleRate > 0 ? options.sampleRate : 48000;
     m_Scratch.assign(static_cast<std::size_t>(kPumpBlock) * 2, 0.0f);
     auto fallBack = [&](const std::string& why) {
-        if (!why.empty()) Log::Warning("No sound device (" + why + "): the game plays without sound");
+        if (!why.empty())
+            Log::Warning("No sound device (" + why + "): the game plays without sound");
         m_Backend = EAudioBackend::Frame;
         m_Mixer.SetSampleRate(m_SampleRate);
         return m_Backend;
@@ -63,7 +67,8 @@ EAudioBackend AudioDevice::Open(const AudioDeviceOptions& options) {
     }
     QuietAlsa();
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fallBack(SDL_GetError());
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return fallBack(SDL_GetError());
         m_OwnsSubsystem = true;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -80,7 +85,8 @@ EAudioBackend AudioDevice::Open(const AudioDeviceOptions& options) {
     m_DeviceId = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (m_DeviceId == 0) {
         const std::string why = SDL_GetError();
-        if (m_OwnsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (m_OwnsSubsystem)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_OwnsSubsystem = false;
         return fallBack(why);
     }
@@ -111,7 +117,8 @@ void AudioDevice::Close() {
 }
 
 void AudioDevice::Pump(double seconds) {
-    if (m_Backend != EAudioBackend::Frame || !(seconds > 0.0)) return;
+    if (m_Backend != EAudioBackend::Frame || !(seconds > 0.0))
+        return;
     m_PendingFrames += seconds * m_SampleRate;
     int frames = static_cast<int>(m_PendingFrames);
     m_PendingFrames -= frames;
@@ -119,7 +126,8 @@ void AudioDevice::Pump(double seconds) {
     while (frames > 0) {
         const int block = std::min(frames, kPumpBlock);
         m_Mixer.Mix(m_Scratch.data(), block);
-        for (int i = 0; i < block * 2; ++i) peak = std::max(peak, std::fabs(m_Scratch[i]));
+        for (int i = 0; i < block * 2; ++i)
+            peak = std::max(peak, std::fabs(m_Scratch[i]));
         m_MixedFrames.fetch_add(block, std::memory_order_relaxed);
         frames -= block;
     }

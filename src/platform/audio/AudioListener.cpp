@@ -22,11 +22,10 @@ void AudioListener::volume(float value) {
     // NaN would silence nothing and poison every mix; treat it as off.
     g_ListenerVolume.store(std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f));
     if (Engine* engine = Engine::Current())
-        if (auto* system = engine->GetSystem<AudioSystem>()) system->mixer().SetListenerVolume(volume());
+        if (auto* system = engine->GetSystem<AudioSystem>())
+            system->mixer().SetListenerVolume(volume());
 }
 
-void AudioListener::OnCreate() {
-    AudioSystem::Install(engine()).AddListener(this);
-}
+void AudioListener::OnCreate() { AudioSystem::Install(engine()).AddListener(this); }
 
 } // namespace fen

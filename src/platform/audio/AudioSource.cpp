@@ -28,12 +28,14 @@ SoftwareMixer* AudioSource::Mixer() {
     if (!m_System) {
         // A staged source has no engine and plays nothing.
         Engine* engine = gameObject().engine();
-        if (!engine) return nullptr;
+        if (!engine)
+            return nullptr;
         m_System = &AudioSystem::Install(*engine);
         m_System->AddSource(this);
     }
     SoftwareMixer& mixer = m_System->mixer();
-    if (!mixer.IsAlive(m_Emitter)) m_Emitter = mixer.CreateEmitter();
+    if (!mixer.IsAlive(m_Emitter))
+        m_Emitter = mixer.CreateEmitter();
     return &mixer;
 }
 
@@ -52,33 +54,40 @@ EmitterParams AudioSource::Params() const {
 
 void AudioSource::Play() {
     SoftwareMixer* mixer = Mixer();
-    if (!mixer) return;
+    if (!mixer)
+        return;
     mixer->Stop(m_Main);
     m_Main = {};
-    if (!clip) return;
+    if (!clip)
+        return;
     mixer->SetEmitter(m_Emitter, Params());
     m_Main = mixer->Play(m_Emitter, clip.asset, loop);
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
-    if (!oneShot) return;
+    if (!oneShot)
+        return;
     SoftwareMixer* mixer = Mixer();
-    if (!mixer) return;
+    if (!mixer)
+        return;
     mixer->SetEmitter(m_Emitter, Params());
     mixer->Play(m_Emitter, oneShot, false, volumeScale);
 }
 
 void AudioSource::Stop() {
-    if (m_System) m_System->mixer().StopAll(m_Emitter);
+    if (m_System)
+        m_System->mixer().StopAll(m_Emitter);
     m_Main = {};
 }
 
 void AudioSource::Pause() {
-    if (m_System) m_System->mixer().SetPaused(m_Main, true);
+    if (m_System)
+        m_System->mixer().SetPaused(m_Main, true);
 }
 
 void AudioSource::UnPause() {
-    if (m_System) m_System->mixer().SetPaused(m_Main, false);
+    if (m_System)
+        m_System->mixer().SetPaused(m_Main, false);
 }
 
 bool AudioSource::isPlaying() const {
@@ -88,7 +97,8 @@ bool AudioSource::isPlaying() const {
 float AudioSource::time() const { return m_System ? m_System->mixer().Time(m_Main) : 0.0f; }
 
 void AudioSource::time(float seconds) {
-    if (m_System) m_System->mixer().SetTime(m_Main, seconds);
+    if (m_System)
+        m_System->mixer().SetTime(m_Main, seconds);
 }
 
 int AudioSource::activeVoices() const { return m_System ? m_System->mixer().ActiveVoices(m_Emitter) : 0; }
@@ -105,7 +115,8 @@ void AudioSource::SetOutput(AudioMixerGroupPtr group) {
 
 void AudioSource::PlayClipAtPoint(const AudioClipPtr& clip, const glm::vec3& position, float volume) {
     Engine* engine = Engine::Current();
-    if (!clip || !engine) return;
+    if (!clip || !engine)
+        return;
     SoftwareMixer& mixer = AudioSystem::Install(*engine).mixer();
     const EmitterId point = mixer.CreateEmitter(true);
     EmitterParams p;
@@ -113,27 +124,32 @@ void AudioSource::PlayClipAtPoint(const AudioClipPtr& clip, const glm::vec3& pos
     p.spatialBlend = 1.0f;
     p.position = position;
     mixer.SetEmitter(point, p);
-    if (!mixer.Play(point, clip)) mixer.ReleaseEmitter(point);
+    if (!mixer.Play(point, clip))
+        mixer.ReleaseEmitter(point);
 }
 
 void AudioSource::OnCreate() {
     Mixer();
-    if (playOnAwake && clip) Play();
+    if (playOnAwake && clip)
+        Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() {
-    if (m_System) m_System->mixer().ReleaseEmitter(m_Emitter);
+    if (m_System)
+        m_System->mixer().ReleaseEmitter(m_Emitter);
     m_Emitter = {};
     m_Main = {};
 }
 
 void AudioSource::Sync() {
-    if (!m_System || !m_Emitter) return;
+    if (!m_System || !m_Emitter)
+        return;
     SoftwareMixer& mixer = m_System->mixer();
     mixer.SetEmitter(m_Emitter, Params());
-    if (m_Main) mixer.SetLoop(m_Main, loop);
+    if (m_Main)
+        mixer.SetLoop(m_Main, loop);
 }
 
 } // namespace fen

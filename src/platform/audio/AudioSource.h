@@ -42,7 +42,9 @@ public:
     void Play();
     // An absent clip plays nothing.
     void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1.0f);
-    void PlayOneShot(const AssetRef<AudioClip>& oneShot, float volumeScale = 1.0f) { PlayOneShot(oneShot.asset, volumeScale); }
+    void PlayOneShot(const AssetRef<AudioClip>& oneShot, float volumeScale = 1.0f) {
+        PlayOneShot(oneShot.asset, volumeScale);
+    }
     void Stop();
     void Pause();
     void UnPause();

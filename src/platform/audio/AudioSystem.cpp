@@ -51,7 +51,8 @@ std::optional<AudioDeviceOptions> g_DefaultOptions;
 } // namespace
 
 AudioDeviceOptions AudioSystem::DefaultOptions() {
-    if (g_DefaultOptions) return *g_DefaultOptions;
+    if (g_DefaultOptions)
+        return *g_DefaultOptions;
     AudioDeviceOptions options;
     options.frameDriven = std::getenv("FENLOW_TEST") != nullptr;
     return options;
@@ -60,7 +61,8 @@ AudioDeviceOptions AudioSystem::DefaultOptions() {
 void AudioSystem::SetDefaultOptions(const AudioDeviceOptions& options) { g_DefaultOptions = options; }
 
 AudioSystem& AudioSystem::Install(Engine& engine) {
-    if (auto* existing = engine.GetSystem<AudioSystem>()) return *existing;
+    if (auto* existing = engine.GetSystem<AudioSystem>())
+        return *existing;
     return *engine.AddSystem<AudioSystem>(DefaultOptions());
 }
 
@@ -72,13 +74,15 @@ void AudioSystem::Sync() {
     std::erase_if(m_Listeners, [](const Handle<AudioListener>& h) { return !h; });
     for (const auto& handle : m_Listeners) {
         AudioListener* listener = handle.Get();
-        if (!listener->isActiveAndEnabled()) continue;
+        if (!listener->isActiveAndEnabled())
+            continue;
         m_Mixer.SetListener(listener->transform().position(), listener->transform().rotation());
         break;
     }
     m_Mixer.SetListenerVolume(AudioListener::volume());
     std::erase_if(m_Sources, [](const Handle<AudioSource>& h) { return !h; });
-    for (const auto& handle : m_Sources) handle.Get()->Sync();
+    for (const auto& handle : m_Sources)
+        handle.Get()->Sync();
 }
 
 void AudioSystem::OnRender() {

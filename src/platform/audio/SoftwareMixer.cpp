@@ -26,7 +26,8 @@ int SoftwareMixer::sampleRate() const {
 
 void SoftwareMixer::SetSampleRate(int sampleRate) {
     std::lock_guard lock(m_Mutex);
-    if (sampleRate > 0) m_SampleRate = sampleRate;
+    if (sampleRate > 0)
+        m_SampleRate = sampleRate;
 }
 
 EmitterId SoftwareMixer::CreateEmitter(bool autoRelease) {
@@ -49,7 +50,8 @@ EmitterId SoftwareMixer::CreateEmitter(bool autoRelease) {
 
 void SoftwareMixer::ReleaseEmitter(EmitterId id) {
     std::lock_guard lock(m_Mutex);
-    if (!FindEmitter(id)) return;
+    if (!FindEmitter(id))
+        return;
     FreeVoicesOf(id.index);
     FreeEmitter(id.index);
 }
@@ -61,23 +63,29 @@ bool SoftwareMixer::IsAlive(EmitterId id) const {
 
 void SoftwareMixer::SetEmitter(EmitterId id, const EmitterParams& params) {
     std::lock_guard lock(m_Mutex);
-    if (Emitter* e = FindEmitter(id)) e->params = params;
+    if (Emitter* e = FindEmitter(id))
+        e->params = params;
 }
 
 void SoftwareMixer::SetEmitterPosition(EmitterId id, const glm::vec3& position) {
     std::lock_guard lock(m_Mutex);
-    if (Emitter* e = FindEmitter(id)) e->params.position = position;
+    if (Emitter* e = FindEmitter(id))
+        e->params.position = position;
 }
 
 VoiceId SoftwareMixer::Play(EmitterId emitter, AudioClipPtr clip, bool loop, float volumeScale) {
-    if (!clip || clip->samples() == 0) return {};
+    if (!clip || clip->samples() == 0)
+        return {};
     std::lock_guard lock(m_Mutex);
     Emitter* e = FindEmitter(emitter);
-    if (!e) return {};
+    if (!e)
+        return {};
     for (std::uint32_t i = 0; i < m_Voices.size(); ++i) {
         Voice& v = m_Voices[i];
-        if (v.state == EVoiceState::Playing) continue;
-        if (v.state == EVoiceState::Finished) v.generation = NextGeneration(v.generation);
+        if (v.state == EVoiceState::Playing)
+            continue;
+        if (v.state == EVoiceState::Finished)
+            v.generation = NextGeneration(v.generation);
         v.clip = std::move(clip);
         v.position = 0.0;
         v.volumeScale = std::max(0.0f, volumeScale);
@@ -99,22 +107,26 @@ VoiceId SoftwareMixer::Play(EmitterId emitter, AudioClipPtr clip, bool loop, flo
 
 void SoftwareMixer::Stop(VoiceId id) {
     std::lock_guard lock(m_Mutex);
-    if (Voice* v = FindVoice(id)) FreeVoice(*v);
+    if (Voice* v = FindVoice(id))
+        FreeVoice(*v);
 }
 
 void SoftwareMixer::StopAll(EmitterId emitter) {
     std::lock_guard lock(m_Mutex);
-    if (FindEmitter(emitter)) FreeVoicesOf(emitter.index);
+    if (FindEmitter(emitter))
+        FreeVoicesOf(emitter.index);
 }
 
 void SoftwareMixer::SetPaused(VoiceId id, bool paused) {
     std::lock_guard lock(m_Mutex);
-    if (Voice* v = FindVoice(id)) v->paused = paused;
+    if (Voice* v = FindVoice(id))
+        v->paused = paused;
 }
 
 void SoftwareMixer::SetLoop(VoiceId id, bool loop) {
     std::lock_guard lock(m_Mutex);
-    if (Voice* v = FindVoice(id)) v->loop = loop;
+    if (Voice* v = FindVoice(id))
+        v->loop = loop;
 }
 
 bool SoftwareMixer::IsActive(VoiceId id) const {
@@ -132,27 +144,30 @@ bool SoftwareMixer::IsPaused(VoiceId id) const {
 float SoftwareMixer::Time(VoiceId id) const {
     std::lock_guard lock(m_Mutex);
     const Voice* v = FindVoice(id);
-    if (!v || v->state != EVoiceState::Playing) return 0.0f;
+    if (!v || v->state != EVoiceState::Playing)
+        return 0.0f;
     return static_cast<float>(v->position / v->clip->frequency());
 }
 
 void SoftwareMixer::SetTime(VoiceId id, float seconds) {
     std::lock_guard lock(m_Mutex);
     Voice* v = FindVoice(id);
-    if (!v || v->state != EVoiceState::Playing) return;
+    if (!v || v->state != EVoiceState::Playing)
+        return;
     const double frames = static_cast<double>(std::max(0.0f, seconds)) * v->clip->frequency();
     v->position = std::min(frames, static_cast<double>(v->clip->samples()));
 }
 
 int SoftwareMixer::ActiveVoices() const {
     std::lock_guard lock(m_Mutex);
-    return static_cast<int>(
-        std::count_if(m_Voices.begin(), m_Voices.end(), [](const Voice& v) { return v.state == EVoiceState::Playing; }));
+    return static_cast<int>(std::count_if(m_Voices.begin(), m_Voices.end(),
+                                          [](const Voice& v) { return v.state == EVoiceState::Playing; }));
 }
 
 int SoftwareMixer::ActiveVoices(EmitterId emitter) const {
     std::lock_guard lock(m_Mutex);
-    if (!FindEmitter(emitter)) return 0;
+    if (!FindEmitter(emitter))
+        return 0;
     return static_cast<int>(std::count_if(m_Voices.begin(), m_Voices.end(), [&](const Voice& v) {
         return v.state == EVoiceState::Playing && v.emitter == emitter.index;
     }));
@@ -175,16 +190,19 @@ float SoftwareMixer::listenerVolume() const {
 }
 
 void SoftwareMixer::Mix(float* out, int frames) {
-    if (frames <= 0) return;
+    if (frames <= 0)
+        return;
     std::fill(out, out + static_cast<std::size_t>(frames) * 2, 0.0f);
     {
         std::lock_guard lock(m_Mutex);
         for (Voice& v : m_Voices) {
-            if (v.state != EVoiceState::Playing || v.paused) continue;
+            if (v.state != EVoiceState::Playing || v.paused)
+                continue;
             MixVoice(v, m_Emitters[v.emitter], out, frames);
         }
     }
-    for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (int i = 0; i < frames * 2; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 void SoftwareMixer::MixVoice(Voice& voice, const Emitter& emitter, float* out, int frames) {
@@ -199,7 +217,8 @@ void SoftwareMixer::MixVoice(Voice& voice, const Emitter& emitter, float* out, i
         voice.lastRight = targetRight;
         voice.fresh = false;
     }
-    const double step = static_cast<double>(std::clamp(emitter.params.pitch, 0.0f, 3.0f)) * clip.frequency() / m_SampleRate;
+    const double step =
+        static_cast<double>(std::clamp(emitter.params.pitch, 0.0f, 3.0f)) * clip.frequency() / m_SampleRate;
     if (step <= 0.0) {
         voice.lastLeft = targetLeft;
         voice.lastRight = targetRight;
@@ -216,7 +235,8 @@ void SoftwareMixer::MixVoice(Voice& voice, const Emitter& emitter, float* out, i
     double pos = voice.position;
     for (int i = 0; i < frames; ++i) {
         if (pos >= end) {
-            if (!voice.loop) break;
+            if (!voice.loop)
+                break;
             pos = std::fmod(pos, end);
         }
         const int i0 = static_cast<int>(pos);
@@ -245,8 +265,10 @@ void SoftwareMixer::MixVoice(Voice& voice, const Emitter& emitter, float* out, i
 
 void SoftwareMixer::Gains(const EmitterParams& p, float& left, float& right) const {
     float level = std::clamp(p.volume, 0.0f, 1.0f) * m_ListenerVolume;
-    if (p.group) level *= p.group->gain();
-    if (p.mute) level = 0.0f;
+    if (p.group)
+        level *= p.group->gain();
+    if (p.mute)
+        level = 0.0f;
     const float blend = std::clamp(p.spatialBlend, 0.0f, 1.0f);
     float left3d = 1.0f;
     float right3d = 1.0f;
@@ -274,14 +296,17 @@ void SoftwareMixer::Gains(const EmitterParams& p, float& left, float& right) con
 void SoftwareMixer::Collect() {
     std::lock_guard lock(m_Mutex);
     for (Voice& v : m_Voices)
-        if (v.state == EVoiceState::Finished) FreeVoice(v);
+        if (v.state == EVoiceState::Finished)
+            FreeVoice(v);
     for (std::uint32_t i = 0; i < m_Emitters.size(); ++i) {
         const Emitter& e = m_Emitters[i];
-        if (!e.used || !e.autoRelease || !e.played) continue;
+        if (!e.used || !e.autoRelease || !e.played)
+            continue;
         const bool busy = std::any_of(m_Voices.begin(), m_Voices.end(), [&](const Voice& v) {
             return v.state == EVoiceState::Playing && v.emitter == i;
         });
-        if (!busy) FreeEmitter(i);
+        if (!busy)
+            FreeEmitter(i);
     }
 }
 
@@ -293,7 +318,8 @@ void SoftwareMixer::FreeVoice(Voice& voice) {
 
 void SoftwareMixer::FreeVoicesOf(std::uint32_t emitter) {
     for (Voice& v : m_Voices)
-        if (v.state != EVoiceState::Free && v.emitter == emitter) FreeVoice(v);
+        if (v.state != EVoiceState::Free && v.emitter == emitter)
+            FreeVoice(v);
 }
 
 void SoftwareMixer::FreeEmitter(std::uint32_t index) {
@@ -307,11 +333,13 @@ void SoftwareMixer::FreeEmitter(std::uint32_t index) {
 void SoftwareMixer::EmitterGains(EmitterId id, float& left, float& right) const {
     std::lock_guard lock(m_Mutex);
     left = right = 0.0f;
-    if (const Emitter* e = FindEmitter(id)) Gains(e->params, left, right);
+    if (const Emitter* e = FindEmitter(id))
+        Gains(e->params, left, right);
 }
 
 SoftwareMixer::Emitter* SoftwareMixer::FindEmitter(EmitterId id) {
-    if (!id || id.index >= m_Emitters.size()) return nullptr;
+    if (!id || id.index >= m_Emitters.size())
+        return nullptr;
     Emitter& e = m_Emitters[id.index];
     return e.used && e.generation == id.generation ? &e : nullptr;
 }
@@ -321,7 +349,8 @@ const SoftwareMixer::Emitter* SoftwareMixer::FindEmitter(EmitterId id) const {
 }
 
 SoftwareMixer::Voice* SoftwareMixer::FindVoice(VoiceId id) {
-    if (!id || id.index >= m_Voices.size()) return nullptr;
+    if (!id || id.index >= m_Voices.size())
+        return nullptr;
     Voice& v = m_Voices[id.index];
     return v.state != EVoiceState::Free && v.generation == id.generation ? &v : nullptr;
 }

@@ -13,8 +13,7 @@ namespace fen {
 
 // A JSON number as a whole number of type T: integers, and floats with no fraction, inside T's
 // range. Anything else (1e300, 4294967361 for a 32-bit field, 2.5) is refused, never converted.
-template <class T>
-bool WholeNumber(const nlohmann::json& in, T& out) {
+template <class T> bool WholeNumber(const nlohmann::json& in, T& out) {
     using Limits = std::numeric_limits<T>;
     if (in.is_number_unsigned()) {
         const std::uint64_t u = in.get<std::uint64_t>();
@@ -48,8 +47,7 @@ bool WholeNumber(const nlohmann::json& in, T& out) {
 }
 
 // A JSON number that fits the float type T (finite, not past its largest value).
-template <class T>
-bool FiniteNumber(const nlohmann::json& in, T& out) {
+template <class T> bool FiniteNumber(const nlohmann::json& in, T& out) {
     if (!in.is_number())
         return false;
     const double d = in.get<double>();

@@ -22,13 +22,12 @@ struct LoadError {
     std::string text;
 };
 
-template <class T>
-class [[nodiscard]] Loaded {
+template <class T> class [[nodiscard]] Loaded {
 public:
     template <class U = T>
-        requires(std::is_convertible_v<U &&, T> && !std::is_same_v<std::remove_cvref_t<U>, LoadError> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, Loaded>)
-    Loaded(U&& value) : m_State(std::in_place_index<0>, std::forward<U>(value)) {}
+    requires(std::is_convertible_v<U&&, T> && !std::is_same_v<std::remove_cvref_t<U>, LoadError> &&
+             !std::is_same_v<std::remove_cvref_t<U>, Loaded>) Loaded(U&& value)
+        : m_State(std::in_place_index<0>, std::forward<U>(value)) {}
     Loaded(LoadError error) : m_State(std::in_place_index<1>, std::move(error)) {}
 
     bool ok() const { return m_State.index() == 0; }

@@ -151,13 +151,12 @@ bool LogCapture::Contains(std::string_view fragment) const {
     return false;
 }
 
-bool LogCapture::Contains(ELogLevel level, std::string_view fragment) const {
-    return Count(level, fragment) > 0;
-}
+bool LogCapture::Contains(ELogLevel level, std::string_view fragment) const { return Count(level, fragment) > 0; }
 
 int LogCapture::Count(ELogLevel level) const {
     auto entries = Entries();
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const LogEntry& e) { return e.level == level; }));
+    return static_cast<int>(
+        std::count_if(entries.begin(), entries.end(), [&](const LogEntry& e) { return e.level == level; }));
 }
 
 int LogCapture::Count(ELogLevel level, std::string_view fragment) const {

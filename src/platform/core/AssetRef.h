@@ -15,8 +15,7 @@ std::shared_ptr<void> LoadOrNull(std::type_index type, const std::string& name);
 } // namespace Resources
 
 // Loaded when the scene is read.
-template <class T>
-struct AssetRef {
+template <class T> struct AssetRef {
     std::string name;
     std::shared_ptr<T> asset;
     T* get() const { return asset.get(); }
@@ -24,7 +23,8 @@ struct AssetRef {
     explicit operator bool() const { return asset != nullptr; }
     void Set(std::string assetName) {
         name = std::move(assetName);
-        asset = name.empty() ? nullptr : std::static_pointer_cast<T>(Resources::LoadOrNull(std::type_index(typeid(T)), name));
+        asset = name.empty() ? nullptr
+                             : std::static_pointer_cast<T>(Resources::LoadOrNull(std::type_index(typeid(T)), name));
     }
 };
 

@@ -93,8 +93,8 @@ bool ReadRef(const nlohmann::json& in, LoadContext& ctx, std::function<bool(Obje
         });
         return true;
     }
-    if (in.is_object() && in.contains("id") && in["id"].is_array() && in["id"].size() == 2 && in["id"][0].is_number_unsigned() &&
-        in["id"][1].is_number_unsigned()) {
+    if (in.is_object() && in.contains("id") && in["id"].is_array() && in["id"].size() == 2 &&
+        in["id"][0].is_number_unsigned() && in["id"][1].is_number_unsigned()) {
         ObjectId id{in["id"][0].get<std::uint32_t>(), in["id"][1].get<std::uint32_t>()};
         Object* o = Object::Find(id);
         if (o) {
@@ -162,14 +162,16 @@ bool ReadListeners(std::vector<PersistentListener>& out, const nlohmann::json& i
                     return true;
                 }
             }
-            why = "listener method \"" + method + "\" with " + std::to_string(argCount) + " argument(s) not found on " + go->name();
+            why = "listener method \"" + method + "\" with " + std::to_string(argCount) + " argument(s) not found on " +
+                  go->name();
             return false;
         };
         if (l["target"].is_object()) {
             // A listener on an object outside a copied tree: bound to that live object now.
             GameObject* outside = nullptr;
             bool ok = ReadRef(
-                l["target"], ctx, [&](Object* o, std::string&) {
+                l["target"], ctx,
+                [&](Object* o, std::string&) {
                     outside = dynamic_cast<GameObject*>(o);
                     if (auto* c = dynamic_cast<Component*>(o))
                         outside = &c->gameObject();

@@ -24,11 +24,9 @@
 
 namespace fen {
 
-template <class T, class Enable = void>
-struct Codec; // no codec for this field type: register it or change the field
+template <class T, class Enable = void> struct Codec; // no codec for this field type: register it or change the field
 
-template <>
-struct Codec<bool> {
+template <> struct Codec<bool> {
     static std::string Name() { return "bool"; }
     static bool Read(bool& v, const nlohmann::json& in, LoadContext& ctx) {
         if (!in.is_boolean())
@@ -38,7 +36,6 @@ struct Codec<bool> {
     }
     static nlohmann::json Write(bool v, SaveContext&) { return v; }
 };
-
 
 template <class T>
 struct Codec<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>>> {
@@ -58,8 +55,7 @@ struct Codec<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bo
     static nlohmann::json Write(T v, SaveContext&) { return static_cast<long long>(v); }
 };
 
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+template <class T> struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static std::string Name() { return "float"; }
     static bool Read(T& v, const nlohmann::json& in, LoadContext& ctx) {
         if (!FiniteNumber(in, v))
@@ -69,8 +65,7 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static nlohmann::json Write(T v, SaveContext&) { return v; }
 };
 
-template <>
-struct Codec<std::string> {
+template <> struct Codec<std::string> {
     static std::string Name() { return "string"; }
     static bool Read(std::string& v, const nlohmann::json& in, LoadContext& ctx) {
         if (!in.is_string())
@@ -92,8 +87,7 @@ bool ReadListeners(std::vector<PersistentListener>& out, const nlohmann::json& i
 nlohmann::json WriteListeners(const std::vector<PersistentListener>& in, SaveContext& ctx);
 } // namespace detail
 
-template <int N>
-struct Codec<glm::vec<N, float, glm::defaultp>> {
+template <int N> struct Codec<glm::vec<N, float, glm::defaultp>> {
     using V = glm::vec<N, float, glm::defaultp>;
     static std::string Name() { return "vec" + std::to_string(N); }
     static bool Read(V& v, const nlohmann::json& in, LoadContext& ctx) { return detail::ReadFloats(&v[0], N, in, ctx); }
@@ -105,22 +99,19 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
     }
 };
 
-template <>
-struct Codec<glm::quat> {
+template <> struct Codec<glm::quat> {
     static std::string Name() { return "rotation"; }
     static bool Read(glm::quat& v, const nlohmann::json& in, LoadContext& ctx) { return detail::ReadQuat(v, in, ctx); }
     static nlohmann::json Write(const glm::quat& q, SaveContext&) { return {q.x, q.y, q.z, q.w}; }
 };
 
-template <>
-struct Codec<Color> {
+template <> struct Codec<Color> {
     static std::string Name() { return "color"; }
     static bool Read(Color& v, const nlohmann::json& in, LoadContext& ctx) { return detail::ReadColor(v, in, ctx); }
     static nlohmann::json Write(const Color& c, SaveContext&) { return {c.r, c.g, c.b, c.a}; }
 };
 
-template <class V>
-struct Codec<std::vector<V>> {
+template <class V> struct Codec<std::vector<V>> {
     static std::string Name() { return "list of " + Codec<V>::Name(); }
     static bool Read(std::vector<V>& v, const nlohmann::json& in, LoadContext& ctx) {
         if (!in.is_array())
@@ -144,8 +135,7 @@ struct Codec<std::vector<V>> {
     }
 };
 
-template <class T>
-struct Codec<Handle<T>> {
+template <class T> struct Codec<Handle<T>> {
     static std::string Name() { return "reference"; }
     static bool Read(Handle<T>& v, const nlohmann::json& in, LoadContext& ctx) {
         v.Reset();
@@ -173,8 +163,7 @@ struct Codec<Handle<T>> {
     static nlohmann::json Write(const Handle<T>& v, SaveContext& ctx) { return ctx.RefTo(v.Get()); }
 };
 
-template <class T>
-struct Codec<AssetRef<T>> {
+template <class T> struct Codec<AssetRef<T>> {
     static std::string Name() { return "asset name"; }
     static bool Read(AssetRef<T>& v, const nlohmann::json& in, LoadContext& ctx) {
         if (in.is_null()) {
@@ -199,21 +188,27 @@ struct Codec<AssetRef<T>> {
                 return ctx.Fail("unknown template \"" + name + "\" (" + asset.error() + ")");
         return true;
     }
-    static nlohmann::json Write(const AssetRef<T>& v, SaveContext&) { return v.name.empty() ? nlohmann::json(nullptr) : nlohmann::json(v.name); }
+    static nlohmann::json Write(const AssetRef<T>& v, SaveContext&) {
+        return v.name.empty() ? nlohmann::json(nullptr) : nlohmann::json(v.name);
+    }
 };
 
-template <>
-struct Codec<Event> {
+template <> struct Codec<Event> {
     static std::string Name() { return "event"; }
-    static bool Read(Event& v, const nlohmann::json& in, LoadContext& ctx) { return detail::ReadListeners(v.persistent, in, ctx); }
+    static bool Read(Event& v, const nlohmann::json& in, LoadContext& ctx) {
+        return detail::ReadListeners(v.persistent, in, ctx);
+    }
     static nlohmann::json Write(const Event& v, SaveContext& ctx) { return detail::WriteListeners(v.persistent, ctx); }
 };
 
-template <class A>
-struct Codec<EventOf<A>> {
+template <class A> struct Codec<EventOf<A>> {
     static std::string Name() { return "event"; }
-    static bool Read(EventOf<A>& v, const nlohmann::json& in, LoadContext& ctx) { return detail::ReadListeners(v.persistent, in, ctx); }
-    static nlohmann::json Write(const EventOf<A>& v, SaveContext& ctx) { return detail::WriteListeners(v.persistent, ctx); }
+    static bool Read(EventOf<A>& v, const nlohmann::json& in, LoadContext& ctx) {
+        return detail::ReadListeners(v.persistent, in, ctx);
+    }
+    static nlohmann::json Write(const EventOf<A>& v, SaveContext& ctx) {
+        return detail::WriteListeners(v.persistent, ctx);
+    }
 };
 
 } // namespace fen

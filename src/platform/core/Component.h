@@ -116,8 +116,7 @@ private:
 };
 
 // Which frame hooks a class overrides, found at compile time.
-template <class T>
-constexpr unsigned PhasesOf() {
+template <class T> constexpr unsigned PhasesOf() {
     unsigned mask = 0;
     if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
         mask |= 1u << PhasePhysicsStep;

@@ -17,7 +17,9 @@ std::map<std::string, Command>& Commands() {
 }
 } // namespace
 
-void Register(const std::string& name, const std::string& help, CommandFn fn) { Commands()[name] = {help, std::move(fn)}; }
+void Register(const std::string& name, const std::string& help, CommandFn fn) {
+    Commands()[name] = {help, std::move(fn)};
+}
 void Unregister(const std::string& name) { Commands().erase(name); }
 
 std::vector<std::string> Split(const std::string& line) {

@@ -28,8 +28,9 @@ CommandResult Prefs(Engine& e, const std::vector<std::string>& a) {
     if (a[0] == "get" && a.size() == 2) {
         for (const SettingEntry& x : s.All())
             if (x.key == a[1])
-                return CommandResult::Ok(x.kind == ESettingKind::Int ? std::to_string(x.intValue)
-                                         : x.kind == ESettingKind::Float ? std::to_string(x.floatValue) : x.textValue);
+                return CommandResult::Ok(x.kind == ESettingKind::Int     ? std::to_string(x.intValue)
+                                         : x.kind == ESettingKind::Float ? std::to_string(x.floatValue)
+                                                                         : x.textValue);
         return CommandResult::Fail("no setting " + a[1]);
     }
     if (a[0] == "set" && (a.size() == 3 || a.size() == 4)) {
@@ -101,8 +102,8 @@ void RegisterCoreCommands() {
         std::string out;
         for (const auto& [name, help] : Console::List()) {
             // Most help texts begin with their usage ("timescale X: ..."); the others get the name.
-            const bool named = help.rfind(name, 0) == 0 && (help.size() == name.size() || help[name.size()] == ' ' ||
-                                                           help[name.size()] == ':');
+            const bool named = help.rfind(name, 0) == 0 &&
+                               (help.size() == name.size() || help[name.size()] == ' ' || help[name.size()] == ':');
             out += (named ? help : name + ": " + help) + "\n";
         }
         if (!out.empty())

@@ -334,7 +334,8 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     return SceneBuilder::Copy(*this, original, parent, nullptr, nullptr);
 }
 
-GameObject* Engine::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
+GameObject* Engine::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                                Transform* parent) {
     return SceneBuilder::Copy(*this, original, parent, &position, &rotation);
 }
 
@@ -342,7 +343,8 @@ GameObject* Engine::Instantiate(const Template& source, Transform* parent) {
     return SceneBuilder::FromTemplate(*this, source, parent, nullptr, nullptr);
 }
 
-GameObject* Engine::Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
+GameObject* Engine::Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
+                                Transform* parent) {
     return SceneBuilder::FromTemplate(*this, source, parent, &position, &rotation);
 }
 

@@ -148,8 +148,7 @@ private:
     bool m_Held = false;
 };
 
-template <class T, class... Args>
-T* Engine::AddSystem(Args&&... args) {
+template <class T, class... Args> T* Engine::AddSystem(Args&&... args) {
     std::unique_ptr<T> system;
     if constexpr (std::is_constructible_v<T, Engine&, Args&&...>)
         system = std::make_unique<T>(*this, std::forward<Args>(args)...);
@@ -161,22 +160,19 @@ T* Engine::AddSystem(Args&&... args) {
     return raw;
 }
 
-template <class T>
-T* Engine::GetSystem() const {
+template <class T> T* Engine::GetSystem() const {
     auto it = m_SystemByType.find(std::type_index(typeid(T)));
     return it != m_SystemByType.end() ? static_cast<T*>(it->second) : nullptr;
 }
 
-template <class T>
-T* Engine::FindObjectOfType(bool includeInactive) const {
+template <class T> T* Engine::FindObjectOfType(bool includeInactive) const {
     for (GameObject* root : Roots())
         if (T* t = root->GetComponentInChildren<T>(includeInactive))
             return t;
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+template <class T> std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (GameObject* root : Roots())
         for (T* t : root->GetComponentsInChildren<T>(includeInactive))

@@ -142,7 +142,8 @@ void Engine::Step(float realDeltaTime) {
     m_PhysicsAccumulator += static_cast<double>(t.deltaTime);
     int steps = 0;
     float frameDelta = t.deltaTime;
-    while (t.fixedDeltaTime > 0 && m_PhysicsAccumulator + 1e-7 >= t.fixedDeltaTime && steps < t.maxPhysicsStepsPerFrame) {
+    while (t.fixedDeltaTime > 0 && m_PhysicsAccumulator + 1e-7 >= t.fixedDeltaTime &&
+           steps < t.maxPhysicsStepsPerFrame) {
         m_PhysicsAccumulator -= t.fixedDeltaTime;
         ++steps;
         t.inPhysicsStep = true;

@@ -36,8 +36,7 @@ private:
 };
 
 // An event with one argument (a slider's value, a toggle's state).
-template <class A>
-class EventOf {
+template <class A> class EventOf {
 public:
     std::vector<PersistentListener> persistent;
 
@@ -51,8 +50,7 @@ private:
 
 void InvokePersistent(const PersistentListener& listener, const Value& dynamicArg);
 
-template <class A>
-void EventOf<A>::Invoke(A value) const {
+template <class A> void EventOf<A>::Invoke(A value) const {
     auto listeners = persistent;
     for (const PersistentListener& l : listeners)
         InvokePersistent(l, Value(value));

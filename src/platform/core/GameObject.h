@@ -104,21 +104,18 @@ private:
 
 namespace fen {
 
-template <class T, class... Args>
-T* GameObject::AddComponent(Args&&... args) {
+template <class T, class... Args> T* GameObject::AddComponent(Args&&... args) {
     return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), PhasesOf<T>()));
 }
 
-template <class T>
-T* GameObject::GetComponent() const {
+template <class T> T* GameObject::GetComponent() const {
     for (const auto& c : m_Components)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying())
             return t;
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponents() const {
+template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : m_Components)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying())
@@ -143,22 +140,19 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
     }
 }
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     std::vector<T*> out;
     CollectInChildren(out, includeInactive, true);
     return out.empty() ? nullptr : out.front();
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     CollectInChildren(out, includeInactive, false);
     return out;
 }
 
-template <class T>
-T* GameObject::GetComponentInParent() const {
+template <class T> T* GameObject::GetComponentInParent() const {
     for (const GameObject* g = this; g; g = g->parentObject())
         if (T* found = g->GetComponent<T>())
             return found;

@@ -8,15 +8,13 @@
 
 namespace fen {
 
-template <class T>
-class Handle {
+template <class T> class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) : m_Id(IdOf(target)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
     // The target, or null when it was destroyed (or never set). Destruction is
     // deferred to the end of a frame, so a pointer got now stays valid for this step.

@@ -55,5 +55,4 @@ Object::~Object() {
     t.free.push_back(m_Id.index);
 }
 
-
 } // namespace fen

@@ -6,8 +6,7 @@
 
 namespace fen {
 
-template <class Map>
-std::string UniqueReferenceKey(const Map& taken, const std::string& base) {
+template <class Map> std::string UniqueReferenceKey(const Map& taken, const std::string& base) {
     if (!taken.count(base))
         return base;
     for (int n = 2;; ++n) {

@@ -10,14 +10,12 @@
 
 namespace fen {
 
-template <class T>
-class TypeBuilder {
+template <class T> class TypeBuilder {
 public:
     TypeBuilder(TypeInfo& info, bool inherited) : m_Info(info), m_Inherited(inherited) {}
 
     // A serialized field; C may be T or one of its bases.
-    template <class C, class M>
-    TypeBuilder& Field(const std::string& name, M C::*member) {
+    template <class C, class M> TypeBuilder& Field(const std::string& name, M C::*member) {
         static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
         FieldInfo f;
         f.name = name;
@@ -32,8 +30,7 @@ public:
     }
 
     // A field reached through a getter and setter pair (properties).
-    template <class V>
-    TypeBuilder& Property(const std::string& name, V (T::*getter)() const, void (T::*setter)(V)) {
+    template <class V> TypeBuilder& Property(const std::string& name, V (T::*getter)() const, void (T::*setter)(V)) {
         using D = std::decay_t<V>;
         FieldInfo f;
         f.name = name;
@@ -45,14 +42,15 @@ public:
             (Cast(obj)->*setter)(v);
             return true;
         };
-        f.write = [getter](const void* obj, SaveContext& ctx) { return Codec<D>::Write((Cast(const_cast<void*>(obj))->*getter)(), ctx); };
+        f.write = [getter](const void* obj, SaveContext& ctx) {
+            return Codec<D>::Write((Cast(const_cast<void*>(obj))->*getter)(), ctx);
+        };
         return AddField(std::move(f));
     }
 
     // A method callable by name with 0 or 1 argument (int, float, bool, string, object);
     // one returning Routine can be started by name.
-    template <class C, class R, class... A>
-    TypeBuilder& Method(const std::string& name, R (C::*fn)(A...)) {
+    template <class C, class R, class... A> TypeBuilder& Method(const std::string& name, R (C::*fn)(A...)) {
         static_assert(sizeof...(A) <= 1, "methods called by name take at most one argument");
         MethodInfo m;
         m.name = name;
@@ -84,8 +82,7 @@ public:
 
     // Adds a base class's fields and methods; its methods are marked inherited, so
     // by-name messages (own class only) skip them.
-    template <class B>
-    TypeBuilder& Inherit() {
+    template <class B> TypeBuilder& Inherit() {
         static_assert(std::is_base_of_v<B, T>);
         TypeBuilder<B> base(m_Info, true);
         B::Reflect(base);
@@ -110,8 +107,7 @@ private:
         m_Info.fields.push_back(std::move(f));
         return *this;
     }
-    template <class V>
-    static constexpr EValueKind KindOf() {
+    template <class V> static constexpr EValueKind KindOf() {
         if constexpr (std::is_same_v<V, bool>)
             return EValueKind::Bool;
         else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>)
@@ -123,8 +119,7 @@ private:
         else
             return EValueKind::Object;
     }
-    template <class V>
-    static V FromValue(const Value& v) {
+    template <class V> static V FromValue(const Value& v) {
         if constexpr (std::is_same_v<V, bool>)
             return v.AsBool();
         else if constexpr (std::is_enum_v<V>)
@@ -148,10 +143,11 @@ private:
 // Plain structs with a static Reflect (records such as an area's data) are read and
 // written as JSON objects of their fields.
 template <class S>
-concept ReflectedStruct = !std::is_base_of_v<Component, S> && requires(TypeBuilder<S>& b) { S::Reflect(b); };
+concept ReflectedStruct = !std::is_base_of_v<Component, S> && requires(TypeBuilder<S> & b) {
+    S::Reflect(b);
+};
 
-template <class S>
-const TypeInfo& StructInfo() {
+template <class S> const TypeInfo& StructInfo() {
     static const TypeInfo info = [] {
         TypeInfo i;
         i.name = typeid(S).name();
@@ -167,8 +163,7 @@ nlohmann::json WriteStructFields(const void* object, const TypeInfo& info, SaveC
 
 // A reflected struct from a JSON object, its fields over the struct's defaults; a failure
 // reads "file: /: field: reason".
-template <class S>
-Loaded<S> ReadStruct(const nlohmann::json& in, const std::string& file) {
+template <class S> Loaded<S> ReadStruct(const nlohmann::json& in, const std::string& file) {
     LoadContext ctx;
     ctx.file = file;
     S out;
@@ -177,16 +172,16 @@ Loaded<S> ReadStruct(const nlohmann::json& in, const std::string& file) {
     return out;
 }
 
-template <ReflectedStruct S>
-struct Codec<S, void> {
+template <ReflectedStruct S> struct Codec<S, void> {
     static std::string Name() { return "record"; }
-    static bool Read(S& v, const nlohmann::json& in, LoadContext& ctx) { return ReadStructFields(&v, StructInfo<S>(), in, ctx); }
+    static bool Read(S& v, const nlohmann::json& in, LoadContext& ctx) {
+        return ReadStructFields(&v, StructInfo<S>(), in, ctx);
+    }
     static nlohmann::json Write(const S& v, SaveContext& ctx) { return WriteStructFields(&v, StructInfo<S>(), ctx); }
 };
 
 namespace Types {
-template <class T>
-TypeInfo& Register(const std::string& name) {
+template <class T> TypeInfo& Register(const std::string& name) {
     TypeInfo& info = Add(name, std::type_index(typeid(T)));
     info.fields.clear();
     info.methods.clear();

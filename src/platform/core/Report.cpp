@@ -17,7 +17,9 @@ std::map<std::string, std::function<nlohmann::json()>>& Sections() {
 }
 } // namespace
 
-void SetSection(const std::string& key, std::function<nlohmann::json()> provider) { Sections()[key] = std::move(provider); }
+void SetSection(const std::string& key, std::function<nlohmann::json()> provider) {
+    Sections()[key] = std::move(provider);
+}
 void RemoveSection(const std::string& key) { Sections().erase(key); }
 
 nlohmann::json SettingsJson(const Settings& settings) {

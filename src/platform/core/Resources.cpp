@@ -44,7 +44,8 @@ bool IsSafeName(std::string_view name) {
     size_t start = 0;
     while (start <= name.size()) {
         size_t slash = name.find('/', start);
-        std::string_view seg = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view seg =
+            name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (seg.empty() || seg == "." || seg == "..")
             return false;
         if (slash == std::string_view::npos)
@@ -58,8 +59,11 @@ Loaded<std::filesystem::path> PathOf(std::string_view folder, std::string_view n
     return PathIn(ContentRoot() / folder, name, extension);
 }
 
-Loaded<std::filesystem::path> PathIn(const std::filesystem::path& folder, std::string_view name, std::string_view extension) {
-    auto refuse = [&](const std::string& why) { return LoadError{"Refused asset name \"" + std::string(name) + "\": " + why}; };
+Loaded<std::filesystem::path> PathIn(const std::filesystem::path& folder, std::string_view name,
+                                     std::string_view extension) {
+    auto refuse = [&](const std::string& why) {
+        return LoadError{"Refused asset name \"" + std::string(name) + "\": " + why};
+    };
     if (!IsSafeName(name))
         return refuse("a name is not a path");
     const std::filesystem::path p = folder / (std::string(name) + std::string(extension));
@@ -141,7 +145,9 @@ Loaded<std::shared_ptr<void>> LoadRaw(std::type_index type, const std::string& n
     return asset;
 }
 
-std::shared_ptr<void> LoadOrNull(std::type_index type, const std::string& name) { return LoadRaw(type, name).ValueOr(nullptr); }
+std::shared_ptr<void> LoadOrNull(std::type_index type, const std::string& name) {
+    return LoadRaw(type, name).ValueOr(nullptr);
+}
 
 void ClearCache() {
     std::lock_guard lock(S().mutex);

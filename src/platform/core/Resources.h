@@ -31,7 +31,8 @@ Loaded<std::filesystem::path> PathOf(std::string_view folder, std::string_view n
 // The same inside any folder (a renderer's own content root, the animation folder): the
 // one resolution every content read goes through. The result is the resolved file, so what
 // is opened is what was checked; a name whose file cannot be resolved is refused.
-Loaded<std::filesystem::path> PathIn(const std::filesystem::path& folder, std::string_view name, std::string_view extension);
+Loaded<std::filesystem::path> PathIn(const std::filesystem::path& folder, std::string_view name,
+                                     std::string_view extension);
 // Reads and parses a JSON file ("<file>: cannot be read", "<file>: malformed JSON").
 Loaded<nlohmann::json> LoadJsonFile(const std::filesystem::path& file);
 // A JSON data asset from content/resources ("Data asset \"<name>\" not loaded: ...").
@@ -52,8 +53,7 @@ void ClearCache();
 std::uint64_t CacheGeneration();
 
 // The loader may return the asset (null reads as "not loaded") or a Loaded with its reason.
-template <class T>
-void RegisterLoader(std::function<Loaded<std::shared_ptr<T>>(const std::string& name)> loader) {
+template <class T> void RegisterLoader(std::function<Loaded<std::shared_ptr<T>>(const std::string& name)> loader) {
     RegisterLoaderRaw(std::type_index(typeid(T)), [loader](const std::string& n) -> Loaded<std::shared_ptr<void>> {
         Loaded<std::shared_ptr<T>> asset = loader(n);
         if (!asset)
@@ -62,8 +62,7 @@ void RegisterLoader(std::function<Loaded<std::shared_ptr<T>>(const std::string& 
     });
 }
 // The asset, or why there is none (no loader for the type, or the loader's reason).
-template <class T>
-Loaded<std::shared_ptr<T>> Load(const std::string& name) {
+template <class T> Loaded<std::shared_ptr<T>> Load(const std::string& name) {
     Loaded<std::shared_ptr<void>> asset = LoadRaw(std::type_index(typeid(T)), name);
     if (!asset)
         return asset.failure();

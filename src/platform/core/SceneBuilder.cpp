@@ -124,7 +124,8 @@ GameObject* SceneBuilder::StageEntry(const nlohmann::json& entry, LoadContext& c
         ctx.Fail("objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
         return nullptr;
     }
-    std::string name = entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : std::string();
+    std::string name =
+        entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : std::string();
     std::string savedPath = ctx.objectPath;
     ctx.objectPath = (parent ? ctx.objectPath : std::string()) + "/" + (name.empty() ? "?" : name);
     ctx.field.clear();
@@ -196,7 +197,8 @@ GameObject* SceneBuilder::StageEntry(const nlohmann::json& entry, LoadContext& c
         out.roots.push_back(go);
 
     for (auto it = entry.begin(); it != entry.end(); ++it) {
-        static const char* known[] = {"name", "template", "active", "tag", "layer", "position", "rotation", "scale", "components", "children"};
+        static const char* known[] = {"name",     "template", "active", "tag",        "layer",
+                                      "position", "rotation", "scale",  "components", "children"};
         bool ok = false;
         for (const char* k : known)
             ok = ok || it.key() == k;
@@ -243,7 +245,8 @@ Loaded<StagedTree> SceneBuilder::Stage(const nlohmann::json& entries, LoadContex
     return out;
 }
 
-void SceneBuilder::Commit(Engine& engine, StagedTree& tree, Transform* parent, const glm::vec3* position, const glm::quat* rotation) {
+void SceneBuilder::Commit(Engine& engine, StagedTree& tree, Transform* parent, const glm::vec3* position,
+                          const glm::quat* rotation) {
     std::vector<GameObject*> roots = tree.roots;
     for (auto& o : tree.objects)
         engine.AdoptStaged(std::move(o));
@@ -260,8 +263,8 @@ void SceneBuilder::Commit(Engine& engine, StagedTree& tree, Transform* parent, c
     }
 }
 
-GameObject* SceneBuilder::FromTemplate(Engine& engine, const Template& source, Transform* parent, const glm::vec3* position,
-                                       const glm::quat* rotation) {
+GameObject* SceneBuilder::FromTemplate(Engine& engine, const Template& source, Transform* parent,
+                                       const glm::vec3* position, const glm::quat* rotation) {
     LoadContext ctx;
     ctx.file = source.file;
     auto tree = Stage(nlohmann::json::array({source.data}), ctx);
@@ -351,7 +354,8 @@ nlohmann::json SceneBuilder::Serialize(const GameObject& root) {
     SaveContext ctx;
     std::unordered_map<std::string, GameObject*> taken;
     if (TreeDepth(root) > kMaxNesting) {
-        Log::Error("Cannot save " + root.name() + ": its objects nest deeper than " + std::to_string(kMaxNesting) + " levels");
+        Log::Error("Cannot save " + root.name() + ": its objects nest deeper than " + std::to_string(kMaxNesting) +
+                   " levels");
         return nullptr;
     }
     CollectPaths(root, ctx, taken);
@@ -399,8 +403,10 @@ nlohmann::json SceneBuilder::Dump(const std::vector<GameObject*>& roots) {
         nlohmann::json comps = nlohmann::json::array();
         const Transform& t = g->transform();
         glm::vec3 p = t.localPosition(), e = t.localEulerAngles(), s = t.localScale();
-        comps.push_back({{"type", "Transform"}, {"enabled", true},
-                         {"fields", {{"position", {p.x, p.y, p.z}}, {"rotation", {e.x, e.y, e.z}}, {"scale", {s.x, s.y, s.z}}}}});
+        comps.push_back(
+            {{"type", "Transform"},
+             {"enabled", true},
+             {"fields", {{"position", {p.x, p.y, p.z}}, {"rotation", {e.x, e.y, e.z}}, {"scale", {s.x, s.y, s.z}}}}});
         for (const auto& c : g->components()) {
             if (dynamic_cast<const Transform*>(c.get()))
                 continue;
@@ -409,7 +415,9 @@ nlohmann::json SceneBuilder::Dump(const std::vector<GameObject*>& roots) {
             if (info)
                 for (const FieldInfo& f : info->fields)
                     fields[f.name] = f.write(static_cast<const Component*>(c.get()), ctx);
-            comps.push_back({{"type", info ? info->name : std::string("(unregistered)")}, {"enabled", c->enabled()}, {"fields", fields}});
+            comps.push_back({{"type", info ? info->name : std::string("(unregistered)")},
+                             {"enabled", c->enabled()},
+                             {"fields", fields}});
         }
         o["components"] = std::move(comps);
         out.push_back(std::move(o));

@@ -37,10 +37,11 @@ public:
     // objects by reference path.
     static Loaded<StagedTree> Stage(const nlohmann::json& entries, LoadContext& ctx);
     // Hands a staged tree to the engine and runs the creation and enable hooks.
-    static void Commit(Engine& engine, StagedTree& tree, Transform* parent, const glm::vec3* position, const glm::quat* rotation);
+    static void Commit(Engine& engine, StagedTree& tree, Transform* parent, const glm::vec3* position,
+                       const glm::quat* rotation);
 
-    static GameObject* FromTemplate(Engine& engine, const Template& source, Transform* parent, const glm::vec3* position,
-                                    const glm::quat* rotation);
+    static GameObject* FromTemplate(Engine& engine, const Template& source, Transform* parent,
+                                    const glm::vec3* position, const glm::quat* rotation);
     static GameObject* Copy(Engine& engine, const GameObject& original, Transform* parent, const glm::vec3* position,
                             const glm::quat* rotation);
 

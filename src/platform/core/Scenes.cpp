@@ -66,10 +66,11 @@ bool Scenes::LoadNow(const std::string& name) {
 bool Scenes::LoadFromJson(const std::string& name, const std::string& json) {
     std::string file = "<" + name + ">";
     nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-    auto staged = j.is_discarded()         ? Loaded<StagedTree>(LoadError{file + ": malformed JSON"})
-                  : !JsonDepthAtMost(j)    ? Loaded<StagedTree>(LoadError{file + ": nested deeper than " +
-                                                                          std::to_string(kMaxJsonDepth) + " levels"})
-                                           : StageJson(file, j);
+    auto staged =
+        j.is_discarded() ? Loaded<StagedTree>(LoadError{file + ": malformed JSON"})
+        : !JsonDepthAtMost(j)
+            ? Loaded<StagedTree>(LoadError{file + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"})
+            : StageJson(file, j);
     if (!staged) {
         Log::Error(staged.error());
         return false;

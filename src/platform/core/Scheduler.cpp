@@ -156,7 +156,8 @@ bool Scheduler::IsRunning(RoutineHandle routine) const {
 }
 
 int Scheduler::RunningCount() const {
-    return static_cast<int>(std::count_if(m_Routines.begin(), m_Routines.end(), [](const Entry& e) { return !e.stopped; }));
+    return static_cast<int>(
+        std::count_if(m_Routines.begin(), m_Routines.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
 bool Scheduler::Due(const Entry& e, bool physics) const {

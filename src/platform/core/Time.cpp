@@ -24,9 +24,7 @@ void fixedDeltaTime(float value) { T().fixedDeltaTime = std::max(value, 0.0001f)
 float maximumDeltaTime() { return T().maximumDeltaTime; }
 void maximumDeltaTime(float value) { T().maximumDeltaTime = std::max(value, 0.0001f); }
 float timeScale() { return T().timeScale; }
-void timeScale(float value) {
-    T().timeScale = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, kMaxTimeScale);
-}
+void timeScale(float value) { T().timeScale = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, kMaxTimeScale); }
 float time() { return static_cast<float>(T().time); }
 float unscaledTime() { return static_cast<float>(T().unscaledTime); }
 float timeSinceLevelLoad() { return static_cast<float>(T().time - T().timeAtLevelLoad); }

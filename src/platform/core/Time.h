@@ -9,16 +9,16 @@ namespace fen {
 constexpr float kMaxTimeScale = 100.0f;
 
 struct TimeState {
-    float deltaTime = 0.0f;          // scaled, capped; the fixed step inside a physics step
+    float deltaTime = 0.0f; // scaled, capped; the fixed step inside a physics step
     float unscaledDeltaTime = 0.0f;
     float smoothDeltaTime = 0.0f;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;
     int maxPhysicsStepsPerFrame = 16;
     float timeScale = 1.0f;
-    double time = 0.0;               // scaled game time since start
-    double unscaledTime = 0.0;       // wall-clock seconds the loop has been fed
-    double heldTime = 0.0;           // of those, the seconds the simulation was held
+    double time = 0.0;         // scaled game time since start
+    double unscaledTime = 0.0; // wall-clock seconds the loop has been fed
+    double heldTime = 0.0;     // of those, the seconds the simulation was held
     double timeAtLevelLoad = 0.0;
     double fixedTime = 0.0;
     std::uint64_t frameCount = 0;

@@ -69,9 +69,7 @@ void Transform::rotation(const glm::quat& q) {
 glm::vec3 Transform::eulerAngles() const { return Rot::EulerAngles(rotation()); }
 void Transform::eulerAngles(const glm::vec3& degrees) { rotation(Rot::Euler(degrees)); }
 
-glm::vec3 Transform::lossyScale() const {
-    return m_Parent ? m_Parent->lossyScale() * m_LocalScale : m_LocalScale;
-}
+glm::vec3 Transform::lossyScale() const { return m_Parent ? m_Parent->lossyScale() * m_LocalScale : m_LocalScale; }
 
 void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     m_LocalPosition = p;
@@ -93,15 +91,25 @@ glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 void Transform::forward(const glm::vec3& direction) { rotation(Rot::LookRotation(direction)); }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f)); }
-glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f)); }
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+}
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
-glm::vec3 Transform::TransformVector(const glm::vec3& v) const { return glm::vec3(localToWorldMatrix() * glm::vec4(v, 0.0f)); }
-glm::vec3 Transform::InverseTransformVector(const glm::vec3& v) const { return glm::vec3(worldToLocalMatrix() * glm::vec4(v, 0.0f)); }
+glm::vec3 Transform::TransformVector(const glm::vec3& v) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(v, 0.0f));
+}
+glm::vec3 Transform::InverseTransformVector(const glm::vec3& v) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(v, 0.0f));
+}
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) { localRotation(m_LocalRotation * Rot::Euler(eulerDegrees)); }
-void Transform::Rotate(const glm::vec3& axis, float degrees) { localRotation(m_LocalRotation * Rot::AngleAxis(degrees, axis)); }
+void Transform::Rotate(const glm::vec3& axis, float degrees) {
+    localRotation(m_LocalRotation * Rot::AngleAxis(degrees, axis));
+}
 void Transform::Translate(const glm::vec3& worldOffset) { position(position() + worldOffset); }
 
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {

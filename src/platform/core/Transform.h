@@ -28,7 +28,9 @@ public:
     // A root's world pose is its local one: objects moved every frame read it without a matrix.
     glm::vec3 position() const { return m_Parent ? glm::vec3(localToWorldMatrix()[3]) : m_LocalPosition; }
     void position(const glm::vec3& v);
-    glm::quat rotation() const { return m_Parent ? glm::normalize(m_Parent->rotation() * m_LocalRotation) : m_LocalRotation; }
+    glm::quat rotation() const {
+        return m_Parent ? glm::normalize(m_Parent->rotation() * m_LocalRotation) : m_LocalRotation;
+    }
     void rotation(const glm::quat& q);
     glm::vec3 eulerAngles() const;
     void eulerAngles(const glm::vec3& degrees);

@@ -14,16 +14,14 @@ struct ButtonState {
     bool down = false;
     bool up = false;
 
-    void Set(bool pressed)
-    {
+    void Set(bool pressed) {
         if (pressed == raw)
             return;
         raw = pressed;
         pending = pending >= 2 ? 1 : static_cast<uint8_t>(pending + 1);
     }
 
-    void Sample()
-    {
+    void Sample() {
         down = false;
         up = false;
         if (pending == 0)

@@ -24,8 +24,7 @@ bool Input::GetButtonDown(std::string_view name) { return state() && state()->Ge
 bool Input::GetButtonUp(std::string_view name) { return state() && state()->GetButtonUp(name); }
 
 int Input::touchCount() { return state() ? state()->touchCount() : 0; }
-Touch Input::GetTouch(int index)
-{
+Touch Input::GetTouch(int index) {
     if (!state() || index < 0 || index >= state()->touchCount())
         return Touch{};
     return state()->touches()[static_cast<size_t>(index)];
@@ -33,14 +32,12 @@ Touch Input::GetTouch(int index)
 std::span<const Touch> Input::touches() { return state() ? state()->touches() : std::span<const Touch>(); }
 
 ECursorLockMode Input::cursorLockState() { return state() ? state()->cursorLockState() : ECursorLockMode::None; }
-void Input::cursorLockState(ECursorLockMode mode)
-{
+void Input::cursorLockState(ECursorLockMode mode) {
     if (state())
         state()->cursorLockState(mode);
 }
 bool Input::cursorVisible() { return !state() || state()->cursorVisible(); }
-void Input::cursorVisible(bool visible)
-{
+void Input::cursorVisible(bool visible) {
     if (state())
         state()->cursorVisible(visible);
 }

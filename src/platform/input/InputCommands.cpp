@@ -10,8 +10,7 @@
 namespace fen {
 namespace {
 
-std::string Join(const std::vector<std::string>& args, size_t from, size_t to)
-{
+std::string Join(const std::vector<std::string>& args, size_t from, size_t to) {
     std::string out;
     for (size_t i = from; i < to && i < args.size(); ++i) {
         if (!out.empty())
@@ -22,8 +21,7 @@ std::string Join(const std::vector<std::string>& args, size_t from, size_t to)
 }
 
 // "down" -> true, "up" -> false.
-std::optional<bool> ParseDirection(const std::string& word)
-{
+std::optional<bool> ParseDirection(const std::string& word) {
     if (word == "down")
         return true;
     if (word == "up")
@@ -33,8 +31,7 @@ std::optional<bool> ParseDirection(const std::string& word)
 
 InputState* StateOrNull() { return InputSystem::Current() ? &InputSystem::Current()->state() : nullptr; }
 
-CommandResult KeyCommand(const std::vector<std::string>& args)
-{
+CommandResult KeyCommand(const std::vector<std::string>& args) {
     InputState* in = StateOrNull();
     if (!in)
         return CommandResult::Fail("no input system");
@@ -49,8 +46,7 @@ CommandResult KeyCommand(const std::vector<std::string>& args)
     return CommandResult::Ok();
 }
 
-CommandResult MouseCommand(const std::vector<std::string>& args)
-{
+CommandResult MouseCommand(const std::vector<std::string>& args) {
     InputState* in = StateOrNull();
     if (!in)
         return CommandResult::Fail("no input system");
@@ -84,8 +80,7 @@ CommandResult MouseCommand(const std::vector<std::string>& args)
     return CommandResult::Fail(usage);
 }
 
-CommandResult AxisCommand(const std::vector<std::string>& args)
-{
+CommandResult AxisCommand(const std::vector<std::string>& args) {
     InputState* in = StateOrNull();
     if (!in)
         return CommandResult::Fail("no input system");
@@ -96,8 +91,7 @@ CommandResult AxisCommand(const std::vector<std::string>& args)
     return CommandResult::Ok();
 }
 
-CommandResult ButtonCommand(const std::vector<std::string>& args)
-{
+CommandResult ButtonCommand(const std::vector<std::string>& args) {
     InputState* in = StateOrNull();
     if (!in)
         return CommandResult::Fail("no input system");
@@ -108,8 +102,7 @@ CommandResult ButtonCommand(const std::vector<std::string>& args)
     return CommandResult::Ok();
 }
 
-CommandResult TouchCommand(const std::vector<std::string>& args)
-{
+CommandResult TouchCommand(const std::vector<std::string>& args) {
     InputState* in = StateOrNull();
     if (!in)
         return CommandResult::Fail("no input system");
@@ -136,8 +129,7 @@ CommandResult TouchCommand(const std::vector<std::string>& args)
 
 } // namespace
 
-void RegisterInputCommands()
-{
+void RegisterInputCommands() {
     Console::Register("key", "key down|up NAME: press or release a key (SDL names, Mouse0..Mouse4)", KeyCommand);
     Console::Register("mouse", "mouse move DX DY | pos X Y | down|up BUTTON | wheel N (pixels, y up)", MouseCommand);
     Console::Register("axis", "axis NAME VALUE: set a named input axis", AxisCommand);

@@ -14,11 +14,10 @@ namespace {
 
 constexpr std::string_view kDefaultTouchNames[] = {
     "Touch Move X", "Touch Move Y", "Touch Look X", "Touch Look Y", "Touch Fire",
-    "Touch Zoom", "Touch Jump", "Touch Crouch", "Touch Reload", "Touch Pause",
+    "Touch Zoom",   "Touch Jump",   "Touch Crouch", "Touch Reload", "Touch Pause",
 };
 
-int MouseButtonFromSdl(uint8_t sdlButton)
-{
+int MouseButtonFromSdl(uint8_t sdlButton) {
     switch (sdlButton) {
     case SDL_BUTTON_LEFT: return 0;
     case SDL_BUTTON_RIGHT: return 1;
@@ -31,8 +30,7 @@ int MouseButtonFromSdl(uint8_t sdlButton)
 
 } // namespace
 
-InputState::InputState()
-{
+InputState::InputState() {
     m_MouseX = &FindOrAdd(kMouseXAxis);
     m_MouseY = &FindOrAdd(kMouseYAxis);
     m_MouseWheel = &FindOrAdd(kMouseWheelAxis);
@@ -48,8 +46,7 @@ InputState::InputState()
 
 InputState::~InputState() { CloseControllers(); }
 
-void InputState::CloseControllers()
-{
+void InputState::CloseControllers() {
     for (auto& [id, controller] : m_Controllers)
         SDL_GameControllerClose(controller);
     m_Controllers.clear();
@@ -57,8 +54,7 @@ void InputState::CloseControllers()
 
 // ---- event side ----
 
-void InputState::HandleSdlEvent(const SDL_Event& e)
-{
+void InputState::HandleSdlEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -107,9 +103,7 @@ void InputState::HandleSdlEvent(const SDL_Event& e)
         break;
     }
     case SDL_CONTROLLERDEVICEADDED:
-    case SDL_CONTROLLERDEVICEREMOVED:
-        HandleControllerDevice(e);
-        break;
+    case SDL_CONTROLLERDEVICEREMOVED: HandleControllerDevice(e); break;
     case SDL_CONTROLLERAXISMOTION:
         if (std::string_view name = GamepadAxisName(e.caxis.axis); !name.empty())
             SetAxis(name, GamepadAxisValue(e.caxis.axis, e.caxis.value));
@@ -128,13 +122,11 @@ void InputState::HandleSdlEvent(const SDL_Event& e)
             SetScreenSize(size * ratio, size);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-void InputState::HandleControllerDevice(const SDL_Event& e)
-{
+void InputState::HandleControllerDevice(const SDL_Event& e) {
     if (e.type == SDL_CONTROLLERDEVICEADDED) {
         if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0)
             return;
@@ -161,8 +153,7 @@ void InputState::HandleControllerDevice(const SDL_Event& e)
         SetButton(GamepadButtonName(b), false);
 }
 
-void InputState::SetKey(int code, bool down)
-{
+void InputState::SetKey(int code, bool down) {
     if (code <= kKeyNone || code >= kKeyCodeCount)
         return;
     if (code >= kGamepadKeyBase) {
@@ -173,42 +164,36 @@ void InputState::SetKey(int code, bool down)
     m_LastDevice = EInputDevice::KeyboardMouse;
 }
 
-void InputState::SetMouseButton(int button, bool down)
-{
+void InputState::SetMouseButton(int button, bool down) {
     if (button >= 0 && button < kMouseButtonCount)
         SetKey(kMouseKeyBase + button, down);
 }
 
-void InputState::MoveMouse(glm::vec2 delta)
-{
+void InputState::MoveMouse(glm::vec2 delta) {
     m_PendingMouseDelta += delta;
     m_LastDevice = EInputDevice::KeyboardMouse;
     if (m_LockState != ECursorLockMode::Locked)
         m_MousePosition = glm::clamp(m_MousePosition + delta, glm::vec2(0.0f), m_ScreenSize);
 }
 
-void InputState::SetMousePosition(glm::vec2 position)
-{
+void InputState::SetMousePosition(glm::vec2 position) {
     m_MousePresent = true;
     m_MousePosition = position;
 }
 
-void InputState::ScrollWheel(float notches)
-{
+void InputState::ScrollWheel(float notches) {
     m_PendingWheel += notches;
     m_LastDevice = EInputDevice::KeyboardMouse;
 }
 
-InputState::TouchRecord* InputState::FindTouch(int64_t sourceId)
-{
+InputState::TouchRecord* InputState::FindTouch(int64_t sourceId) {
     for (TouchRecord& r : m_TouchRecords)
         if (r.sourceId == sourceId && !r.pendingEnd)
             return &r;
     return nullptr;
 }
 
-int InputState::FreeFingerId() const
-{
+int InputState::FreeFingerId() const {
     for (int id = 0;; ++id) {
         bool used = false;
         for (const TouchRecord& r : m_TouchRecords)
@@ -218,8 +203,7 @@ int InputState::FreeFingerId() const
     }
 }
 
-void InputState::TouchDown(int64_t sourceId, glm::vec2 position)
-{
+void InputState::TouchDown(int64_t sourceId, glm::vec2 position) {
     if (TouchRecord* r = FindTouch(sourceId)) {
         r->position = position;
         return;
@@ -233,44 +217,38 @@ void InputState::TouchDown(int64_t sourceId, glm::vec2 position)
     m_TouchRecords.push_back(r);
 }
 
-void InputState::TouchMove(int64_t sourceId, glm::vec2 position)
-{
+void InputState::TouchMove(int64_t sourceId, glm::vec2 position) {
     if (TouchRecord* r = FindTouch(sourceId))
         r->position = position;
 }
 
-void InputState::TouchUp(int64_t sourceId, glm::vec2 position)
-{
+void InputState::TouchUp(int64_t sourceId, glm::vec2 position) {
     if (TouchRecord* r = FindTouch(sourceId)) {
         r->position = position;
         r->pendingEnd = true;
     }
 }
 
-void InputState::TouchCancel(int64_t sourceId)
-{
+void InputState::TouchCancel(int64_t sourceId) {
     if (TouchRecord* r = FindTouch(sourceId)) {
         r->pendingEnd = true;
         r->canceled = true;
     }
 }
 
-const InputState::Named* InputState::Find(std::string_view name) const
-{
+const InputState::Named* InputState::Find(std::string_view name) const {
     auto it = m_Named.find(name);
     return it == m_Named.end() ? nullptr : &it->second;
 }
 
-InputState::Named& InputState::FindOrAdd(std::string_view name)
-{
+InputState::Named& InputState::FindOrAdd(std::string_view name) {
     auto it = m_Named.find(name);
     if (it == m_Named.end())
         it = m_Named.emplace(std::string(name), Named{}).first;
     return it->second;
 }
 
-void InputState::SetAxis(std::string_view name, float value)
-{
+void InputState::SetAxis(std::string_view name, float value) {
     if (name.empty())
         return;
     FindOrAdd(name).value = value;
@@ -278,8 +256,7 @@ void InputState::SetAxis(std::string_view name, float value)
         m_LastDevice = EInputDevice::Gamepad;
 }
 
-void InputState::SetButton(std::string_view name, bool down)
-{
+void InputState::SetButton(std::string_view name, bool down) {
     if (name.empty())
         return;
     Named& n = FindOrAdd(name);
@@ -292,14 +269,12 @@ void InputState::SetButton(std::string_view name, bool down)
     }
 }
 
-void InputState::Declare(std::string_view name)
-{
+void InputState::Declare(std::string_view name) {
     if (!name.empty())
         FindOrAdd(name);
 }
 
-void InputState::ReleaseAll()
-{
+void InputState::ReleaseAll() {
     ReleaseAllButPointers();
     for (int b = 0; b < kMouseButtonCount; ++b)
         m_Keys[static_cast<size_t>(kMouseKeyBase + b)].Set(false);
@@ -310,8 +285,7 @@ void InputState::ReleaseAll()
         }
 }
 
-void InputState::ReleaseAllButPointers()
-{
+void InputState::ReleaseAllButPointers() {
     for (int code = 0; code < kKeyCodeCount; ++code)
         if (code < kMouseKeyBase || code >= kMouseKeyBase + kMouseButtonCount)
             m_Keys[static_cast<size_t>(code)].Set(false);
@@ -323,8 +297,7 @@ void InputState::ReleaseAllButPointers()
     m_PendingWheel = 0.0f;
 }
 
-void InputState::BlockKeys()
-{
+void InputState::BlockKeys() {
     auto drop = [](ButtonState& b) {
         bool wasHeld = b.held;
         b.Clear();
@@ -344,8 +317,7 @@ void InputState::BlockKeys()
 
 // ---- frame side ----
 
-void InputState::Sample()
-{
+void InputState::Sample() {
     ++m_Frame;
     for (ButtonState& k : m_Keys)
         k.Sample();
@@ -393,50 +365,42 @@ void InputState::Sample()
     }
 }
 
-int InputState::AddSampleHook(std::function<void()> hook)
-{
+int InputState::AddSampleHook(std::function<void()> hook) {
     const int id = m_NextHookId++;
     m_SampleHooks.emplace_back(id, std::move(hook));
     return id;
 }
 
-void InputState::RemoveSampleHook(int id)
-{
+void InputState::RemoveSampleHook(int id) {
     std::erase_if(m_SampleHooks, [id](const auto& h) { return h.first == id; });
 }
 
-bool InputState::GetKey(int code) const
-{
+bool InputState::GetKey(int code) const {
     return code > kKeyNone && code < kKeyCodeCount && m_Keys[static_cast<size_t>(code)].held;
 }
 
-bool InputState::GetKeyDown(int code) const
-{
+bool InputState::GetKeyDown(int code) const {
     return code > kKeyNone && code < kKeyCodeCount && m_Keys[static_cast<size_t>(code)].down;
 }
 
-bool InputState::GetKeyUp(int code) const
-{
+bool InputState::GetKeyUp(int code) const {
     return code > kKeyNone && code < kKeyCodeCount && m_Keys[static_cast<size_t>(code)].up;
 }
 
-int InputState::CodeOf(std::string_view keyName) const
-{
+int InputState::CodeOf(std::string_view keyName) const {
     const int code = KeyFromName(keyName);
     if (code == kKeyNone)
         ReportOnce("key", keyName);
     return code;
 }
 
-void InputState::ReportOnce(std::string_view kind, std::string_view name) const
-{
+void InputState::ReportOnce(std::string_view kind, std::string_view name) const {
     std::string key = std::string(kind) + ':' + std::string(name);
     if (m_Reported.insert(std::move(key)).second)
         Log::Error("Input: unknown " + std::string(kind) + " name \"" + std::string(name) + "\" reads 0");
 }
 
-float InputState::GetAxis(std::string_view name) const
-{
+float InputState::GetAxis(std::string_view name) const {
     const Named* n = Find(name);
     if (!n) {
         ReportOnce("axis", name);
@@ -445,24 +409,21 @@ float InputState::GetAxis(std::string_view name) const
     return n->value;
 }
 
-bool InputState::GetButton(std::string_view name) const
-{
+bool InputState::GetButton(std::string_view name) const {
     const Named* n = Find(name);
     if (!n)
         ReportOnce("button", name);
     return n && n->button.held;
 }
 
-bool InputState::GetButtonDown(std::string_view name) const
-{
+bool InputState::GetButtonDown(std::string_view name) const {
     const Named* n = Find(name);
     if (!n)
         ReportOnce("button", name);
     return n && n->button.down;
 }
 
-bool InputState::GetButtonUp(std::string_view name) const
-{
+bool InputState::GetButtonUp(std::string_view name) const {
     const Named* n = Find(name);
     if (!n)
         ReportOnce("button", name);
@@ -471,8 +432,7 @@ bool InputState::GetButtonUp(std::string_view name) const
 
 bool InputState::IsDeclared(std::string_view name) const { return Find(name) != nullptr; }
 
-void InputState::ApplyCursorToSdl()
-{
+void InputState::ApplyCursorToSdl() {
     if (m_LockState == m_AppliedLockState && m_CursorVisible == m_AppliedCursorVisible)
         return;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
@@ -485,16 +445,14 @@ void InputState::ApplyCursorToSdl()
     SDL_ShowCursor(m_CursorVisible && m_LockState != ECursorLockMode::Locked ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void InputState::SetScreenSize(glm::vec2 pixels, glm::vec2 windowCoords)
-{
+void InputState::SetScreenSize(glm::vec2 pixels, glm::vec2 windowCoords) {
     m_ScreenSize = glm::max(pixels, glm::vec2(1.0f));
     m_WindowCoords = windowCoords.x > 0.0f && windowCoords.y > 0.0f ? windowCoords : m_ScreenSize;
     if (m_LockState == ECursorLockMode::Locked)
         m_MousePosition = m_ScreenSize * 0.5f;
 }
 
-glm::vec2 InputState::FromSdlWindow(float x, float y) const
-{
+glm::vec2 InputState::FromSdlWindow(float x, float y) const {
     const glm::vec2 scale = m_ScreenSize / m_WindowCoords;
     return {x * scale.x, m_ScreenSize.y - y * scale.y};
 }

@@ -118,8 +118,7 @@ public:
     void mouseAxisScale(float scale) { m_MouseAxisScale = scale; }
 
     ECursorLockMode cursorLockState() const { return m_LockState; }
-    void cursorLockState(ECursorLockMode mode)
-    {
+    void cursorLockState(ECursorLockMode mode) {
         m_LockState = mode;
         // A locked pointer sits at the centre, as on every desktop game.
         if (mode == ECursorLockMode::Locked)

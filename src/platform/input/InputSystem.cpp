@@ -11,14 +11,12 @@ namespace {
 InputSystem* s_Current = nullptr;
 }
 
-InputSystem::InputSystem() : m_Previous(s_Current)
-{
+InputSystem::InputSystem() : m_Previous(s_Current) {
     s_Current = this;
     RegisterInputCommands();
 }
 
-InputSystem::~InputSystem()
-{
+InputSystem::~InputSystem() {
     if (m_GamepadsOpened) {
         m_State.CloseControllers();
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -29,8 +27,7 @@ InputSystem::~InputSystem()
 
 InputSystem* InputSystem::Current() { return s_Current; }
 
-void InputSystem::HandleSdlEvent(const SDL_Event& event)
-{
+void InputSystem::HandleSdlEvent(const SDL_Event& event) {
     if (!m_GamepadsTried) {
         m_GamepadsTried = true;
         if (SDL_WasInit(SDL_INIT_VIDEO) && !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
@@ -47,14 +44,12 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event)
     m_State.HandleSdlEvent(event);
 }
 
-void InputSystem::OnSampleInput()
-{
+void InputSystem::OnSampleInput() {
     m_State.Sample();
     m_State.ApplyCursorToSdl();
 }
 
-void InputSystem::OnSceneUnloading()
-{
+void InputSystem::OnSceneUnloading() {
     // Script-set axes and buttons belong to the scene that used them; keys stay held.
     m_State.cursorLockState(ECursorLockMode::None);
     m_State.cursorVisible(true);

@@ -19,8 +19,7 @@ struct StringHash {
 
 // Lower case without spaces, so "Left Shift", "left shift" and "LeftShift" meet.
 // Returns false for names too long to be a key's.
-bool Normalise(std::string_view name, char (&out)[40], std::string_view& result)
-{
+bool Normalise(std::string_view name, char (&out)[40], std::string_view& result) {
     size_t n = 0;
     for (char c : name) {
         if (c == ' ')
@@ -33,8 +32,7 @@ bool Normalise(std::string_view name, char (&out)[40], std::string_view& result)
     return true;
 }
 
-const std::unordered_map<std::string, int, StringHash, std::equal_to<>>& Table()
-{
+const std::unordered_map<std::string, int, StringHash, std::equal_to<>>& Table() {
     static const auto table = [] {
         std::unordered_map<std::string, int, StringHash, std::equal_to<>> t;
         char buffer[40];
@@ -57,8 +55,7 @@ const std::unordered_map<std::string, int, StringHash, std::equal_to<>>& Table()
 
 } // namespace
 
-int KeyFromName(std::string_view name)
-{
+int KeyFromName(std::string_view name) {
     char buffer[40];
     std::string_view key;
     if (name.empty() || !Normalise(name, buffer, key) || key.empty())
@@ -68,8 +65,7 @@ int KeyFromName(std::string_view name)
     return it == table.end() ? kKeyNone : it->second;
 }
 
-std::string KeyName(int code)
-{
+std::string KeyName(int code) {
     if (code >= kMouseKeyBase && code < kKeyCodeCount)
         return code < kGamepadKeyBase ? "Mouse" + std::to_string(code - kMouseKeyBase)
                                       : std::string(GamepadButtonName(code - kGamepadKeyBase));

@@ -4,8 +4,7 @@
 
 namespace fen {
 
-struct Bounds
-{
+struct Bounds {
     glm::vec3 center{0.0f};
     glm::vec3 extents{0.0f};
 

@@ -6,8 +6,7 @@
 
 namespace fen {
 
-struct Color
-{
+struct Color {
     float r = 0.0f;
     float g = 0.0f;
     float b = 0.0f;
@@ -17,8 +16,7 @@ struct Color
     constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
 
     // Each byte / 255.
-    static constexpr Color FromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255)
-    {
+    static constexpr Color FromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
         return Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
     }
     static constexpr Color FromVec4(const glm::vec4& v) { return Color(v.x, v.y, v.z, v.w); }

@@ -6,8 +6,7 @@
 
 namespace fen::Math {
 
-int Clamp(int value, int min, int max)
-{
+int Clamp(int value, int min, int max) {
     if (value < min)
         return min;
     if (value > max)
@@ -15,59 +14,44 @@ int Clamp(int value, int min, int max)
     return value;
 }
 
-float Lerp(float a, float b, float t)
-{
-    return a + (b - a) * Clamp01(t);
-}
+float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 
-float LerpUnclamped(float a, float b, float t)
-{
-    return a + (b - a) * t;
-}
+float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 
-float InverseLerp(float a, float b, float value)
-{
+float InverseLerp(float a, float b, float value) {
     if (a == b)
         return 0.0f;
     return Clamp01((value - a) / (b - a));
 }
 
-float LerpAngle(float a, float b, float t)
-{
+float LerpAngle(float a, float b, float t) {
     float delta = Repeat(b - a, 360.0f);
     if (delta > 180.0f)
         delta -= 360.0f;
     return a + delta * Clamp01(t);
 }
 
-float Repeat(float t, float length)
-{
-    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
+float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 
-float PingPong(float t, float length)
-{
+float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
     return length - std::fabs(t - length);
 }
 
-float DeltaAngle(float current, float target)
-{
+float DeltaAngle(float current, float target) {
     float delta = Repeat(target - current, 360.0f);
     if (delta > 180.0f)
         delta -= 360.0f;
     return delta;
 }
 
-float MoveTowards(float current, float target, float maxDelta)
-{
+float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta)
         return target;
     return current + Sign(target - current) * maxDelta;
 }
 
-float MoveTowardsAngle(float current, float target, float maxDelta)
-{
+float MoveTowardsAngle(float current, float target, float maxDelta) {
     float delta = DeltaAngle(current, target);
     if (-maxDelta < delta && delta < maxDelta)
         return target;
@@ -76,14 +60,12 @@ float MoveTowardsAngle(float current, float target, float maxDelta)
 
 namespace {
 
-struct SpringStep
-{
+struct SpringStep {
     float omega;
     float decay;
 };
 
-SpringStep Spring(float& smoothTime, float deltaTime)
-{
+SpringStep Spring(float& smoothTime, float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
@@ -93,9 +75,7 @@ SpringStep Spring(float& smoothTime, float deltaTime)
 
 } // namespace
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                 float deltaTime)
-{
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
     if (!(deltaTime > 0.0f))
         return current;
     SpringStep s = Spring(smoothTime, deltaTime);
@@ -113,16 +93,13 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return output;
 }
 
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                      float deltaTime)
-{
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
     target = current + DeltaAngle(current, target);
     return SmoothDamp(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
 
-glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity,
-                     float smoothTime, float maxSpeed, float deltaTime)
-{
+glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
+                     float maxSpeed, float deltaTime) {
     if (!(deltaTime > 0.0f))
         return current;
     SpringStep s = Spring(smoothTime, deltaTime);
@@ -149,8 +126,7 @@ glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec
 namespace {
 // Casting a float outside int's range is undefined; a huge hit or a NaN must still give a
 // usable number, so the result saturates and NaN reads as 0.
-int SaturatingInt(float whole)
-{
+int SaturatingInt(float whole) {
     if (std::isnan(whole))
         return 0;
     if (whole >= 2147483648.0f)
@@ -161,34 +137,18 @@ int SaturatingInt(float whole)
 }
 } // namespace
 
-int RoundToInt(float value)
-{
-    return SaturatingInt(std::nearbyint(value));
-}
+int RoundToInt(float value) { return SaturatingInt(std::nearbyint(value)); }
 
-float Round(float value)
-{
-    return std::nearbyint(value);
-}
+float Round(float value) { return std::nearbyint(value); }
 
-int FloorToInt(float value)
-{
-    return SaturatingInt(std::floor(value));
-}
+int FloorToInt(float value) { return SaturatingInt(std::floor(value)); }
 
-int CeilToInt(float value)
-{
-    return SaturatingInt(std::ceil(value));
-}
+int CeilToInt(float value) { return SaturatingInt(std::ceil(value)); }
 
-bool Approximately(float a, float b)
-{
+bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
 }
 
-float Sign(float value)
-{
-    return value >= 0.0f ? 1.0f : -1.0f;
-}
+float Sign(float value) { return value >= 0.0f ? 1.0f : -1.0f; }
 
 } // namespace fen::Math

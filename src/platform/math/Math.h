@@ -39,15 +39,13 @@ float MoveTowardsAngle(float current, float target, float maxDelta);
 // at 0.0001) with a speed limit and an overshoot guard that stops exactly on target
 // with zero velocity. With deltaTime <= 0 it returns current and leaves velocity alone
 // (so pauses never produce NaN). Pass Infinity for no speed limit.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                 float deltaTime);
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
 // SmoothDamp toward current + DeltaAngle(current, target): crossing 0/360 is harmless.
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                      float deltaTime);
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
 // Component-wise spring; the speed limit applies to the length of the change and the
 // overshoot guard is one test on the whole vector.
-glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity,
-                     float smoothTime, float maxSpeed, float deltaTime);
+glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
+                     float maxSpeed, float deltaTime);
 
 // Nearest integer, ties to even (0.5 -> 0, 1.5 -> 2, 2.5 -> 2, -1.5 -> -2); not std::round.
 int RoundToInt(float value);
@@ -61,8 +59,7 @@ bool Approximately(float a, float b);
 float Sign(float value);
 
 // Hot in per-frame code: defined here so calls inline.
-inline float Clamp(float value, float min, float max)
-{
+inline float Clamp(float value, float min, float max) {
     if (value < min)
         return min;
     if (value > max)
@@ -70,9 +67,6 @@ inline float Clamp(float value, float min, float max)
     return value;
 }
 
-inline float Clamp01(float value)
-{
-    return Clamp(value, 0.0f, 1.0f);
-}
+inline float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
 } // namespace fen::Math

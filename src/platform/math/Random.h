@@ -10,8 +10,7 @@
 
 namespace fen {
 
-class Random
-{
+class Random {
 public:
     static void Seed(std::uint64_t seed);
     // The seed given last (or the one chosen at start-up), for reports.

@@ -4,8 +4,7 @@
 
 namespace fen {
 
-struct Ray
-{
+struct Ray {
     glm::vec3 origin{0.0f};
     glm::vec3 direction{0.0f, 0.0f, 1.0f};
 

@@ -12,8 +12,7 @@ namespace fen::Rot {
 namespace {
 
 // Wraps degrees into [0, 360) after narrowing to float, so -1e-9 reads 0, not 360.
-float WrapDegrees(double degrees)
-{
+float WrapDegrees(double degrees) {
     double wrapped = std::fmod(degrees, 360.0);
     if (wrapped < 0.0)
         wrapped += 360.0;
@@ -25,21 +24,16 @@ float WrapDegrees(double degrees)
 
 } // namespace
 
-glm::quat Euler(float x, float y, float z)
-{
+glm::quat Euler(float x, float y, float z) {
     glm::quat qx = AngleAxis(x, Vec::Right);
     glm::quat qy = AngleAxis(y, Vec::Up);
     glm::quat qz = AngleAxis(z, Vec::Forward);
     return qy * qx * qz;
 }
 
-glm::quat Euler(const glm::vec3& degrees)
-{
-    return Euler(degrees.x, degrees.y, degrees.z);
-}
+glm::quat Euler(const glm::vec3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
 
-glm::vec3 EulerAngles(const glm::quat& in)
-{
+glm::vec3 EulerAngles(const glm::quat& in) {
     // Matrix entries of R = Ry * Rx * Rz: m12 = -sin x, m02 = sin y cos x,
     // m22 = cos y cos x, m10 = cos x sin z, m11 = cos x cos z.
     glm::quat n = Normalize(in);
@@ -67,8 +61,7 @@ glm::vec3 EulerAngles(const glm::quat& in)
     return {WrapDegrees(ex * toDegrees), WrapDegrees(ey * toDegrees), WrapDegrees(ez * toDegrees)};
 }
 
-glm::quat AngleAxis(float degrees, const glm::vec3& axis)
-{
+glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
     glm::vec3 unit = Vec::Normalize(axis);
     if (unit == glm::vec3(0.0f))
         return Identity();
@@ -77,8 +70,7 @@ glm::quat AngleAxis(float degrees, const glm::vec3& axis)
     return glm::quat(std::cos(half), unit.x * s, unit.y * s, unit.z * s);
 }
 
-void ToAngleAxis(const glm::quat& q, float& degrees, glm::vec3& axis)
-{
+void ToAngleAxis(const glm::quat& q, float& degrees, glm::vec3& axis) {
     glm::quat n = Normalize(q);
     float w = std::clamp(n.w, -1.0f, 1.0f);
     degrees = 2.0f * std::acos(w) * Math::Rad2Deg;
@@ -89,8 +81,7 @@ void ToAngleAxis(const glm::quat& q, float& degrees, glm::vec3& axis)
         axis = glm::vec3(n.x, n.y, n.z) / s;
 }
 
-glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to)
-{
+glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to) {
     glm::vec3 a = Vec::Normalize(from);
     glm::vec3 b = Vec::Normalize(to);
     if (a == glm::vec3(0.0f) || b == glm::vec3(0.0f))
@@ -107,13 +98,9 @@ glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to)
     return Normalize(glm::quat(1.0f + d, c.x, c.y, c.z));
 }
 
-glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t)
-{
-    return LerpUnclamped(a, b, Math::Clamp01(t));
-}
+glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t) { return LerpUnclamped(a, b, Math::Clamp01(t)); }
 
-glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees)
-{
+glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
     float angle = Angle(from, to);
     if (angle == 0.0f)
         return to;
@@ -122,17 +109,13 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
     return SlerpUnclamped(from, to, maxDegrees / angle);
 }
 
-float Angle(const glm::quat& a, const glm::quat& b)
-{
+float Angle(const glm::quat& a, const glm::quat& b) {
     float d = std::min(std::fabs(Dot(a, b)), 1.0f);
     if (d > 1.0f - 1e-6f)
         return 0.0f;
     return 2.0f * std::acos(d) * Math::Rad2Deg;
 }
 
-glm::quat Inverse(const glm::quat& q)
-{
-    return glm::inverse(q);
-}
+glm::quat Inverse(const glm::quat& q) { return glm::inverse(q); }
 
 } // namespace fen::Rot

@@ -44,26 +44,18 @@ glm::quat Inverse(const glm::quat& q);
 glm::quat Normalize(const glm::quat& q);
 
 // Called for every moving object every frame: defined here so calls inline.
-inline glm::quat Identity()
-{
-    return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-}
+inline glm::quat Identity() { return glm::quat(1.0f, 0.0f, 0.0f, 0.0f); }
 
-inline float Dot(const glm::quat& a, const glm::quat& b)
-{
-    return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
-}
+inline float Dot(const glm::quat& a, const glm::quat& b) { return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z; }
 
-inline glm::quat Normalize(const glm::quat& q)
-{
+inline glm::quat Normalize(const glm::quat& q) {
     float length = std::sqrt(Dot(q, q));
     if (length < 1e-12f)
         return Identity();
     return glm::quat(q.w / length, q.x / length, q.y / length, q.z / length);
 }
 
-inline glm::quat LerpUnclamped(const glm::quat& a, const glm::quat& b, float t)
-{
+inline glm::quat LerpUnclamped(const glm::quat& a, const glm::quat& b, float t) {
     if (t == 0.0f)
         return a;
     if (t == 1.0f)
@@ -72,8 +64,7 @@ inline glm::quat LerpUnclamped(const glm::quat& a, const glm::quat& b, float t)
     return Normalize(a * (1.0f - t) + end * t);
 }
 
-inline glm::quat SlerpUnclamped(const glm::quat& a, const glm::quat& b, float t)
-{
+inline glm::quat SlerpUnclamped(const glm::quat& a, const glm::quat& b, float t) {
     // Exact ends: a factor of 0 keeps a (paused frames), 1 applies b.
     if (t == 0.0f)
         return a;
@@ -94,13 +85,11 @@ inline glm::quat SlerpUnclamped(const glm::quat& a, const glm::quat& b, float t)
     return Normalize(a * wa + end * wb);
 }
 
-inline glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t)
-{
+inline glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) {
     return SlerpUnclamped(a, b, Math::Clamp01(t));
 }
 
-inline glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up)
-{
+inline glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     glm::vec3 f = Vec::Normalize(forward);
     if (f == glm::vec3(0.0f))
         return Identity();

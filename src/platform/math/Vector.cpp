@@ -7,81 +7,49 @@
 
 namespace fen::Vec {
 
-float Dot(const glm::vec2& a, const glm::vec2& b)
-{
-    return a.x * b.x + a.y * b.y;
-}
+float Dot(const glm::vec2& a, const glm::vec2& b) { return a.x * b.x + a.y * b.y; }
 
-float Magnitude(const glm::vec2& v)
-{
-    return std::sqrt(SqrMagnitude(v));
-}
+float Magnitude(const glm::vec2& v) { return std::sqrt(SqrMagnitude(v)); }
 
-float SqrMagnitude(const glm::vec2& v)
-{
-    return Dot(v, v);
-}
+float SqrMagnitude(const glm::vec2& v) { return Dot(v, v); }
 
-float Distance(const glm::vec2& a, const glm::vec2& b)
-{
-    return Magnitude(a - b);
-}
+float Distance(const glm::vec2& a, const glm::vec2& b) { return Magnitude(a - b); }
 
-glm::vec2 Normalize(const glm::vec2& v)
-{
+glm::vec2 Normalize(const glm::vec2& v) {
     float length = Magnitude(v);
     return length > NormalizeEpsilon ? v / length : glm::vec2(0.0f);
 }
 
-glm::vec3 Scale(const glm::vec3& a, const glm::vec3& b)
-{
-    return a * b;
-}
+glm::vec3 Scale(const glm::vec3& a, const glm::vec3& b) { return a * b; }
 
-glm::vec3 ClampMagnitude(const glm::vec3& v, float maxLength)
-{
+glm::vec3 ClampMagnitude(const glm::vec3& v, float maxLength) {
     float sqr = SqrMagnitude(v);
     if (sqr > maxLength * maxLength)
         return v / std::sqrt(sqr) * maxLength;
     return v;
 }
 
-glm::vec2 ClampMagnitude(const glm::vec2& v, float maxLength)
-{
+glm::vec2 ClampMagnitude(const glm::vec2& v, float maxLength) {
     float sqr = SqrMagnitude(v);
     if (sqr > maxLength * maxLength)
         return v / std::sqrt(sqr) * maxLength;
     return v;
 }
 
-bool Approximately(const glm::vec3& a, const glm::vec3& b)
-{
-    return SqrMagnitude(a - b) < 1e-10f;
-}
+bool Approximately(const glm::vec3& a, const glm::vec3& b) { return SqrMagnitude(a - b) < 1e-10f; }
 
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t)
-{
-    return LerpUnclamped(a, b, Math::Clamp01(t));
-}
+glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return LerpUnclamped(a, b, Math::Clamp01(t)); }
 
-glm::vec2 Lerp(const glm::vec2& a, const glm::vec2& b, float t)
-{
+glm::vec2 Lerp(const glm::vec2& a, const glm::vec2& b, float t) {
     t = Math::Clamp01(t);
     return a + (b - a) * t;
 }
 
-glm::vec3 LerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t)
-{
-    return a + (b - a) * t;
-}
+glm::vec3 LerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
 
-glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t)
-{
-    return SlerpUnclamped(a, b, Math::Clamp01(t));
-}
+glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t) { return SlerpUnclamped(a, b, Math::Clamp01(t)); }
 
-glm::vec3 SlerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t)
-{
+glm::vec3 SlerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t) {
     float lengthA = Magnitude(a);
     float lengthB = Magnitude(b);
     if (lengthA <= NormalizeEpsilon || lengthB <= NormalizeEpsilon)
@@ -103,8 +71,7 @@ glm::vec3 SlerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t)
     return dir * length;
 }
 
-glm::vec2 MoveTowards(const glm::vec2& current, const glm::vec2& target, float maxDistance)
-{
+glm::vec2 MoveTowards(const glm::vec2& current, const glm::vec2& target, float maxDistance) {
     glm::vec2 diff = target - current;
     float sqr = SqrMagnitude(diff);
     if (sqr == 0.0f || (maxDistance >= 0.0f && sqr <= maxDistance * maxDistance))
@@ -112,26 +79,18 @@ glm::vec2 MoveTowards(const glm::vec2& current, const glm::vec2& target, float m
     return current + diff / std::sqrt(sqr) * maxDistance;
 }
 
-glm::vec3 Project(const glm::vec3& v, const glm::vec3& onNormal)
-{
+glm::vec3 Project(const glm::vec3& v, const glm::vec3& onNormal) {
     float sqr = SqrMagnitude(onNormal);
     if (sqr < 1e-30f)
         return glm::vec3(0.0f);
     return onNormal * (Dot(v, onNormal) / sqr);
 }
 
-glm::vec3 ProjectOnPlane(const glm::vec3& v, const glm::vec3& planeNormal)
-{
-    return v - Project(v, planeNormal);
-}
+glm::vec3 ProjectOnPlane(const glm::vec3& v, const glm::vec3& planeNormal) { return v - Project(v, planeNormal); }
 
-glm::vec3 Reflect(const glm::vec3& u, const glm::vec3& normal)
-{
-    return u - 2.0f * Dot(u, normal) * normal;
-}
+glm::vec3 Reflect(const glm::vec3& u, const glm::vec3& normal) { return u - 2.0f * Dot(u, normal) * normal; }
 
-float Angle(const glm::vec3& a, const glm::vec3& b)
-{
+float Angle(const glm::vec3& a, const glm::vec3& b) {
     float denominator = std::sqrt(SqrMagnitude(a) * SqrMagnitude(b));
     if (denominator < 1e-15f)
         return 0.0f;
@@ -139,8 +98,7 @@ float Angle(const glm::vec3& a, const glm::vec3& b)
     return std::acos(cosAngle) * Math::Rad2Deg;
 }
 
-float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis)
-{
+float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis) {
     return Angle(from, to) * Math::Sign(Dot(axis, Cross(from, to)));
 }
 

@@ -62,39 +62,24 @@ float Angle(const glm::vec3& a, const glm::vec3& b);
 float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis);
 
 // Called for every moving object every frame: defined here so calls inline.
-inline float Dot(const glm::vec3& a, const glm::vec3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+inline float Dot(const glm::vec3& a, const glm::vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-inline glm::vec3 Cross(const glm::vec3& a, const glm::vec3& b)
-{
+inline glm::vec3 Cross(const glm::vec3& a, const glm::vec3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-inline float SqrMagnitude(const glm::vec3& v)
-{
-    return Dot(v, v);
-}
+inline float SqrMagnitude(const glm::vec3& v) { return Dot(v, v); }
 
-inline float Magnitude(const glm::vec3& v)
-{
-    return std::sqrt(SqrMagnitude(v));
-}
+inline float Magnitude(const glm::vec3& v) { return std::sqrt(SqrMagnitude(v)); }
 
-inline float Distance(const glm::vec3& a, const glm::vec3& b)
-{
-    return Magnitude(a - b);
-}
+inline float Distance(const glm::vec3& a, const glm::vec3& b) { return Magnitude(a - b); }
 
-inline glm::vec3 Normalize(const glm::vec3& v)
-{
+inline glm::vec3 Normalize(const glm::vec3& v) {
     float length = Magnitude(v);
     return length > NormalizeEpsilon ? v / length : glm::vec3(0.0f);
 }
 
-inline glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistance)
-{
+inline glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistance) {
     glm::vec3 diff = target - current;
     float sqr = SqrMagnitude(diff);
     if (sqr == 0.0f || (maxDistance >= 0.0f && sqr <= maxDistance * maxDistance))

@@ -320,7 +320,8 @@ void BulletWorld::CollectEvents(StepEvents& out) {
         const BodyRecord* b = FindBody(BodyId(static_cast<std::uint32_t>(o->getUserIndex2())));
         if (!b || b->children.empty())
             return {};
-        return b->children[child >= 0 && static_cast<size_t>(child) < b->children.size() ? static_cast<size_t>(child) : 0];
+        return b
+            ->children[child >= 0 && static_cast<size_t>(child) < b->children.size() ? static_cast<size_t>(child) : 0];
     };
     const auto velocityAt = [this](const btCollisionObject* o, const glm::vec3& p) {
         if (!(o->getUserIndex() & kBodyObjectBit))

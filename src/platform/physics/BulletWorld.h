@@ -131,7 +131,8 @@ public:
     bool IsValidBody(BodyId id) const;
     // Colliders attached to a body move with it; the pose given is the collider's owner
     // frame relative to the body's frame.
-    void AttachCollider(ColliderId collider, BodyId body, const glm::vec3& localPosition, const glm::quat& localRotation);
+    void AttachCollider(ColliderId collider, BodyId body, const glm::vec3& localPosition,
+                        const glm::quat& localRotation);
     void DetachCollider(ColliderId collider);
     std::optional<BodyState> ReadBody(BodyId id) const;
     // Hands the body's settings and motion to edit and applies what it changed; mass,
@@ -153,7 +154,8 @@ public:
     void AddTorque(BodyId id, const glm::vec3& torque, EForceMode mode);
     // Strength falls off linearly to zero at the radius (no fall-off for radius 0); the push
     // points from the centre, moved down by upwardsModifier, to the centre of mass.
-    void AddExplosionForce(BodyId id, float force, const glm::vec3& center, float radius, float upwardsModifier, EForceMode mode);
+    void AddExplosionForce(BodyId id, float force, const glm::vec3& center, float radius, float upwardsModifier,
+                           EForceMode mode);
 
     // --- stepping
     StepEvents Step(float dt);

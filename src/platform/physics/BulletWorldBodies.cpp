@@ -56,7 +56,8 @@ void BulletWorld::ObjectPoseOfBody(const BodyRecord& b, btTransform& out) const 
     out = b.body->getWorldTransform() * b.principal.inverse();
 }
 
-void BulletWorld::AttachCollider(ColliderId collider, BodyId body, const glm::vec3& localPosition, const glm::quat& localRotation) {
+void BulletWorld::AttachCollider(ColliderId collider, BodyId body, const glm::vec3& localPosition,
+                                 const glm::quat& localRotation) {
     ColliderRecord* c = Find(collider);
     BodyRecord* b = FindBody(body);
     if (!c || !b)
@@ -150,7 +151,8 @@ void BulletWorld::RebuildBody(BodyRecord& b) {
 
 void BulletWorld::ApplyBodyFlags(BodyRecord& b) {
     btRigidBody& body = *b.body;
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     int bits = kBodyObjectBit | (b.desc.layer & kLayerBits);
     if (b.desc.isKinematic) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -165,8 +167,10 @@ void BulletWorld::ApplyBodyFlags(BodyRecord& b) {
     body.setUserIndex(bits);
     body.setFlags(b.desc.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
     const int k = b.desc.constraints;
-    body.setLinearFactor(btVector3((k & FreezePositionX) ? 0 : 1, (k & FreezePositionY) ? 0 : 1, (k & FreezePositionZ) ? 0 : 1));
-    body.setAngularFactor(btVector3((k & FreezeRotationX) ? 0 : 1, (k & FreezeRotationY) ? 0 : 1, (k & FreezeRotationZ) ? 0 : 1));
+    body.setLinearFactor(
+        btVector3((k & FreezePositionX) ? 0 : 1, (k & FreezePositionY) ? 0 : 1, (k & FreezePositionZ) ? 0 : 1));
+    body.setAngularFactor(
+        btVector3((k & FreezeRotationX) ? 0 : 1, (k & FreezeRotationY) ? 0 : 1, (k & FreezeRotationZ) ? 0 : 1));
     body.setDamping(0.0f, 0.0f);
     body.updateInertiaTensor();
 }
@@ -289,9 +293,11 @@ void BulletWorld::AddForceAtPosition(BodyId id, const glm::vec3& force, const gl
     AddTorque(id, glm::cross(position - BodyCenterOfMass(id), force), mode);
 }
 
-void BulletWorld::AddExplosionForce(BodyId id, float force, const glm::vec3& center, float radius, float upwardsModifier, EForceMode mode) {
+void BulletWorld::AddExplosionForce(BodyId id, float force, const glm::vec3& center, float radius,
+                                    float upwardsModifier, EForceMode mode) {
     BodyRecord* b = FindBody(id);
-    if (!b || b->desc.isKinematic || !std::isfinite(force) || !Finite(center) || !std::isfinite(radius) || !std::isfinite(upwardsModifier))
+    if (!b || b->desc.isKinematic || !std::isfinite(force) || !Finite(center) || !std::isfinite(radius) ||
+        !std::isfinite(upwardsModifier))
         return;
     const glm::vec3 com = BodyCenterOfMass(id);
     const float distance = glm::length(com - center);

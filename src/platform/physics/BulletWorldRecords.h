@@ -36,7 +36,8 @@ struct BulletWorld::ColliderRecord {
     bool shapeLocalIdentity = true;
 
     void UpdateShapeLocal() {
-        shapeLocal = ToBt(desc.localPosition, desc.localRotation) * btTransform(btQuaternion::getIdentity(), ToBt(built.offset));
+        shapeLocal =
+            ToBt(desc.localPosition, desc.localRotation) * btTransform(btQuaternion::getIdentity(), ToBt(built.offset));
         shapeLocalIdentity = desc.localPosition == glm::vec3(0.0f) && built.offset == glm::vec3(0.0f) &&
                              desc.localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     }
@@ -73,15 +74,16 @@ inline std::uint32_t MakeId(std::uint32_t index, std::uint32_t generation) { ret
 inline float SafePositive(float v) { return std::isfinite(v) && v > kMinPhysicsSize ? v : kMinPhysicsSize; }
 inline float SafeNonNegative(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
 inline bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-inline bool Finite(const glm::quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+inline bool Finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 inline glm::quat SafeRotation(const glm::quat& q) {
     float len = glm::length(q);
     return Finite(q) && len > 1e-6f ? q / len : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 inline glm::vec3 SafePoint(const glm::vec3& p) { return Finite(p) ? p : glm::vec3(0.0f); }
 
-template <typename Record, typename Id>
-inline Record* Lookup(std::vector<Record>& v, Id id) {
+template <typename Record, typename Id> inline Record* Lookup(std::vector<Record>& v, Id id) {
     const std::uint32_t raw = id.raw();
     const std::uint32_t slot = raw & kIndexMask;
     if (slot == 0 || slot > v.size())

@@ -24,8 +24,7 @@ void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
 }
 
 // Setting the value it already has rebuilds nothing (code may set a size every frame).
-template <class T>
-void CharacterController::Change(T& field, const T& value) {
+template <class T> void CharacterController::Change(T& field, const T& value) {
     if (field == value)
         return;
     field = value;

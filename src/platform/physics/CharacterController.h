@@ -50,8 +50,7 @@ protected:
 
 private:
     CharacterMotorSettings Settings();
-    template <class T>
-    void Change(T& field, const T& value);
+    template <class T> void Change(T& field, const T& value);
     void SettingsChanged();
 
     float m_Height = 2.0f;

@@ -64,11 +64,13 @@ struct MotorOverlap : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe;
     float deepest = 0.0f;
     btVector3 push{0, 0, 0};
-    MotorOverlap(const BulletWorld& s, int l, ColliderId me, const btCollisionObject* p) : world(s), layer(l), self(me), probe(p) {}
+    MotorOverlap(const BulletWorld& s, int l, ColliderId me, const btCollisionObject* p)
+        : world(s), layer(l), self(me), probe(p) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Blocks(world, layer, self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper*, int, int) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
         if (cp.getDistance() < deepest) {
             deepest = cp.getDistance();
             // The normal on B points toward A.
@@ -122,7 +124,9 @@ void CharacterMotor::RebuildShapes() {
     UpdateCollider();
 }
 
-void CharacterMotor::UpdateCollider() { m_World.SetColliderPose(m_Collider, m_Position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }
+void CharacterMotor::UpdateCollider() {
+    m_World.SetColliderPose(m_Collider, m_Position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
 
 void CharacterMotor::SetPosition(const glm::vec3& position) {
     if (!Finite(position))
@@ -170,8 +174,8 @@ void CharacterMotor::Recover(glm::vec3& center) const {
 }
 
 namespace {
-void AddContact(std::vector<ControllerContact>& contacts, ColliderId id, const glm::vec3& point, const glm::vec3& normal,
-                const glm::vec3& dir, float length) {
+void AddContact(std::vector<ControllerContact>& contacts, ColliderId id, const glm::vec3& point,
+                const glm::vec3& normal, const glm::vec3& dir, float length) {
     for (const ControllerContact& c : contacts)
         if (c.collider == id)
             return;
@@ -179,7 +183,8 @@ void AddContact(std::vector<ControllerContact>& contacts, ColliderId id, const g
 }
 } // namespace
 
-void CharacterMotor::SlideSide(glm::vec3& center, const glm::vec3& move, int& flags, std::vector<ControllerContact>& contacts) const {
+void CharacterMotor::SlideSide(glm::vec3& center, const glm::vec3& move, int& flags,
+                               std::vector<ControllerContact>& contacts) const {
     const glm::vec3 wanted = move;
     glm::vec3 remaining = move;
     for (int i = 0; i < kSlideIterations; ++i) {
@@ -222,7 +227,8 @@ bool CharacterMotor::OnWalkableEdge(const Sweep& s, float cosLimit, float maxEdg
     const glm::vec3 probe = s.point + in / len * 0.01f + glm::vec3(0.0f, 0.05f, 0.0f);
     QueryHit hit;
     QueryFilter filter{kAllLayers, EQueryTriggerInteraction::Ignore, m_Collider};
-    return PhysicsQuery::Raycast(m_World, probe, glm::vec3(0.0f, -1.0f, 0.0f), 0.1f, hit, filter) && hit.normal.y >= cosLimit - 1e-4f;
+    return PhysicsQuery::Raycast(m_World, probe, glm::vec3(0.0f, -1.0f, 0.0f), 0.1f, hit, filter) &&
+           hit.normal.y >= cosLimit - 1e-4f;
 }
 
 bool CharacterMotor::SlideDown(glm::vec3& center, float distance, float maxEdgeHeight, int& flags,
@@ -294,7 +300,8 @@ int CharacterMotor::Move(const glm::vec3& displacement, float dt, const HitCallb
     const float length = glm::length(disp);
     if (length >= m_Settings.minMoveDistance && length > 0.0f) {
         const bool sideways = glm::length(glm::vec2(disp.x, disp.z)) > 1e-7f;
-        const float stepOffset = std::isfinite(m_Settings.stepOffset) ? std::clamp(m_Settings.stepOffset, 0.0f, m_Height) : 0.0f;
+        const float stepOffset =
+            std::isfinite(m_Settings.stepOffset) ? std::clamp(m_Settings.stepOffset, 0.0f, m_Height) : 0.0f;
         // Stepping up only from the ground: in the air a ledge is a wall.
         const float step = (sideways && isGrounded()) ? stepOffset : 0.0f;
         const glm::vec3 from = center;
@@ -308,7 +315,9 @@ int CharacterMotor::Move(const glm::vec3& displacement, float dt, const HitCallb
             int flatFlags = CollisionNone;
             m_FlatContacts.clear();
             Pass(flat, disp, 0.0f, flatFlags, m_FlatContacts);
-            const auto progress = [&](const glm::vec3& c) { return glm::length(glm::vec2(c.x - from.x, c.z - from.z)); };
+            const auto progress = [&](const glm::vec3& c) {
+                return glm::length(glm::vec2(c.x - from.x, c.z - from.z));
+            };
             if (!stepOk || progress(flat) > progress(center) + 1e-5f) {
                 center = flat;
                 flags = flatFlags;

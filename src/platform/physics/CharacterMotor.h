@@ -72,11 +72,14 @@ private:
     Sweep Cast(const glm::vec3& from, const glm::vec3& delta) const;
     void Recover(glm::vec3& center) const;
     bool OnWalkableEdge(const Sweep& s, float cosLimit, float maxEdgeHeight) const;
-    void SlideSide(glm::vec3& center, const glm::vec3& move, int& flags, std::vector<ControllerContact>& contacts) const;
+    void SlideSide(glm::vec3& center, const glm::vec3& move, int& flags,
+                   std::vector<ControllerContact>& contacts) const;
     // True when it slid on ground too steep to stand on.
-    bool SlideDown(glm::vec3& center, float distance, float maxEdgeHeight, int& flags, std::vector<ControllerContact>& contacts) const;
+    bool SlideDown(glm::vec3& center, float distance, float maxEdgeHeight, int& flags,
+                   std::vector<ControllerContact>& contacts) const;
     // One up, side and down sequence; false when a step-up ended on steep ground.
-    bool Pass(glm::vec3& center, const glm::vec3& disp, float step, int& flags, std::vector<ControllerContact>& contacts) const;
+    bool Pass(glm::vec3& center, const glm::vec3& disp, float step, int& flags,
+              std::vector<ControllerContact>& contacts) const;
     void RebuildShapes();
     void UpdateCollider();
 

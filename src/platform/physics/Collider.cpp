@@ -42,9 +42,7 @@ Bounds Collider::bounds() const {
     return b;
 }
 
-void Collider::OnEnable() {
-    PhysicsSystem::Get(engine()).Register(*this);
-}
+void Collider::OnEnable() { PhysicsSystem::Get(engine()).Register(*this); }
 
 void Collider::OnDisable() {
     if (m_Physics)
@@ -114,15 +112,16 @@ float Collider::Positive(float value, const char* what) {
     if (!m_Reported) {
         m_Reported = true;
         std::ostringstream text;
-        text << "Collider on \"" << gameObject().name() << "\": " << what << " " << value
-             << " is not positive; using " << kMinPhysicsSize;
+        text << "Collider on \"" << gameObject().name() << "\": " << what << " " << value << " is not positive; using "
+             << kMinPhysicsSize;
         Log::Warning(text.str());
     }
     return kMinPhysicsSize;
 }
 
 glm::vec3 Collider::Positive(const glm::vec3& value, const char* what) {
-    if (std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) && value.x > 0.0f && value.y > 0.0f && value.z > 0.0f)
+    if (std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) && value.x > 0.0f &&
+        value.y > 0.0f && value.z > 0.0f)
         return value;
     glm::vec3 out = value;
     bool report = !m_Reported;

@@ -54,7 +54,8 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     return true;
 }
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask, EQTI triggers) {
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
+                      EQTI triggers) {
     RaycastHit unused;
     return Raycast(origin, direction, unused, maxDistance, layerMask, triggers);
 }
@@ -65,37 +66,41 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
     PhysicsSystem* w = Synced();
     if (!w)
         return out;
-    for (const QueryHit& q : PhysicsQuery::RaycastAll(w->bullet(), origin, direction, maxDistance, {layerMask, triggers, {}}))
+    for (const QueryHit& q :
+         PhysicsQuery::RaycastAll(w->bullet(), origin, direction, maxDistance, {layerMask, triggers, {}}))
         out.push_back(ToHit(*w, q));
     return out;
 }
 
-bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hitInfo, float maxDistance,
-                         std::uint32_t layerMask, EQTI triggers) {
+bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hitInfo,
+                         float maxDistance, std::uint32_t layerMask, EQTI triggers) {
     hitInfo = RaycastHit{};
     PhysicsSystem* w = Synced();
     QueryHit q;
-    if (!w || !PhysicsQuery::SphereCast(w->bullet(), origin, radius, direction, maxDistance, q, {layerMask, triggers, {}}))
+    if (!w ||
+        !PhysicsQuery::SphereCast(w->bullet(), origin, radius, direction, maxDistance, q, {layerMask, triggers, {}}))
         return false;
     hitInfo = ToHit(*w, q);
     return true;
 }
 
-std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
-                                           std::uint32_t layerMask, EQTI triggers) {
+std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                           const glm::quat& orientation, std::uint32_t layerMask, EQTI triggers) {
     PhysicsSystem* w = Synced();
     if (!w)
         return {};
-    return ToColliders(*w, PhysicsQuery::OverlapBox(w->bullet(), center, halfExtents, orientation, {layerMask, triggers, {}}));
+    return ToColliders(
+        *w, PhysicsQuery::OverlapBox(w->bullet(), center, halfExtents, orientation, {layerMask, triggers, {}}));
 }
 
-bool Physics::CheckBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation, std::uint32_t layerMask,
-                       EQTI triggers) {
+bool Physics::CheckBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
+                       std::uint32_t layerMask, EQTI triggers) {
     PhysicsSystem* w = Synced();
     return w && PhysicsQuery::CheckBox(w->bullet(), center, halfExtents, orientation, {layerMask, triggers, {}});
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& position, float radius, std::uint32_t layerMask, EQTI triggers) {
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& position, float radius, std::uint32_t layerMask,
+                                              EQTI triggers) {
     PhysicsSystem* w = Synced();
     if (!w)
         return {};

@@ -44,12 +44,14 @@ bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDista
 std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kUnlimited,
                                    std::uint32_t layerMask = DefaultRaycastLayers, EQTI triggers = EQTI::UseGlobal);
 bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hitInfo,
-                float maxDistance = kUnlimited, std::uint32_t layerMask = DefaultRaycastLayers, EQTI triggers = EQTI::UseGlobal);
+                float maxDistance = kUnlimited, std::uint32_t layerMask = DefaultRaycastLayers,
+                EQTI triggers = EQTI::UseGlobal);
 // Colliders touching the box (centre, half extents, orientation).
 std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                   const glm::quat& orientation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
                                   std::uint32_t layerMask = AllLayers, EQTI triggers = EQTI::UseGlobal);
-bool CheckBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+bool CheckBox(const glm::vec3& center, const glm::vec3& halfExtents,
+              const glm::quat& orientation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
               std::uint32_t layerMask = DefaultRaycastLayers, EQTI triggers = EQTI::UseGlobal);
 std::vector<Collider*> OverlapSphere(const glm::vec3& position, float radius, std::uint32_t layerMask = AllLayers,
                                      EQTI triggers = EQTI::UseGlobal);

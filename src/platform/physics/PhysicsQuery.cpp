@@ -61,14 +61,16 @@ struct OneRay : btCollisionWorld::ClosestRayResultCallback {
     using ClosestRayResultCallback::ClosestRayResultCallback;
 };
 
-void Refine(const btCollisionObject* o, const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal) {
+void Refine(const btCollisionObject* o, const btVector3& from, const btVector3& to, btScalar& fraction,
+            btVector3& normal) {
     const int type = o->getCollisionShape()->getShapeType();
     if (type != CAPSULE_SHAPE_PROXYTYPE && type != CONVEX_HULL_SHAPE_PROXYTYPE)
         return;
     OneRay cb(from, to);
     cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
-    btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(o), o->getCollisionShape(), o->getWorldTransform(), cb);
+    btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                    o->getWorldTransform(), cb);
     if (cb.hasHit()) {
         fraction = cb.m_closestHitFraction;
         normal = cb.m_hitNormalWorld;
@@ -78,7 +80,8 @@ void Refine(const btCollisionObject* o, const btVector3& from, const btVector3& 
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     Filter filter;
     int triangle = -1;
-    ClosestRay(const btVector3& from, const btVector3& to, const Filter& f) : ClosestRayResultCallback(from, to), filter(f) {
+    ClosestRay(const btVector3& from, const btVector3& to, const Filter& f)
+        : ClosestRayResultCallback(from, to), filter(f) {
         m_flags = kRayFlags;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Passes(proxy); }
@@ -92,7 +95,8 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
 struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
     Filter filter;
     btAlignedObjectArray<int> triangles;
-    AllRays(const btVector3& from, const btVector3& to, const Filter& f) : AllHitsRayResultCallback(from, to), filter(f) {
+    AllRays(const btVector3& from, const btVector3& to, const Filter& f)
+        : AllHitsRayResultCallback(from, to), filter(f) {
         m_flags = kRayFlags;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Passes(proxy); }
@@ -105,7 +109,8 @@ struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
     Filter filter;
     int triangle = -1;
-    ClosestSweep(const btVector3& from, const btVector3& to, const Filter& f) : ClosestConvexResultCallback(from, to), filter(f) {}
+    ClosestSweep(const btVector3& from, const btVector3& to, const Filter& f)
+        : ClosestConvexResultCallback(from, to), filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Passes(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         btScalar f = ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -120,10 +125,12 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
     std::vector<ColliderId> found;
     Overlaps(const Filter& f, const btCollisionObject* query) : filter(f), self(query) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Passes(proxy); }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b, int, int) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
         if (cp.getDistance() > 0.0f)
             return 0;
-        const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+        const btCollisionObject* other =
+            a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
         const auto id = static_cast<ColliderId>(other->getUserIndex2());
         if (std::find(found.begin(), found.end(), id) == found.end())
             found.push_back(id);
@@ -161,8 +168,8 @@ glm::quat SafeRotation(const glm::quat& q) {
 
 } // namespace
 
-bool PhysicsQuery::Raycast(const BulletWorld& world, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           QueryHit& outHit, const QueryFilter& filter) {
+bool PhysicsQuery::Raycast(const BulletWorld& world, const glm::vec3& origin, const glm::vec3& direction,
+                           float maxDistance, QueryHit& outHit, const QueryFilter& filter) {
     outHit = QueryHit{};
     glm::vec3 dir;
     float length;
@@ -182,8 +189,9 @@ bool PhysicsQuery::Raycast(const BulletWorld& world, const glm::vec3& origin, co
     return true;
 }
 
-std::vector<QueryHit> PhysicsQuery::RaycastAll(const BulletWorld& world, const glm::vec3& origin, const glm::vec3& direction,
-                                               float maxDistance, const QueryFilter& filter) {
+std::vector<QueryHit> PhysicsQuery::RaycastAll(const BulletWorld& world, const glm::vec3& origin,
+                                               const glm::vec3& direction, float maxDistance,
+                                               const QueryFilter& filter) {
     std::vector<QueryHit> hits;
     glm::vec3 dir;
     float length;
@@ -208,12 +216,14 @@ std::vector<QueryHit> PhysicsQuery::RaycastAll(const BulletWorld& world, const g
         else if (h.distance < hits[it->second].distance)
             hits[it->second] = h;
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const QueryHit& a, const QueryHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const QueryHit& a, const QueryHit& b) { return a.distance < b.distance; });
     return hits;
 }
 
-bool PhysicsQuery::SphereCast(const BulletWorld& world, const glm::vec3& origin, float radius, const glm::vec3& direction,
-                              float maxDistance, QueryHit& outHit, const QueryFilter& filter) {
+bool PhysicsQuery::SphereCast(const BulletWorld& world, const glm::vec3& origin, float radius,
+                              const glm::vec3& direction, float maxDistance, QueryHit& outHit,
+                              const QueryFilter& filter) {
     outHit = QueryHit{};
     glm::vec3 dir;
     float length;
@@ -241,8 +251,9 @@ bool PhysicsQuery::SphereCast(const BulletWorld& world, const glm::vec3& origin,
     return true;
 }
 
-std::vector<ColliderId> PhysicsQuery::OverlapBox(const BulletWorld& world, const glm::vec3& center, const glm::vec3& halfExtents,
-                                                 const glm::quat& orientation, const QueryFilter& filter) {
+std::vector<ColliderId> PhysicsQuery::OverlapBox(const BulletWorld& world, const glm::vec3& center,
+                                                 const glm::vec3& halfExtents, const glm::quat& orientation,
+                                                 const QueryFilter& filter) {
     if (!Finite(center) || !Finite(halfExtents))
         return {};
     glm::vec3 h = glm::max(glm::abs(halfExtents), glm::vec3(kMinPhysicsSize));

@@ -24,16 +24,18 @@ struct QueryFilter {
 class PhysicsQuery {
 public:
     // maxDistance may be kUnlimited.
-    static bool Raycast(const BulletWorld& world, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                        QueryHit& outHit, const QueryFilter& filter = {});
+    static bool Raycast(const BulletWorld& world, const glm::vec3& origin, const glm::vec3& direction,
+                        float maxDistance, QueryHit& outHit, const QueryFilter& filter = {});
     // At most one hit per collider (its nearest), sorted by distance.
-    static std::vector<QueryHit> RaycastAll(const BulletWorld& world, const glm::vec3& origin, const glm::vec3& direction,
-                                            float maxDistance, const QueryFilter& filter = {});
+    static std::vector<QueryHit> RaycastAll(const BulletWorld& world, const glm::vec3& origin,
+                                            const glm::vec3& direction, float maxDistance,
+                                            const QueryFilter& filter = {});
     // distance is how far the sphere's centre travelled; point lies on the hit surface.
     static bool SphereCast(const BulletWorld& world, const glm::vec3& origin, float radius, const glm::vec3& direction,
                            float maxDistance, QueryHit& outHit, const QueryFilter& filter = {});
-    static std::vector<ColliderId> OverlapBox(const BulletWorld& world, const glm::vec3& center, const glm::vec3& halfExtents,
-                                              const glm::quat& orientation, const QueryFilter& filter = {});
+    static std::vector<ColliderId> OverlapBox(const BulletWorld& world, const glm::vec3& center,
+                                              const glm::vec3& halfExtents, const glm::quat& orientation,
+                                              const QueryFilter& filter = {});
     static bool CheckBox(const BulletWorld& world, const glm::vec3& center, const glm::vec3& halfExtents,
                          const glm::quat& orientation, const QueryFilter& filter = {});
     static std::vector<ColliderId> OverlapSphere(const BulletWorld& world, const glm::vec3& center, float radius,

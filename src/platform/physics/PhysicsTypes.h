@@ -17,8 +17,7 @@ namespace fen {
 // A generation-checked id into the Bullet world; the default (raw 0) is "none". Each kind
 // of id is its own type, so a body id cannot be handed over where a collider id is meant,
 // and a plain number becomes an id only when written out.
-template <class Kind>
-class PhysicsId {
+template <class Kind> class PhysicsId {
 public:
     constexpr PhysicsId() = default;
     constexpr explicit PhysicsId(std::uint32_t raw) : m_Raw(raw) {}
@@ -120,7 +119,8 @@ struct ControllerContact {
 
 } // namespace fen
 
-template <class Kind>
-struct std::hash<fen::PhysicsId<Kind>> {
-    std::size_t operator()(const fen::PhysicsId<Kind>& id) const noexcept { return std::hash<std::uint32_t>{}(id.raw()); }
+template <class Kind> struct std::hash<fen::PhysicsId<Kind>> {
+    std::size_t operator()(const fen::PhysicsId<Kind>& id) const noexcept {
+        return std::hash<std::uint32_t>{}(id.raw());
+    }
 };

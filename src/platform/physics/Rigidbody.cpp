@@ -32,15 +32,14 @@ float Rigidbody::CheckedMass() {
     if (!m_Reported) {
         m_Reported = true;
         std::ostringstream text;
-        text << "Rigidbody on \"" << gameObject().name() << "\": mass " << m_Mass << " is not positive; using " << kMinPhysicsSize;
+        text << "Rigidbody on \"" << gameObject().name() << "\": mass " << m_Mass << " is not positive; using "
+             << kMinPhysicsSize;
         Log::Warning(text.str());
     }
     return kMinPhysicsSize;
 }
 
-void Rigidbody::OnEnable() {
-    PhysicsSystem::Get(engine()).Register(*this);
-}
+void Rigidbody::OnEnable() { PhysicsSystem::Get(engine()).Register(*this); }
 
 void Rigidbody::OnDisable() {
     if (m_Physics)
@@ -87,7 +86,9 @@ void Rigidbody::maxAngularVelocity(float value) {
     ModifyBody([value](BodyState& s) { s.maxAngularVelocity = value; });
 }
 
-std::optional<BodyState> Rigidbody::Read() const { return m_Physics ? m_Physics->bullet().ReadBody(m_Id) : std::nullopt; }
+std::optional<BodyState> Rigidbody::Read() const {
+    return m_Physics ? m_Physics->bullet().ReadBody(m_Id) : std::nullopt;
+}
 
 glm::vec3 Rigidbody::velocity() const {
     const std::optional<BodyState> s = Read();
@@ -134,7 +135,9 @@ void Rigidbody::AddForce(const glm::vec3& force, EForceMode mode) {
         m_Physics->bullet().AddForce(m_Id, force, mode);
 }
 
-void Rigidbody::AddRelativeForce(const glm::vec3& force, EForceMode mode) { AddForce(transform().TransformDirection(force), mode); }
+void Rigidbody::AddRelativeForce(const glm::vec3& force, EForceMode mode) {
+    AddForce(transform().TransformDirection(force), mode);
+}
 
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, EForceMode mode) {
     if (!m_Physics)
@@ -148,14 +151,17 @@ void Rigidbody::AddTorque(const glm::vec3& torque, EForceMode mode) {
         m_Physics->bullet().AddTorque(m_Id, torque, mode);
 }
 
-void Rigidbody::AddRelativeTorque(const glm::vec3& torque, EForceMode mode) { AddTorque(transform().TransformDirection(torque), mode); }
+void Rigidbody::AddRelativeTorque(const glm::vec3& torque, EForceMode mode) {
+    AddTorque(transform().TransformDirection(torque), mode);
+}
 
 void Rigidbody::AddExplosionForce(float explosionForce, const glm::vec3& explosionPosition, float explosionRadius,
                                   float upwardsModifier, EForceMode mode) {
     if (!m_Physics)
         return;
     m_Physics->SyncTransforms();
-    m_Physics->bullet().AddExplosionForce(m_Id, explosionForce, explosionPosition, explosionRadius, upwardsModifier, mode);
+    m_Physics->bullet().AddExplosionForce(m_Id, explosionForce, explosionPosition, explosionRadius, upwardsModifier,
+                                          mode);
 }
 
 } // namespace fen

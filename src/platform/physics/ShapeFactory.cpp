@@ -42,7 +42,8 @@ void BuildTriangleMesh(const Mesh& mesh, const glm::vec3& scale, BuiltShape& out
         for (size_t i = 0; i < whole; ++i) {
             std::uint32_t idx = sub.indices[i];
             // Out-of-range indices collapse onto vertex 0: the triangle keeps its number.
-            out.indexData.push_back(static_cast<int>(idx) < vertexCount && idx < 0x7FFFFFFFu ? static_cast<int>(idx) : 0);
+            out.indexData.push_back(static_cast<int>(idx) < vertexCount && idx < 0x7FFFFFFFu ? static_cast<int>(idx)
+                                                                                             : 0);
         }
     }
     if (vertexCount == 0 || out.indexData.empty()) {
@@ -118,7 +119,8 @@ void BuildTerrain(const TerrainData& data, const glm::vec3& scale, BuiltShape& o
     }
     if (hi - lo < 1e-4f)
         hi = lo + 1e-4f;
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(res, res, out.heightData.data(), 1.0f, lo, hi, 1, PHY_FLOAT, false);
+    auto shape =
+        std::make_unique<btHeightfieldTerrainShape>(res, res, out.heightData.data(), 1.0f, lo, hi, 1, PHY_FLOAT, false);
     const float cells = static_cast<float>(res - 1);
     shape->setLocalScaling(btVector3(size.x / cells, 1.0f, size.z / cells));
     // Bullet centres the field on its bounds; the terrain's origin is its minimum corner.
@@ -135,7 +137,8 @@ BuiltShape ShapeFactory::Build(const ShapeDesc& desc, const glm::vec3& scale, st
     const glm::vec3 s = AbsScale(scale);
     switch (desc.type) {
     case EShapeType::Box: {
-        glm::vec3 h(Positive(desc.halfExtents.x) * s.x, Positive(desc.halfExtents.y) * s.y, Positive(desc.halfExtents.z) * s.z);
+        glm::vec3 h(Positive(desc.halfExtents.x) * s.x, Positive(desc.halfExtents.y) * s.y,
+                    Positive(desc.halfExtents.z) * s.z);
         auto box = std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
         // The margin rounds the corners; keep it below the smallest half extent.
         box->setMargin(std::min(0.04f, 0.5f * std::min(h.x, std::min(h.y, h.z))));

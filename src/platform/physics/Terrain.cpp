@@ -53,7 +53,8 @@ std::vector<float> Terrain::GetAlphamapWeights(int column, int row) const {
     const int res = d->alphamapResolution;
     if (res <= 0 || column < 0 || row < 0 || column >= res || row >= res)
         return out;
-    const size_t base = (static_cast<size_t>(row) * static_cast<size_t>(res) + static_cast<size_t>(column)) * d->layers.size();
+    const size_t base =
+        (static_cast<size_t>(row) * static_cast<size_t>(res) + static_cast<size_t>(column)) * d->layers.size();
     for (size_t l = 0; l < d->layers.size(); ++l)
         if (base + l < d->alphamaps.size())
             out[l] = d->alphamaps[base + l];

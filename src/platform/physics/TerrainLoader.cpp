@@ -27,8 +27,7 @@ struct LayerRecord {
 };
 
 // A field of the file when present; absent ones keep the value they have.
-template <class T>
-bool ReadField(const nlohmann::json& in, const char* key, T& out, LoadContext& ctx) {
+template <class T> bool ReadField(const nlohmann::json& in, const char* key, T& out, LoadContext& ctx) {
     auto it = in.find(key);
     if (it == in.end())
         return true;
@@ -93,15 +92,18 @@ bool TerrainLoader::FromJson(const nlohmann::json& in, TerrainData& out, std::st
         ctx.Fail(std::to_string(layers.size()) + " layers, more than " + std::to_string(kMaxLayers));
         return fail();
     }
-    const size_t weights = static_cast<size_t>(out.alphamapResolution) * static_cast<size_t>(out.alphamapResolution) * layers.size();
+    const size_t weights =
+        static_cast<size_t>(out.alphamapResolution) * static_cast<size_t>(out.alphamapResolution) * layers.size();
     ctx.field = "alphamaps";
     if (weights > kMaxAlphamapWeights) {
-        ctx.Fail("alphamapResolution " + std::to_string(out.alphamapResolution) + " with " + std::to_string(layers.size()) +
-                 " layers makes " + std::to_string(weights) + " weights, more than " + std::to_string(kMaxAlphamapWeights));
+        ctx.Fail("alphamapResolution " + std::to_string(out.alphamapResolution) + " with " +
+                 std::to_string(layers.size()) + " layers makes " + std::to_string(weights) + " weights, more than " +
+                 std::to_string(kMaxAlphamapWeights));
         return fail();
     }
     const size_t samples = static_cast<size_t>(out.heightmapResolution) * static_cast<size_t>(out.heightmapResolution);
-    if (!ReadSamples(in, "heights", out.heights, samples, ctx) || !ReadSamples(in, "alphamaps", out.alphamaps, weights, ctx))
+    if (!ReadSamples(in, "heights", out.heights, samples, ctx) ||
+        !ReadSamples(in, "alphamaps", out.alphamaps, weights, ctx))
         return fail();
     out.layers.clear();
     for (const LayerRecord& l : layers)

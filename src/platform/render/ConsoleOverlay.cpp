@@ -156,7 +156,8 @@ void ConsoleOverlay::Draw(UiDrawList& out, int width, int height) const {
     // The newest lines that fit, each wrapped to the width, m_Scroll wrapped lines back.
     const size_t columns = Columns(width);
     std::vector<std::pair<std::string, bool>> pieces;
-    for (auto it = m_Lines.rbegin(); it != m_Lines.rend() && pieces.size() < m_Scroll + static_cast<size_t>(kShownLines); ++it) {
+    for (auto it = m_Lines.rbegin();
+         it != m_Lines.rend() && pieces.size() < m_Scroll + static_cast<size_t>(kShownLines); ++it) {
         const bool error = it->rfind("error: ", 0) == 0;
         std::vector<std::string> wrapped = Wrap(*it, columns);
         for (auto p = wrapped.rbegin(); p != wrapped.rend(); ++p)
@@ -165,17 +166,18 @@ void ConsoleOverlay::Draw(UiDrawList& out, int width, int height) const {
     // Scrolled no further back than the oldest line.
     const size_t page = static_cast<size_t>(kShownLines);
     const size_t skip = std::min(m_Scroll, pieces.size() > page ? pieces.size() - page : 0);
-    std::vector<std::pair<std::string, bool>> shown(pieces.begin() + static_cast<std::ptrdiff_t>(skip),
-                                                    pieces.begin() + static_cast<std::ptrdiff_t>(
-                                                        std::min(pieces.size(), skip + static_cast<size_t>(kShownLines))));
+    std::vector<std::pair<std::string, bool>> shown(
+        pieces.begin() + static_cast<std::ptrdiff_t>(skip),
+        pieces.begin() + static_cast<std::ptrdiff_t>(std::min(pieces.size(), skip + static_cast<size_t>(kShownLines))));
     float y = 8.0f;
     for (auto it = shown.rbegin(); it != shown.rend(); ++it, y += kLineHeight) {
         const glm::vec4 colour = it->second ? glm::vec4(1.0f, 0.45f, 0.4f, 1.0f) : glm::vec4(0.85f, 0.88f, 0.9f, 1.0f);
-        out.AddText({10.0f, y, w - 20.0f, kLineHeight}, it->first, kTextSize, colour, ETextAlign::Left, ETextVAlign::Top, kFont);
+        out.AddText({10.0f, y, w - 20.0f, kLineHeight}, it->first, kTextSize, colour, ETextAlign::Left,
+                    ETextVAlign::Top, kFont);
     }
     y = panel - kLineHeight - 8.0f;
-    out.AddText({10.0f, y, w - 20.0f, kLineHeight}, "] " + m_Input + "_", kTextSize, {1.0f, 0.85f, 0.45f, 1.0f}, ETextAlign::Left,
-                ETextVAlign::Top, kFont);
+    out.AddText({10.0f, y, w - 20.0f, kLineHeight}, "] " + m_Input + "_", kTextSize, {1.0f, 0.85f, 0.45f, 1.0f},
+                ETextAlign::Left, ETextVAlign::Top, kFont);
 }
 
 } // namespace fen

@@ -66,8 +66,15 @@ bool FontAtlas::Bake(const std::vector<unsigned char>& ttf, float size) {
     m_Glyphs.resize(kCharCount);
     for (int i = 0; i < kCharCount; ++i) {
         const stbtt_packedchar& p = packed[static_cast<size_t>(i)];
-        m_Glyphs[static_cast<size_t>(i)] = {static_cast<float>(p.x0), static_cast<float>(p.y0), static_cast<float>(p.x1),
-                                            static_cast<float>(p.y1), p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance};
+        m_Glyphs[static_cast<size_t>(i)] = {static_cast<float>(p.x0),
+                                            static_cast<float>(p.y0),
+                                            static_cast<float>(p.x1),
+                                            static_cast<float>(p.y1),
+                                            p.xoff,
+                                            p.yoff,
+                                            p.xoff2,
+                                            p.yoff2,
+                                            p.xadvance};
     }
     texture = std::make_shared<Texture>();
     texture->name = "font";
@@ -130,8 +137,8 @@ std::vector<std::string> FontAtlas::BreakLines(const std::string& text, float ma
     return lines;
 }
 
-void FontAtlas::Layout(const std::string& text, glm::vec4 rect, ETextAlign align, ETextVAlign valign, bool wrap, float scale,
-                       std::vector<GlyphQuad>& out) const {
+void FontAtlas::Layout(const std::string& text, glm::vec4 rect, ETextAlign align, ETextVAlign valign, bool wrap,
+                       float scale, std::vector<GlyphQuad>& out) const {
     if (m_Glyphs.empty() || scale <= 0.0f)
         return;
     std::vector<std::string> lines = BreakLines(text, rect.z / scale, wrap);

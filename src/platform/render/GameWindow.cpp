@@ -10,8 +10,8 @@ namespace fen {
 std::string RefusedVideoDriver(const char* driver, const char* userChoice) {
     if (!driver)
         return "no video driver";
-    const bool drawsNowhere = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-                              std::strcmp(driver, "evdev") == 0;
+    const bool drawsNowhere =
+        std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
     if (!drawsNowhere || (userChoice && *userChoice))
         return {};
     return std::string("no display: SDL found only its '") + driver + "' video driver";
@@ -54,8 +54,8 @@ bool GameWindow::Open(const WindowSettings& s, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_Window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width > 0 ? s.width : 1280,
-                                s.height > 0 ? s.height : 720, flags);
+    m_Window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                s.width > 0 ? s.width : 1280, s.height > 0 ? s.height : 720, flags);
     if (!m_Window) {
         error = SDL_GetError();
         Close();

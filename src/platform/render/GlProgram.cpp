@@ -15,10 +15,11 @@ constexpr const char* kShaderVersionLine = "#version 330 core\n";
 #endif
 
 const char* kUniformNames[] = {
-    "u_Model", "u_ViewProj", "u_InvViewProj", "u_Color", "u_TexST", "u_Lit", "u_Tex", "u_Ambient", "u_HasDir", "u_DirDir",
-    "u_DirColor", "u_PointCount", "u_PointPosRange", "u_PointColor", "u_CameraPos", "u_FogOn", "u_FogColor", "u_FogRange",
-    "u_SkyTop", "u_SkyHorizon", "u_SkyGround", "u_Time", "u_WaveHeight", "u_WaveLength", "u_WaveSpeed", "u_Splat",
-    "u_Layer0", "u_Layer1", "u_Layer2", "u_Layer3", "u_LayerTint", "u_LayerTile", "u_LayerCount", "u_Screen", "u_TerrainSize"};
+    "u_Model",     "u_ViewProj",   "u_InvViewProj", "u_Color",     "u_TexST",      "u_Lit",           "u_Tex",
+    "u_Ambient",   "u_HasDir",     "u_DirDir",      "u_DirColor",  "u_PointCount", "u_PointPosRange", "u_PointColor",
+    "u_CameraPos", "u_FogOn",      "u_FogColor",    "u_FogRange",  "u_SkyTop",     "u_SkyHorizon",    "u_SkyGround",
+    "u_Time",      "u_WaveHeight", "u_WaveLength",  "u_WaveSpeed", "u_Splat",      "u_Layer0",        "u_Layer1",
+    "u_Layer2",    "u_Layer3",     "u_LayerTint",   "u_LayerTile", "u_LayerCount", "u_Screen",        "u_TerrainSize"};
 static_assert(sizeof(kUniformNames) / sizeof(kUniformNames[0]) == static_cast<size_t>(EUniform::Count));
 
 GLuint Compile(GLenum type, const std::string& src, std::string& error) {
@@ -75,7 +76,8 @@ bool GlProgram::Build(const std::string& defines, const char* vertex, const char
     for (int i = 0; i < static_cast<int>(EUniform::Count); ++i)
         m_Loc[i] = glGetUniformLocation(m_Id, kUniformNames[i]);
     glUseProgram(m_Id);
-    const EUniform samplers[] = {EUniform::Tex, EUniform::Splat, EUniform::Layer0, EUniform::Layer1, EUniform::Layer2, EUniform::Layer3};
+    const EUniform samplers[] = {EUniform::Tex,    EUniform::Splat,  EUniform::Layer0,
+                                 EUniform::Layer1, EUniform::Layer2, EUniform::Layer3};
     const int units[] = {0, 1, 2, 3, 4, 5};
     for (int i = 0; i < 6; ++i)
         if (Loc(samplers[i]) >= 0)

@@ -7,9 +7,42 @@
 namespace fen {
 
 enum class EUniform {
-    Model, ViewProj, InvViewProj, Color, TexST, Lit, Tex, Ambient, HasDir, DirDir, DirColor, PointCount, PointPosRange,
-    PointColor, CameraPos, FogOn, FogColor, FogRange, SkyTop, SkyHorizon, SkyGround, Time, WaveHeight, WaveLength,
-    WaveSpeed, Splat, Layer0, Layer1, Layer2, Layer3, LayerTint, LayerTile, LayerCount, Screen, TerrainSize, Count
+    Model,
+    ViewProj,
+    InvViewProj,
+    Color,
+    TexST,
+    Lit,
+    Tex,
+    Ambient,
+    HasDir,
+    DirDir,
+    DirColor,
+    PointCount,
+    PointPosRange,
+    PointColor,
+    CameraPos,
+    FogOn,
+    FogColor,
+    FogRange,
+    SkyTop,
+    SkyHorizon,
+    SkyGround,
+    Time,
+    WaveHeight,
+    WaveLength,
+    WaveSpeed,
+    Splat,
+    Layer0,
+    Layer1,
+    Layer2,
+    Layer3,
+    LayerTint,
+    LayerTile,
+    LayerCount,
+    Screen,
+    TerrainSize,
+    Count
 };
 
 class GlProgram {

@@ -26,7 +26,8 @@ TexturePtr MakeParticleDot() {
     t->Resize(n, n, glm::u8vec4(255, 255, 255, 0));
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f, dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
+            float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f,
+                  dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
             float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
             t->SetPixel(x, y, glm::u8vec4(255, 255, 255, static_cast<std::uint8_t>(a * a * 255.0f)));
         }
@@ -183,16 +184,14 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& cam
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         m_Sky.Use();
-        glUniformMatrix4fv(m_Sky.Loc(EUniform::InvViewProj), 1, GL_FALSE, glm::value_ptr(glm::inverse(m_Pass.viewProjection)));
+        glUniformMatrix4fv(m_Sky.Loc(EUniform::InvViewProj), 1, GL_FALSE,
+                           glm::value_ptr(glm::inverse(m_Pass.viewProjection)));
         glBindVertexArray(m_EmptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++m_Stats.drawCalls;
         break;
-    case ECameraClear::DepthOnly:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        break;
-    case ECameraClear::Nothing:
-        break;
+    case ECameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case ECameraClear::Nothing: break;
     }
     glDisable(GL_SCISSOR_TEST);
 
@@ -320,7 +319,8 @@ void GlRenderBackend::DrawOpaque(const RenderFrame&, const CameraPass& pass) {
             for (size_t i = 0; i < b.items.size(); ++i)
                 std::memcpy(&m_InstanceData[i * 16], glm::value_ptr(b.items[i]->model), 16 * sizeof(float));
             glBindBuffer(GL_ARRAY_BUFFER, m_Resources.instanceBuffer());
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_InstanceData.size() * sizeof(float)), m_InstanceData.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_InstanceData.size() * sizeof(float)),
+                         m_InstanceData.data(), GL_STREAM_DRAW);
             DrawItemRange(*mesh, b.first->subMesh, static_cast<int>(b.items.size()), true);
         } else {
             glUniformMatrix4fv(program->Loc(EUniform::Model), 1, GL_FALSE, glm::value_ptr(b.first->model));
@@ -370,15 +370,18 @@ void GlRenderBackend::DrawTerrains(const RenderFrame&, const CameraPass& pass) {
         glm::mat4 model = glm::translate(glm::mat4(1.0f), t->position);
         glUniformMatrix4fv(m_Terrain.Loc(EUniform::Model), 1, GL_FALSE, glm::value_ptr(model));
         glUniform4f(m_Terrain.Loc(EUniform::TexST), 1, 1, 0, 0);
-        glUniform2f(m_Terrain.Loc(EUniform::TerrainSize), std::max(t->data->size.x, 1e-3f), std::max(t->data->size.z, 1e-3f));
+        glUniform2f(m_Terrain.Loc(EUniform::TerrainSize), std::max(t->data->size.x, 1e-3f),
+                    std::max(t->data->size.z, 1e-3f));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, m_Resources.TextureId(gpu.blend));
         glm::vec3 tints[4];
         glm::vec2 tiles[4];
         for (int i = 0; i < 4; ++i) {
             const std::vector<TexturePtr>* layers = t->layerTextures;
-            TexturePtr tex = layers && i < static_cast<int>(layers->size()) ? (*layers)[static_cast<size_t>(i)] : nullptr;
-            const TerrainLayer* layer = i < static_cast<int>(t->data->layers.size()) ? &t->data->layers[static_cast<size_t>(i)] : nullptr;
+            TexturePtr tex =
+                layers && i < static_cast<int>(layers->size()) ? (*layers)[static_cast<size_t>(i)] : nullptr;
+            const TerrainLayer* layer =
+                i < static_cast<int>(t->data->layers.size()) ? &t->data->layers[static_cast<size_t>(i)] : nullptr;
             tints[i] = tex ? glm::vec3(1.0f) : (layer ? layer->color : glm::vec3(0.5f));
             float tile = layer ? std::max(layer->tileSize, 0.01f) : 4.0f;
             tiles[i] = glm::vec2(tile);
@@ -443,7 +446,8 @@ void GlRenderBackend::DrawParticles(const RenderFrame&, const CameraPass& pass) 
             glm::vec3 corners[4] = {p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u};
             const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
             for (int k : {0, 1, 2, 0, 2, 3})
-                m_ParticleData.insert(m_ParticleData.end(), {corners[k].x, corners[k].y, corners[k].z, uvs[k][0], uvs[k][1], c.r, c.g, c.b, c.a});
+                m_ParticleData.insert(m_ParticleData.end(), {corners[k].x, corners[k].y, corners[k].z, uvs[k][0],
+                                                             uvs[k][1], c.r, c.g, c.b, c.a});
         }
         Material fallback;
         fallback.blend = EBlendMode::Additive;
@@ -454,7 +458,8 @@ void GlRenderBackend::DrawParticles(const RenderFrame&, const CameraPass& pass) 
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_Resources.TextureId(m.mainTexture ? m.mainTexture : m_ParticleDot));
         glBindBuffer(GL_ARRAY_BUFFER, m_ParticleVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_ParticleData.size() * sizeof(float)), m_ParticleData.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_ParticleData.size() * sizeof(float)),
+                     m_ParticleData.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ps.size() * 6));
         ++m_Stats.drawCalls;
         m_Stats.particlesDrawn += static_cast<int>(ps.size());
@@ -474,7 +479,8 @@ bool GlRenderBackend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, in
     rgba.resize(raw.size());
     size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::memcpy(rgba.data() + static_cast<size_t>(y) * row, raw.data() + static_cast<size_t>(height - 1 - y) * row, row);
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * row, raw.data() + static_cast<size_t>(height - 1 - y) * row,
+                    row);
     for (size_t i = 3; i < rgba.size(); i += 4)
         rgba[i] = 255;
     return true;

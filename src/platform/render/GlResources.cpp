@@ -10,14 +10,17 @@ void UploadTexture(GLuint id, const Texture& t) {
     std::vector<std::uint8_t> flipped(t.pixels.size());
     size_t row = static_cast<size_t>(t.width) * 4;
     for (int y = 0; y < t.height; ++y)
-        std::memcpy(flipped.data() + static_cast<size_t>(y) * row, t.pixels.data() + static_cast<size_t>(t.height - 1 - y) * row, row);
+        std::memcpy(flipped.data() + static_cast<size_t>(y) * row,
+                    t.pixels.data() + static_cast<size_t>(t.height - 1 - y) * row, row);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.empty() ? nullptr : flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 flipped.empty() ? nullptr : flipped.data());
     bool mips = t.mipmaps && t.width > 1 && t.height > 1;
     if (mips)
         glGenerateMipmap(GL_TEXTURE_2D);
     GLint mag = t.filter == ETextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
-    GLint min = t.filter == ETextureFilter::Nearest ? (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST) : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    GLint min = t.filter == ETextureFilter::Nearest ? (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST)
+                                                    : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     GLint wrap = t.wrap == ETextureWrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
@@ -95,7 +98,8 @@ void GlResources::Upload(GlMesh& out, const fen::Mesh& mesh, GLuint instanceVbo)
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     glGenBuffers(1, &out.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     if (instanceVbo) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         for (int c = 0; c < 4; ++c) {

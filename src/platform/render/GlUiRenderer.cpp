@@ -56,7 +56,8 @@ void GlUiRenderer::Flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_Texture);
     glBindBuffer(GL_ARRAY_BUFFER, m_Vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Vertices.size() * sizeof(Vertex)), m_Vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Vertices.size() * sizeof(Vertex)), m_Vertices.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_Vertices.size()));
     m_Vertices.clear();
     ++m_Calls;
@@ -73,7 +74,8 @@ int GlUiRenderer::Draw(const UiDrawList& list, int width, int height, GlResource
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     m_Program.Use();
-    glUniform2f(m_Program.Loc(EUniform::Screen), static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+    glUniform2f(m_Program.Loc(EUniform::Screen), static_cast<float>(std::max(width, 1)),
+                static_cast<float>(std::max(height, 1)));
     glBindVertexArray(m_Vao);
 
     for (const UiCommand& c : list.commands) {

@@ -15,7 +15,8 @@ TextureResult ImageIO::DecodeImage(const std::vector<std::uint8_t>& bytes, const
     // The size the header declares, checked before the decoder allocates for it.
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
         !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
-        r.error = name + ": not a readable image (" + std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
+        r.error = name + ": not a readable image (" +
+                  std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
         return r;
     }
     if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
@@ -25,7 +26,8 @@ TextureResult ImageIO::DecodeImage(const std::vector<std::uint8_t>& bytes, const
     }
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
-        r.error = name + ": not a readable image (" + std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
+        r.error = name + ": not a readable image (" +
+                  std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
         return r;
     }
     auto t = std::make_shared<Texture>();

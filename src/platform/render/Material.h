@@ -39,7 +39,8 @@ public:
 
     static std::shared_ptr<Material> Lit(const std::string& name, glm::vec4 color, TexturePtr texture = nullptr);
     static std::shared_ptr<Material> Unlit(const std::string& name, glm::vec4 color, TexturePtr texture = nullptr);
-    static std::shared_ptr<Material> Transparent(const std::string& name, glm::vec4 color, TexturePtr texture = nullptr);
+    static std::shared_ptr<Material> Transparent(const std::string& name, glm::vec4 color,
+                                                 TexturePtr texture = nullptr);
 
 private:
     std::uint64_t m_Id;

@@ -60,7 +60,8 @@ void Cap(Mesh& m, int segments, float y, float radius, float facing) {
     }
     auto& idx = m.subMeshes[0].indices;
     for (int s = 0; s < segments; ++s)
-        idx.insert(idx.end(), {centre, first + static_cast<std::uint32_t>(s), first + static_cast<std::uint32_t>(s + 1)});
+        idx.insert(idx.end(),
+                   {centre, first + static_cast<std::uint32_t>(s), first + static_cast<std::uint32_t>(s + 1)});
 }
 
 } // namespace
@@ -70,9 +71,11 @@ void FixWinding(Mesh& mesh) {
         return;
     for (SubMesh& sm : mesh.subMeshes)
         for (size_t i = 0; i + 2 < sm.indices.size(); i += 3) {
-            glm::vec3 a = mesh.vertices[sm.indices[i]], b = mesh.vertices[sm.indices[i + 1]], c = mesh.vertices[sm.indices[i + 2]];
+            glm::vec3 a = mesh.vertices[sm.indices[i]], b = mesh.vertices[sm.indices[i + 1]],
+                      c = mesh.vertices[sm.indices[i + 2]];
             glm::vec3 face = glm::cross(b - a, c - a);
-            glm::vec3 hint = mesh.normals[sm.indices[i]] + mesh.normals[sm.indices[i + 1]] + mesh.normals[sm.indices[i + 2]];
+            glm::vec3 hint =
+                mesh.normals[sm.indices[i]] + mesh.normals[sm.indices[i + 1]] + mesh.normals[sm.indices[i + 2]];
             if (glm::dot(face, hint) < 0.0f)
                 std::swap(sm.indices[i + 1], sm.indices[i + 2]);
         }
@@ -97,12 +100,12 @@ void ComputeNormals(Mesh& mesh) {
 MeshPtr Cube() {
     auto m = NewMesh("Cube");
     const float h = 0.5f;
-    AddFace(*m, {-h, -h, -h}, {1, 0, 0}, {0, 1, 0});  // back (-Z)
-    AddFace(*m, {h, -h, h}, {-1, 0, 0}, {0, 1, 0});   // front (+Z)
-    AddFace(*m, {h, -h, -h}, {0, 0, 1}, {0, 1, 0});   // right (+X)
-    AddFace(*m, {-h, -h, h}, {0, 0, -1}, {0, 1, 0});  // left (-X)
-    AddFace(*m, {-h, h, -h}, {1, 0, 0}, {0, 0, 1});   // top (+Y)
-    AddFace(*m, {-h, -h, h}, {1, 0, 0}, {0, 0, -1});  // bottom (-Y)
+    AddFace(*m, {-h, -h, -h}, {1, 0, 0}, {0, 1, 0}); // back (-Z)
+    AddFace(*m, {h, -h, h}, {-1, 0, 0}, {0, 1, 0});  // front (+Z)
+    AddFace(*m, {h, -h, -h}, {0, 0, 1}, {0, 1, 0});  // right (+X)
+    AddFace(*m, {-h, -h, h}, {0, 0, -1}, {0, 1, 0}); // left (-X)
+    AddFace(*m, {-h, h, -h}, {1, 0, 0}, {0, 0, 1});  // top (+Y)
+    AddFace(*m, {-h, -h, h}, {1, 0, 0}, {0, 0, -1}); // bottom (-Y)
     FixWinding(*m);
     return m;
 }
@@ -114,7 +117,9 @@ MeshPtr Sphere(int segments, int rings) {
         for (int s = 0; s <= segments; ++s) {
             float phi = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
             glm::vec3 n(std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi));
-            Add(*m, n * 0.5f, n, {static_cast<float>(s) / static_cast<float>(segments), 1.0f - static_cast<float>(r) / static_cast<float>(rings)});
+            Add(*m, n * 0.5f, n,
+                {static_cast<float>(s) / static_cast<float>(segments),
+                 1.0f - static_cast<float>(r) / static_cast<float>(rings)});
         }
     }
     Grid(*m, 0, rings + 1, segments + 1);
@@ -128,7 +133,8 @@ MeshPtr Capsule(int segments, int ringsPerCap) {
     int rows = 0;
     for (int cap = 0; cap < 2; ++cap)
         for (int r = 0; r <= ringsPerCap; ++r, ++rows) {
-            float theta = glm::half_pi<float>() * (static_cast<float>(r) / static_cast<float>(ringsPerCap) + static_cast<float>(cap));
+            float theta = glm::half_pi<float>() *
+                          (static_cast<float>(r) / static_cast<float>(ringsPerCap) + static_cast<float>(cap));
             float yOff = cap == 0 ? half : -half;
             for (int s = 0; s <= segments; ++s) {
                 float phi = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
@@ -149,7 +155,8 @@ MeshPtr Cylinder(int segments) {
         for (int s = 0; s <= segments; ++s) {
             float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
             glm::vec3 n(std::sin(a), 0, std::cos(a));
-            Add(*m, n * radius + glm::vec3(0, r == 0 ? half : -half, 0), n, {static_cast<float>(s) / static_cast<float>(segments), r == 0 ? 1.0f : 0.0f});
+            Add(*m, n * radius + glm::vec3(0, r == 0 ? half : -half, 0), n,
+                {static_cast<float>(s) / static_cast<float>(segments), r == 0 ? 1.0f : 0.0f});
         }
     Grid(*m, 0, 2, segments + 1);
     Cap(*m, segments, half, radius, 1.0f);
@@ -164,7 +171,8 @@ MeshPtr Cone(int segments) {
     float slope = radius / height;
     for (int r = 0; r < 2; ++r)
         for (int s = 0; s <= segments; ++s) {
-            float a = glm::two_pi<float>() * (static_cast<float>(s) + (r == 0 ? 0.5f : 0.0f)) / static_cast<float>(segments);
+            float a =
+                glm::two_pi<float>() * (static_cast<float>(s) + (r == 0 ? 0.5f : 0.0f)) / static_cast<float>(segments);
             glm::vec3 n = glm::normalize(glm::vec3(std::sin(a), slope, std::cos(a)));
             glm::vec3 p = r == 0 ? glm::vec3(0, height, 0) : glm::vec3(std::sin(a) * radius, 0, std::cos(a) * radius);
             Add(*m, p, n, {static_cast<float>(s) / static_cast<float>(segments), r == 0 ? 1.0f : 0.0f});
@@ -200,13 +208,20 @@ MeshPtr Quad() {
 }
 
 MeshPtr ByName(const std::string& name) {
-    if (name == "Cube") return Cube();
-    if (name == "Sphere") return Sphere();
-    if (name == "Capsule") return Capsule();
-    if (name == "Cylinder") return Cylinder();
-    if (name == "Cone") return Cone();
-    if (name == "Plane") return Plane();
-    if (name == "Quad") return Quad();
+    if (name == "Cube")
+        return Cube();
+    if (name == "Sphere")
+        return Sphere();
+    if (name == "Capsule")
+        return Capsule();
+    if (name == "Cylinder")
+        return Cylinder();
+    if (name == "Cone")
+        return Cone();
+    if (name == "Plane")
+        return Plane();
+    if (name == "Quad")
+        return Quad();
     return nullptr;
 }
 

@@ -54,8 +54,9 @@ void ParticleEmitter::Integrate(float dt) {
         p.velocity += g * dt;
         p.position += p.velocity * dt;
     }
-    m_Particles.erase(std::remove_if(m_Particles.begin(), m_Particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                      m_Particles.end());
+    m_Particles.erase(
+        std::remove_if(m_Particles.begin(), m_Particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        m_Particles.end());
 }
 
 void ParticleEmitter::Update(float dt, const glm::vec3& position, const glm::quat& rotation) {

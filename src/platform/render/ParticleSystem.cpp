@@ -10,7 +10,9 @@
 
 namespace fen {
 
-void ParticleBurst::Reflect(TypeBuilder<ParticleBurst>& t) { t.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count); }
+void ParticleBurst::Reflect(TypeBuilder<ParticleBurst>& t) {
+    t.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+}
 
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
     t.Field("duration", &ParticleSystem::duration)

@@ -17,7 +17,8 @@ bool RenderAssets::IsValidName(const std::string& name) { return Resources::IsSa
 
 void RenderAssets::ReportMissing(const std::string& kind, const std::string& name, const std::string& why) {
     if (m_Reported.insert(name).second)
-        Log::Error("Missing " + kind + " '" + name + "'" + (why.empty() ? "" : ": " + why) + "; drawn as a magenta placeholder");
+        Log::Error("Missing " + kind + " '" + name + "'" + (why.empty() ? "" : ": " + why) +
+                   "; drawn as a magenta placeholder");
 }
 
 TexturePtr RenderAssets::GetTexture(const std::string& name) {

@@ -120,8 +120,8 @@ struct RenderFrame {
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
-    int itemsDrawn = 0;     // mesh items over all cameras
-    int itemsCulled = 0;    // mesh items a camera's mask left out
+    int itemsDrawn = 0;  // mesh items over all cameras
+    int itemsCulled = 0; // mesh items a camera's mask left out
     int particlesDrawn = 0;
     int uiCommands = 0;
     int triangles = 0;

@@ -14,7 +14,9 @@ void RenderQueue::SortCameras(const RenderFrame& frame, std::vector<const Camera
         out.push_back(&c);
     // Ties keep frame order: the views sit in one array, so their addresses say it (and,
     // unlike stable_sort, this needs no scratch buffer each frame).
-    std::sort(out.begin(), out.end(), [](const CameraView* a, const CameraView* b) { return a->depth != b->depth ? a->depth < b->depth : a < b; });
+    std::sort(out.begin(), out.end(), [](const CameraView* a, const CameraView* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a < b;
+    });
 }
 
 glm::mat4 RenderQueue::ViewMatrix(const CameraView& camera) {
@@ -29,7 +31,8 @@ glm::mat4 RenderQueue::ProjectionMatrix(const CameraView& camera, float aspect) 
     return glm::perspectiveLH_NO(glm::radians(fov), std::max(aspect, 1e-4f), nearClip, farClip);
 }
 
-void RenderQueue::Build(const RenderFrame& frame, const CameraView& camera, float aspect, bool batching, CameraPass& out) {
+void RenderQueue::Build(const RenderFrame& frame, const CameraView& camera, float aspect, bool batching,
+                        CameraPass& out) {
     out.camera = &camera;
     out.view = ViewMatrix(camera);
     out.projection = ProjectionMatrix(camera, aspect);

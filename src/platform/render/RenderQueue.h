@@ -35,7 +35,9 @@ public:
     static void SortCameras(const RenderFrame& frame, std::vector<const CameraView*>& out);
     static glm::mat4 ViewMatrix(const CameraView& camera);
     static glm::mat4 ProjectionMatrix(const CameraView& camera, float aspect);
-    static bool InMask(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0; }
+    static bool InMask(std::uint32_t mask, int layer) {
+        return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
+    }
 
     // Plans one camera. With batching off every opaque item is its own batch.
     void Build(const RenderFrame& frame, const CameraView& camera, float aspect, bool batching, CameraPass& out);

@@ -60,15 +60,13 @@ RenderSystem& RenderSystem::Ensure(Engine& engine) {
     return *s;
 }
 
-template <class T>
-const std::vector<T*>& RenderSystem::Enabled() {
+template <class T> const std::vector<T*>& RenderSystem::Enabled() {
     if (!m_Adopted)
         AdoptExisting(m_Engine ? m_Engine : Engine::Current());
     return std::get<std::vector<T*>>(m_Enabled);
 }
 
-template <class T>
-void RenderSystem::Join(T& component) {
+template <class T> void RenderSystem::Join(T& component) {
     Engine* engine = component.gameObject().engine();
     RenderSystem* s = engine ? engine->GetSystem<RenderSystem>() : nullptr;
     if (!s)
@@ -83,8 +81,7 @@ void RenderSystem::Join(T& component) {
         s->m_Items.Invalidate();
 }
 
-template <class T>
-void RenderSystem::Leave(T& component) {
+template <class T> void RenderSystem::Leave(T& component) {
     Engine* engine = component.gameObject().engine();
     RenderSystem* s = engine ? engine->GetSystem<RenderSystem>() : nullptr;
     if (!s)
@@ -219,7 +216,8 @@ void RenderSystem::GatherUi(RenderFrame& out, const std::vector<Camera*>& camera
     float sx = static_cast<float>(m_Width) / screen.x, sy = static_cast<float>(m_Height) / screen.y;
     for (const UiVisual& v : visuals) {
         UiDrawList* list = &out.overlay;
-        if (v.canvas && v.canvas->renderMode == ERenderMode::ScreenSpaceCamera && static_cast<bool>(v.canvas->worldCamera.id())) {
+        if (v.canvas && v.canvas->renderMode == ERenderMode::ScreenSpaceCamera &&
+            static_cast<bool>(v.canvas->worldCamera.id())) {
             list = nullptr;
             GameObject* camObject = v.canvas->worldCamera.Get();
             for (size_t i = 0; i < cameras.size() && !list; ++i)
@@ -232,8 +230,10 @@ void RenderSystem::GatherUi(RenderFrame& out, const std::vector<Camera*>& camera
         // UI layout counts pixels from the bottom-left; the draw list from the top-left.
         const auto toTarget = [&](glm::vec2 p) { return glm::vec2(p.x * sx, (screen.y - p.y) * sy); };
         const glm::vec2 bottomLeft = v.corners[0], topLeft = v.corners[1], bottomRight = v.corners[3];
-        if (topLeft.x == bottomLeft.x && bottomRight.y == bottomLeft.y && bottomRight.x >= bottomLeft.x && topLeft.y >= bottomLeft.y) {
-            c.rect = {v.screenRect.min.x * sx, (screen.y - v.screenRect.max.y) * sy, v.screenRect.width() * sx, v.screenRect.height() * sy};
+        if (topLeft.x == bottomLeft.x && bottomRight.y == bottomLeft.y && bottomRight.x >= bottomLeft.x &&
+            topLeft.y >= bottomLeft.y) {
+            c.rect = {v.screenRect.min.x * sx, (screen.y - v.screenRect.max.y) * sy, v.screenRect.width() * sx,
+                      v.screenRect.height() * sy};
         } else {
             // Turned or mirrored: drawn in its own rectangle, then carried onto its corners.
             const glm::vec2 origin = toTarget(topLeft);
@@ -261,8 +261,8 @@ void RenderSystem::GatherUi(RenderFrame& out, const std::vector<Camera*>& camera
                 c.texture = RenderAssets::Shared().GetTexture(std::string(v.sprite));
             c.fillAmount = v.fillAmount;
             c.fillReverse = v.fillReverse;
-            c.fill = v.fill == EImageFill::Horizontal ? EUiFill::Horizontal
-                     : v.fill == EImageFill::Vertical ? EUiFill::Vertical
+            c.fill = v.fill == EImageFill::Horizontal  ? EUiFill::Horizontal
+                     : v.fill == EImageFill::Vertical  ? EUiFill::Vertical
                      : v.fill == EImageFill::Radial360 ? EUiFill::Radial
                                                        : EUiFill::None;
         }
@@ -332,7 +332,8 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
     if (!m_Backend->ReadPixels(rgba, w, h)) {
-        Log::Error("Screenshot " + path + " not written: the " + std::string(m_Backend->name()) + " renderer keeps no pixels");
+        Log::Error("Screenshot " + path + " not written: the " + std::string(m_Backend->name()) +
+                   " renderer keeps no pixels");
         return false;
     }
     if (!ImageIO::WritePng(path, w, h, rgba)) {

@@ -27,14 +27,17 @@ struct MaterialRecord {
     std::string blend = "opaque";
     int renderQueue = 0;
     static void Reflect(TypeBuilder<MaterialRecord>& t) {
-        t.Field("color", &MaterialRecord::color).Field("texture", &MaterialRecord::texture).Field("tiling", &MaterialRecord::tiling);
+        t.Field("color", &MaterialRecord::color)
+            .Field("texture", &MaterialRecord::texture)
+            .Field("tiling", &MaterialRecord::tiling);
         t.Field("lit", &MaterialRecord::lit).Field("doubleSided", &MaterialRecord::doubleSided);
         t.Field("blend", &MaterialRecord::blend).Field("renderQueue", &MaterialRecord::renderQueue);
     }
 };
 
 MaterialPtr Placeholder(const std::string& name, const std::string& error) {
-    Log::Error("Missing material '" + name + "'" + (error.empty() ? "" : ": " + error) + "; drawn as a magenta placeholder");
+    Log::Error("Missing material '" + name + "'" + (error.empty() ? "" : ": " + error) +
+               "; drawn as a magenta placeholder");
     MaterialPtr m = RenderAssets::Shared().PlaceholderMaterial()->Clone();
     m->name = name;
     return m;

@@ -41,7 +41,8 @@ TexturePtr TerrainMeshBuilder::BuildBlendTexture(const TerrainData& data) {
     t->mipmaps = false;
     int res = data.alphamapResolution;
     size_t layers = data.layers.size();
-    if (res <= 0 || layers == 0 || data.alphamaps.size() < static_cast<size_t>(res) * static_cast<size_t>(res) * layers) {
+    if (res <= 0 || layers == 0 ||
+        data.alphamaps.size() < static_cast<size_t>(res) * static_cast<size_t>(res) * layers) {
         t->Resize(1, 1, glm::u8vec4(255, 0, 0, 0));
         return t;
     }
@@ -50,7 +51,9 @@ TexturePtr TerrainMeshBuilder::BuildBlendTexture(const TerrainData& data) {
         for (int x = 0; x < res; ++x) {
             glm::u8vec4 px(0);
             for (size_t l = 0; l < std::min<size_t>(layers, 4); ++l) {
-                float w = data.alphamaps[(static_cast<size_t>(z) * static_cast<size_t>(res) + static_cast<size_t>(x)) * layers + l];
+                float w = data.alphamaps[(static_cast<size_t>(z) * static_cast<size_t>(res) + static_cast<size_t>(x)) *
+                                             layers +
+                                         l];
                 px[static_cast<int>(l)] = static_cast<std::uint8_t>(std::lround(std::clamp(w, 0.0f, 1.0f) * 255.0f));
             }
             t->SetPixel(x, res - 1 - z, px);

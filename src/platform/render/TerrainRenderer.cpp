@@ -7,7 +7,9 @@
 
 namespace fen {
 
-void TerrainRenderer::Reflect(TypeBuilder<TerrainRenderer>& t) { t.Field("terrainData", &TerrainRenderer::terrainData); }
+void TerrainRenderer::Reflect(TypeBuilder<TerrainRenderer>& t) {
+    t.Field("terrainData", &TerrainRenderer::terrainData);
+}
 
 void TerrainRenderer::data(TerrainDataPtr value) {
     m_Data = std::move(value);

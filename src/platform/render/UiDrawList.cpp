@@ -20,8 +20,8 @@ void UiDrawList::AddImage(glm::vec4 rect, TexturePtr texture, glm::vec4 color, g
     commands.push_back(std::move(c));
 }
 
-void UiDrawList::AddText(glm::vec4 rect, const std::string& text, float size, glm::vec4 color, ETextAlign align, ETextVAlign valign,
-                         const std::string& font) {
+void UiDrawList::AddText(glm::vec4 rect, const std::string& text, float size, glm::vec4 color, ETextAlign align,
+                         ETextVAlign valign, const std::string& font) {
     UiCommand c;
     c.kind = EUiCommand::Text;
     c.rect = rect;

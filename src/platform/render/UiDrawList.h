@@ -44,8 +44,9 @@ public:
 
     void AddRect(glm::vec4 rect, glm::vec4 color);
     void AddImage(glm::vec4 rect, TexturePtr texture, glm::vec4 color = glm::vec4(1.0f), glm::vec4 uv = {0, 0, 1, 1});
-    void AddText(glm::vec4 rect, const std::string& text, float size, glm::vec4 color, ETextAlign align = ETextAlign::Left,
-                 ETextVAlign valign = ETextVAlign::Top, const std::string& font = "DejaVuSans");
+    void AddText(glm::vec4 rect, const std::string& text, float size, glm::vec4 color,
+                 ETextAlign align = ETextAlign::Left, ETextVAlign valign = ETextVAlign::Top,
+                 const std::string& font = "DejaVuSans");
     void Clear() { commands.clear(); }
     bool empty() const { return commands.empty(); }
 };

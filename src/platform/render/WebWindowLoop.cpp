@@ -36,7 +36,8 @@ struct WebLoop {
 // The canvas's size on the page in CSS pixels; the window (and so the drawing buffer) follows it.
 void FollowPageSize(WebLoop& loop) {
     double cssW = 0.0, cssH = 0.0;
-    if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1.0 || cssH < 1.0)
+    if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1.0 ||
+        cssH < 1.0)
         return;
     int w = static_cast<int>(std::lround(cssW)), h = static_cast<int>(std::lround(cssH));
     int ww = 0, wh = 0;

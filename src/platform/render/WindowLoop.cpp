@@ -52,8 +52,8 @@ void DrawUnsavedNotice(UiDrawList& out, int width, int height) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const float strip = 34.0f;
     out.AddRect({0.0f, h - strip, w, strip}, {0.45f, 0.08f, 0.06f, 0.9f});
-    out.AddText({10.0f, h - strip, w - 20.0f, strip}, kUnsavedNotice, 18.0f, {1.0f, 0.95f, 0.9f, 1.0f}, ETextAlign::Center,
-                ETextVAlign::Middle);
+    out.AddText({10.0f, h - strip, w - 20.0f, strip}, kUnsavedNotice, 18.0f, {1.0f, 0.95f, 0.9f, 1.0f},
+                ETextAlign::Center, ETextVAlign::Middle);
 }
 
 } // namespace

@@ -7,8 +7,7 @@
 
 namespace fen::mobileads {
 
-template <class Sender, class Args>
-class AdEvent {
+template <class Sender, class Args> class AdEvent {
 public:
     using Handler = std::function<void(Sender* sender, const Args& args)>;
 

@@ -8,8 +8,10 @@
 namespace fen {
 
 AdsSdkSystem& AdsSdkSystem::Ensure(Engine& engine) {
-    if (!AdsSdk::configured()) AdsSdk::LoadSettings("AdsConfig");
-    if (auto* system = engine.GetSystem<AdsSdkSystem>()) return *system;
+    if (!AdsSdk::configured())
+        AdsSdk::LoadSettings("AdsConfig");
+    if (auto* system = engine.GetSystem<AdsSdkSystem>())
+        return *system;
     return *engine.AddSystem<AdsSdkSystem>(engine);
 }
 

@@ -89,8 +89,9 @@ void Rollback(sqlite3* db) { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, null
 // Each row gets its event id here: 128 random bits as 32 hex digits.
 bool Insert(sqlite3* db, const Waiting& e) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT INTO events(kind, status, name, time, uid) VALUES(?1, ?2, ?3, ?4, lower(hex(randomblob(16))))",
-                           -1, &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            db, "INSERT INTO events(kind, status, name, time, uid) VALUES(?1, ?2, ?3, ?4, lower(hex(randomblob(16))))",
+            -1, &stmt, nullptr) != SQLITE_OK) {
         Log::Error(std::string("Analytics queue: ") + sqlite3_errmsg(db));
         return false;
     }
@@ -102,9 +103,11 @@ bool Insert(sqlite3* db, const Waiting& e) {
     sqlite3_bind_text(stmt, 3, e.name.data(), static_cast<int>(e.name.size()), SQLITE_STATIC);
     sqlite3_bind_text(stmt, 4, e.time.c_str(), -1, SQLITE_STATIC);
     const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
-    if (!ok) Log::Warning(std::string("Analytics queue: ") + sqlite3_errmsg(db) + "; the event waits in memory");
+    if (!ok)
+        Log::Warning(std::string("Analytics queue: ") + sqlite3_errmsg(db) + "; the event waits in memory");
     sqlite3_finalize(stmt);
-    if (ok) DurableStorage::Flush();
+    if (ok)
+        DurableStorage::Flush();
     return ok;
 }
 
@@ -118,7 +121,8 @@ void QueueWaiting() {
 void Enqueue(const char* kind, const char* status, std::string_view name) {
     State& s = S();
     if (s.db == nullptr) {
-        if (!s.warnedUninitialised) Log::Warning("Analytics events are dropped: the client is not initialised");
+        if (!s.warnedUninitialised)
+            Log::Warning("Analytics events are dropped: the client is not initialised");
         s.warnedUninitialised = true;
         return;
     }
@@ -135,15 +139,18 @@ void Enqueue(const char* kind, const char* status, std::string_view name) {
 
 // The queue position of the event that a delivered line names, 0 when it is not queued.
 sqlite3_int64 QueuedPositionOf(sqlite3* db, const std::string& line) {
-    if (line.empty()) return 0;
+    if (line.empty())
+        return 0;
     const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-    if (!j.is_object() || !j.contains("id") || !j["id"].is_string()) return 0;
+    if (!j.is_object() || !j.contains("id") || !j["id"].is_string())
+        return 0;
     const std::string uid = j["id"].get<std::string>();
     sqlite3_stmt* stmt = nullptr;
     sqlite3_int64 position = 0;
     if (sqlite3_prepare_v2(db, "SELECT id FROM events WHERE uid = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(stmt, 1, uid.c_str(), -1, SQLITE_STATIC);
-        if (sqlite3_step(stmt) == SQLITE_ROW) position = sqlite3_column_int64(stmt, 0);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            position = sqlite3_column_int64(stmt, 0);
     }
     sqlite3_finalize(stmt);
     return position;
@@ -155,9 +162,11 @@ int DeleteUpTo(sqlite3* db, sqlite3_int64 last) {
     int removed = -1;
     if (sqlite3_prepare_v2(db, "DELETE FROM events WHERE id <= ?1", -1, &del, nullptr) == SQLITE_OK) {
         sqlite3_bind_int64(del, 1, last);
-        if (sqlite3_step(del) == SQLITE_DONE) removed = sqlite3_changes(db);
+        if (sqlite3_step(del) == SQLITE_DONE)
+            removed = sqlite3_changes(db);
     }
-    if (removed < 0) Log::Error(std::string("Analytics queue: ") + sqlite3_errmsg(db));
+    if (removed < 0)
+        Log::Error(std::string("Analytics queue: ") + sqlite3_errmsg(db));
     sqlite3_finalize(del);
     return removed;
 }
@@ -167,7 +176,8 @@ bool AddEventIds(sqlite3* db) {
     sqlite3_stmt* probe = nullptr;
     const bool has = sqlite3_prepare_v2(db, "SELECT uid FROM events LIMIT 0", -1, &probe, nullptr) == SQLITE_OK;
     sqlite3_finalize(probe);
-    if (has) return true;
+    if (has)
+        return true;
     return Exec(db, "ALTER TABLE events ADD COLUMN uid TEXT; "
                     "UPDATE events SET uid = lower(hex(randomblob(16))) WHERE uid IS NULL");
 }
@@ -177,7 +187,8 @@ void Close() {
     if (!s.waiting.empty())
         Log::Error(std::to_string(s.waiting.size()) + " analytics events could not be queued and are lost");
     s.waiting.clear();
-    if (s.db != nullptr) sqlite3_close(s.db);
+    if (s.db != nullptr)
+        sqlite3_close(s.db);
     s.db = nullptr;
     s.folder.clear();
     s.inMemory = false;
@@ -187,7 +198,8 @@ void Close() {
 
 bool Initialize(const std::filesystem::path& dataFolder) {
     State& s = S();
-    if (s.db != nullptr && s.folder == dataFolder && s.inMemory == dataFolder.empty()) return true;
+    if (s.db != nullptr && s.folder == dataFolder && s.inMemory == dataFolder.empty())
+        return true;
     Close();
     std::string error;
     // The logs name files, never their folders: a data folder path holds the user's name.
@@ -197,9 +209,10 @@ bool Initialize(const std::filesystem::path& dataFolder) {
     }
     sqlite3* db = nullptr;
     std::string file = dataFolder.empty() ? std::string(":memory:") : (dataFolder / "analytics-queue.sqlite").string();
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
-        SQLITE_OK) {
-        Log::Error("Analytics client cannot open its queue: " + std::string(db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        Log::Error("Analytics client cannot open its queue: " +
+                   std::string(db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
         sqlite3_close(db);
         return false;
     }
@@ -232,13 +245,16 @@ void NewDesignEvent(std::string_view eventId) { Enqueue("design", nullptr, event
 
 int Flush() {
     State& s = S();
-    if (s.db == nullptr || s.inMemory) return 0;
+    if (s.db == nullptr || s.inMemory)
+        return 0;
     QueueWaiting();
     // The queue refused them just now: it is held, and the rows could not go either.
-    if (!s.waiting.empty()) return 0;
+    if (!s.waiting.empty())
+        return 0;
     // The queue's write lock also guards the output: a second game instance delivering
     // into the same folder waits here instead of writing between our lines.
-    if (!Exec(s.db, "BEGIN IMMEDIATE")) return 0;
+    if (!Exec(s.db, "BEGIN IMMEDIATE"))
+        return 0;
     JsonLinesFile out;
     if (!out.Open(outputPath())) {
         Rollback(s.db);
@@ -258,8 +274,8 @@ int Flush() {
         delivered += removed;
     }
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(s.db, "SELECT id, kind, status, name, time, uid FROM events ORDER BY id", -1, &stmt, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(s.db, "SELECT id, kind, status, name, time, uid FROM events ORDER BY id", -1, &stmt,
+                           nullptr) != SQLITE_OK) {
         Log::Error(std::string("Analytics queue: ") + sqlite3_errmsg(s.db));
         Rollback(s.db);
         return 0;
@@ -272,7 +288,8 @@ int Flush() {
         nlohmann::ordered_json line;
         line["id"] = ColumnText(stmt, 5);
         line["category"] = kind;
-        if (sqlite3_column_type(stmt, 2) != SQLITE_NULL) line["status"] = ColumnText(stmt, 2);
+        if (sqlite3_column_type(stmt, 2) != SQLITE_NULL)
+            line["status"] = ColumnText(stmt, 2);
         line[kind == "progression" ? "progression" : "eventId"] = ColumnText(stmt, 3);
         line["time"] = ColumnText(stmt, 4);
         // Names come from scene data and may hold any bytes; keep the file valid JSON.
@@ -308,10 +325,12 @@ int Flush() {
 
 int QueuedCount() {
     State& s = S();
-    if (s.db == nullptr) return 0;
+    if (s.db == nullptr)
+        return 0;
     sqlite3_stmt* stmt = nullptr;
     int n = 0;
-    if (sqlite3_prepare_v2(s.db, "SELECT COUNT(*) FROM events", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(s.db, "SELECT COUNT(*) FROM events", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
         n = sqlite3_column_int(stmt, 0);
     sqlite3_finalize(stmt);
     return n + static_cast<int>(s.waiting.size());
@@ -320,9 +339,11 @@ int QueuedCount() {
 std::vector<AnalyticsEvent> QueuedEvents() {
     std::vector<AnalyticsEvent> out;
     State& s = S();
-    if (s.db == nullptr) return out;
+    if (s.db == nullptr)
+        return out;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(s.db, "SELECT kind, status, name FROM events ORDER BY id", -1, &stmt, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(s.db, "SELECT kind, status, name FROM events ORDER BY id", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
         while (sqlite3_step(stmt) == SQLITE_ROW)
             out.push_back({ColumnText(stmt, 0), ColumnText(stmt, 1), ColumnText(stmt, 2)});
     }
@@ -334,16 +355,22 @@ std::vector<AnalyticsEvent> QueuedEvents() {
 
 void Pump(double dt) {
     State& s = S();
-    if (s.db == nullptr) return;
+    if (s.db == nullptr)
+        return;
     s.sinceDelivery += dt;
-    if (s.sinceDelivery < kDeliveryInterval) return;
+    if (s.sinceDelivery < kDeliveryInterval)
+        return;
     s.sinceDelivery = 0.0;
     Flush();
 }
 
-std::filesystem::path queuePath() { return S().folder.empty() ? std::filesystem::path() : S().folder / "analytics-queue.sqlite"; }
+std::filesystem::path queuePath() {
+    return S().folder.empty() ? std::filesystem::path() : S().folder / "analytics-queue.sqlite";
+}
 
-std::filesystem::path outputPath() { return S().folder.empty() ? std::filesystem::path() : S().folder / "analytics-events.jsonl"; }
+std::filesystem::path outputPath() {
+    return S().folder.empty() ? std::filesystem::path() : S().folder / "analytics-events.jsonl";
+}
 
 void Shutdown() {
     Flush();

@@ -35,11 +35,14 @@ State& S() {
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
+    if (text.size() < prefix.size())
+        return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
         char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
     }
     return true;
 }
@@ -54,9 +57,11 @@ bool IsWebAddress(std::string_view url) {
         rest = 7;
     else
         return false;
-    if (url.size() == rest) return false;
+    if (url.size() == rest)
+        return false;
     for (char c : url)
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
+            return false;
     return true;
 }
 
@@ -109,7 +114,8 @@ bool OpenURL(std::string_view url) {
         std::lock_guard lock(s.urlMutex);
         s.urls.push_back(address);
     }
-    if (!s.launchBrowser || s.headless) return true;
+    if (!s.launchBrowser || s.headless)
+        return true;
     return Launch(address);
 }
 

@@ -16,20 +16,24 @@ std::shared_ptr<BannerView> BannerView::Create(std::string unitId, AdSize size, 
 }
 
 void BannerView::LoadAd(const AdRequest& request) {
-    if (m_Destroyed) return;
+    if (m_Destroyed)
+        return;
     detail::NoteRequest(request);
     std::weak_ptr<BannerView> self = weak_from_this();
     SdkRuntime::Get().Schedule(detail::LoadLatency(detail::EFormat::Banner), ESdkThread::Main, [self] {
         auto banner = self.lock();
-        if (!banner || banner->m_Destroyed) return;
+        if (!banner || banner->m_Destroyed)
+            return;
         detail::LoadOutcome outcome = detail::DecideLoad(detail::EFormat::Banner);
         banner->m_Loaded = outcome.filled;
-        if (!outcome.filled) Log::Normal("Mobile ads: banner failed to load: " + outcome.error.ToString());
+        if (!outcome.filled)
+            Log::Normal("Mobile ads: banner failed to load: " + outcome.error.ToString());
     });
 }
 
 void BannerView::Show() {
-    if (!m_Destroyed) m_Visible = true;
+    if (!m_Destroyed)
+        m_Visible = true;
 }
 
 void BannerView::Hide() { m_Visible = false; }

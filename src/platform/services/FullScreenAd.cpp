@@ -31,7 +31,8 @@ void Finish() {
     s.view = FullScreenAdView{};
     s.onClosed = nullptr;
     s.onClicked = nullptr;
-    if (handler) handler(watched);
+    if (handler)
+        handler(watched);
 }
 
 } // namespace
@@ -41,7 +42,8 @@ namespace FullScreenAd {
 bool Begin(std::string network, std::string unitId, EAdKind kind, double duration, double closeButtonDelay,
            ClosedHandler onClosed, std::function<void()> onClicked) {
     State& s = S();
-    if (s.view.showing) return false;
+    if (s.view.showing)
+        return false;
     s.view.showing = true;
     s.view.network = std::move(network);
     s.view.unitId = std::move(unitId);
@@ -61,19 +63,24 @@ bool IsShowing() { return S().view.showing; }
 FullScreenAdView Current() { return S().view; }
 
 void Close() {
-    if (S().view.showing && S().view.closeButtonVisible) Finish();
+    if (S().view.showing && S().view.closeButtonVisible)
+        Finish();
 }
 
 void Click() {
-    if (S().view.showing && S().onClicked) S().onClicked();
+    if (S().view.showing && S().onClicked)
+        S().onClicked();
 }
 
 void Advance(double dt) {
     State& s = S();
-    if (!s.view.showing) return;
+    if (!s.view.showing)
+        return;
     s.view.elapsed += dt;
-    if (s.view.elapsed >= s.closeButtonDelay) s.view.closeButtonVisible = true;
-    if ((s.selfClosing || !s.hasWindow || Application::headless()) && s.view.elapsed >= s.view.duration) Finish();
+    if (s.view.elapsed >= s.closeButtonDelay)
+        s.view.closeButtonVisible = true;
+    if ((s.selfClosing || !s.hasWindow || Application::headless()) && s.view.elapsed >= s.view.duration)
+        Finish();
 }
 
 void SetSelfClosing(bool selfClosing) { S().selfClosing = selfClosing; }

@@ -13,20 +13,24 @@ std::shared_ptr<InterstitialAd> InterstitialAd::Create(std::string unitId) {
 }
 
 void InterstitialAd::LoadAd(const AdRequest& request) {
-    if (m_Destroyed) return;
+    if (m_Destroyed)
+        return;
     detail::NoteRequest(request);
     std::weak_ptr<InterstitialAd> self = weak_from_this();
     SdkRuntime::Get().Schedule(detail::LoadLatency(detail::EFormat::Interstitial), ESdkThread::Main, [self] {
         auto ad = self.lock();
-        if (!ad || ad->m_Destroyed) return;
+        if (!ad || ad->m_Destroyed)
+            return;
         detail::LoadOutcome outcome = detail::DecideLoad(detail::EFormat::Interstitial);
         ad->m_Loaded = outcome.filled;
-        if (!outcome.filled) Log::Normal("Mobile ads: interstitial failed to load: " + outcome.error.ToString());
+        if (!outcome.filled)
+            Log::Normal("Mobile ads: interstitial failed to load: " + outcome.error.ToString());
     });
 }
 
 void InterstitialAd::Show() {
-    if (m_Destroyed || !m_Loaded) return;
+    if (m_Destroyed || !m_Loaded)
+        return;
     if (auto failure = detail::ShowFailure(detail::EFormat::Interstitial)) {
         m_Loaded = false;
         Log::Normal("Mobile ads: interstitial failed to show: " + failure->ToString());

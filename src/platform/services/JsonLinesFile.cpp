@@ -26,8 +26,10 @@ std::int64_t FileSize(int fd) {
 bool ReadAt(int fd, char* out, size_t n, std::int64_t at) {
     while (n > 0) {
         const ssize_t got = ::pread(fd, out, n, static_cast<off_t>(at));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
         out += got;
         n -= static_cast<size_t>(got);
         at += got;
@@ -42,9 +44,11 @@ std::int64_t StartOfLineBefore(int fd, std::int64_t end) {
     while (pos > 0 && end - pos < kLongestLine) {
         const std::int64_t n = std::min<std::int64_t>(pos, sizeof chunk);
         pos -= n;
-        if (!ReadAt(fd, chunk, static_cast<size_t>(n), pos)) return -1;
+        if (!ReadAt(fd, chunk, static_cast<size_t>(n), pos))
+            return -1;
         for (std::int64_t i = n - 1; i >= 0; --i)
-            if (chunk[i] == '\n') return pos + i + 1;
+            if (chunk[i] == '\n')
+                return pos + i + 1;
     }
     return pos;
 }
@@ -68,13 +72,15 @@ bool JsonLinesFile::Open(const std::filesystem::path& file) {
         Close();
         return false;
     }
-    if (m_Size == 0) return true;
+    if (m_Size == 0)
+        return true;
     char last = 0;
     if (!ReadAt(m_Fd, &last, 1, m_Size - 1)) {
         Close();
         return false;
     }
-    if (last == '\n') return true;
+    if (last == '\n')
+        return true;
     // A write cut short by a crash or a kill: its events are still queued and go again.
     const std::int64_t start = StartOfLineBefore(m_Fd, m_Size);
     if (start < 0 || !CutBack(start)) {
@@ -86,23 +92,28 @@ bool JsonLinesFile::Open(const std::filesystem::path& file) {
 }
 
 void JsonLinesFile::Close() {
-    if (m_Fd >= 0) ::close(m_Fd);
+    if (m_Fd >= 0)
+        ::close(m_Fd);
     m_Fd = -1;
     m_Size = 0;
 }
 
 std::string JsonLinesFile::LastLine() const {
-    if (m_Fd < 0 || m_Size == 0) return {};
+    if (m_Fd < 0 || m_Size == 0)
+        return {};
     const std::int64_t end = m_Size - 1; // the newline that ends the file
     const std::int64_t start = StartOfLineBefore(m_Fd, end);
-    if (start < 0) return {};
+    if (start < 0)
+        return {};
     std::string line(static_cast<size_t>(end - start), '\0');
-    if (!line.empty() && !ReadAt(m_Fd, line.data(), line.size(), start)) return {};
+    if (!line.empty() && !ReadAt(m_Fd, line.data(), line.size(), start))
+        return {};
     return line;
 }
 
 bool JsonLinesFile::Append(std::string_view lines) {
-    if (m_Fd < 0) return false;
+    if (m_Fd < 0)
+        return false;
     const std::int64_t mark = m_Size;
     std::int64_t at = mark;
     const char* data = lines.data();
@@ -110,7 +121,8 @@ bool JsonLinesFile::Append(std::string_view lines) {
     int error = 0;
     while (left > 0) {
         const ssize_t put = ::pwrite(m_Fd, data, left, static_cast<off_t>(at));
-        if (put < 0 && errno == EINTR) continue;
+        if (put < 0 && errno == EINTR)
+            continue;
         if (put <= 0) {
             error = put < 0 ? errno : ENOSPC;
             break;
@@ -119,9 +131,11 @@ bool JsonLinesFile::Append(std::string_view lines) {
         left -= static_cast<size_t>(put);
         at += put;
     }
-    if (error == 0 && ::fdatasync(m_Fd) != 0) error = errno;
+    if (error == 0 && ::fdatasync(m_Fd) != 0)
+        error = errno;
     if (error == 0 && m_New) {
-        if (!SyncFolder()) error = EIO;
+        if (!SyncFolder())
+            error = EIO;
         m_New = false;
     }
     if (error != 0) {
@@ -134,7 +148,8 @@ bool JsonLinesFile::Append(std::string_view lines) {
 }
 
 bool JsonLinesFile::CutBack(std::int64_t mark) {
-    if (m_Fd < 0) return false;
+    if (m_Fd < 0)
+        return false;
     if (::ftruncate(m_Fd, static_cast<off_t>(mark)) != 0 || ::fdatasync(m_Fd) != 0) {
         Log::Error("Cannot cut " + m_Path.filename().string() + " back: " + std::strerror(errno));
         m_Size = FileSize(m_Fd);
@@ -147,7 +162,8 @@ bool JsonLinesFile::CutBack(std::int64_t mark) {
 bool JsonLinesFile::SyncFolder() const {
     const std::filesystem::path folder = m_Path.has_parent_path() ? m_Path.parent_path() : std::filesystem::path(".");
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;

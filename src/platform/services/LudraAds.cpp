@@ -32,12 +32,14 @@ State& S() {
 
 const LudraAdsBehaviour& Behaviour() { return AdsSdk::Settings().ludraAds; }
 
-void Later(double delay, SdkRuntime::Task task) { SdkRuntime::Get().Schedule(delay, ESdkThread::Main, std::move(task)); }
+void Later(double delay, SdkRuntime::Task task) {
+    SdkRuntime::Get().Schedule(delay, ESdkThread::Main, std::move(task));
+}
 
-template <class E, std::size_t N>
-E FromName(const std::string& name, const E (&all)[N], E fallback) {
+template <class E, std::size_t N> E FromName(const std::string& name, const E (&all)[N], E fallback) {
     for (E e : all)
-        if (name == ToString(e)) return e;
+        if (name == ToString(e))
+            return e;
     return fallback;
 }
 
@@ -50,36 +52,44 @@ void StartLoad(const std::string& id, std::shared_ptr<ILoadListener> listener) {
     const AdUnitBehaviour* unit = Placement(id);
     if (unit == nullptr) {
         Later(0.0, [id, listener] {
-            if (listener) listener->OnAdFailedToLoad(id, ELoadError::InvalidArgument, "Placement " + id + " does not exist");
+            if (listener)
+                listener->OnAdFailedToLoad(id, ELoadError::InvalidArgument, "Placement " + id + " does not exist");
         });
         return;
     }
     Later(unit->loadLatency, [id, listener, unit = *unit] {
         State& st = S();
         if (st.init != EInitState::Ready) {
-            if (listener) listener->OnAdFailedToLoad(id, ELoadError::InitializeFailed, "Ludra Ads is not initialized");
+            if (listener)
+                listener->OnAdFailedToLoad(id, ELoadError::InitializeFailed, "Ludra Ads is not initialized");
             return;
         }
         if (unit.failure == EAdFailure::Load) {
-            static const ELoadError all[] = {ELoadError::Unknown, ELoadError::InitializeFailed, ELoadError::InternalError,
-                                             ELoadError::InvalidArgument, ELoadError::NoFill, ELoadError::Timeout};
-            if (listener) listener->OnAdFailedToLoad(id, FromName(unit.errorName, all, ELoadError::Unknown), unit.errorMessage);
+            static const ELoadError all[] = {ELoadError::Unknown,       ELoadError::InitializeFailed,
+                                             ELoadError::InternalError, ELoadError::InvalidArgument,
+                                             ELoadError::NoFill,        ELoadError::Timeout};
+            if (listener)
+                listener->OnAdFailedToLoad(id, FromName(unit.errorName, all, ELoadError::Unknown), unit.errorMessage);
             return;
         }
         bool filled = unit.fillRate >= 1.0;
-        if (!filled && unit.fillRate > 0.0) filled = std::uniform_real_distribution<double>(0.0, 1.0)(st.rng) < unit.fillRate;
+        if (!filled && unit.fillRate > 0.0)
+            filled = std::uniform_real_distribution<double>(0.0, 1.0)(st.rng) < unit.fillRate;
         if (!filled) {
-            if (listener) listener->OnAdFailedToLoad(id, ELoadError::NoFill, "No fill for placement " + id);
+            if (listener)
+                listener->OnAdFailedToLoad(id, ELoadError::NoFill, "No fill for placement " + id);
             return;
         }
         st.loaded[id] = true;
-        if (listener) listener->OnAdLoaded(id);
+        if (listener)
+            listener->OnAdLoaded(id);
     });
 }
 
 void FailShow(const std::string& id, std::shared_ptr<IShowListener> listener, EShowError error, std::string message) {
     Later(0.0, [id, listener, error, message = std::move(message)] {
-        if (listener) listener->OnShowFailure(id, error, message);
+        if (listener)
+            listener->OnShowFailure(id, error, message);
     });
 }
 
@@ -132,17 +142,20 @@ const char* ToString(EShowCompletionState s) {
 void LudraAds::Initialize(const std::string& gameId, bool testMode, std::shared_ptr<IInitializationListener> listener) {
     State& s = S();
     if (s.init == EInitState::Ready) {
-        if (listener) listener->OnInitializationComplete();
+        if (listener)
+            listener->OnInitializationComplete();
         return;
     }
     if (s.init == EInitState::Initialising) {
-        if (listener) s.waitingInit.push_back(std::move(listener));
+        if (listener)
+            s.waitingInit.push_back(std::move(listener));
         return;
     }
     s.init = EInitState::Initialising;
     s.gameId = gameId;
     s.testMode = testMode;
-    if (listener) s.waitingInit.push_back(std::move(listener));
+    if (listener)
+        s.waitingInit.push_back(std::move(listener));
     const LudraAdsBehaviour& b = Behaviour();
     EInitializationError error = EInitializationError::Unknown;
     std::string message;
@@ -183,7 +196,8 @@ void LudraAds::Load(const std::string& placementId, std::shared_ptr<ILoadListene
     }
     if (s.init != EInitState::Ready) {
         Later(0.0, [placementId, listener] {
-            if (listener) listener->OnAdFailedToLoad(placementId, ELoadError::InitializeFailed, "Ludra Ads is not initialized");
+            if (listener)
+                listener->OnAdFailedToLoad(placementId, ELoadError::InitializeFailed, "Ludra Ads is not initialized");
         });
         return;
     }
@@ -198,7 +212,8 @@ void LudraAds::Show(const std::string& placementId, std::shared_ptr<IShowListene
     }
     const AdUnitBehaviour* unit = Placement(placementId);
     if (unit == nullptr) {
-        FailShow(placementId, std::move(listener), EShowError::InvalidArgument, "Placement " + placementId + " does not exist");
+        FailShow(placementId, std::move(listener), EShowError::InvalidArgument,
+                 "Placement " + placementId + " does not exist");
         return;
     }
     if (!s.loaded[placementId]) {
@@ -206,30 +221,36 @@ void LudraAds::Show(const std::string& placementId, std::shared_ptr<IShowListene
         return;
     }
     if (unit->failure == EAdFailure::Show) {
-        static const EShowError all[] = {EShowError::NotInitialized, EShowError::NotReady,     EShowError::VideoPlayerError,
-                                         EShowError::InvalidArgument, EShowError::NoConnection, EShowError::AlreadyShowing,
+        static const EShowError all[] = {EShowError::NotInitialized,   EShowError::NotReady,
+                                         EShowError::VideoPlayerError, EShowError::InvalidArgument,
+                                         EShowError::NoConnection,     EShowError::AlreadyShowing,
                                          EShowError::InternalError};
         s.loaded[placementId] = false;
-        FailShow(placementId, std::move(listener), FromName(unit->errorName, all, EShowError::InternalError), unit->errorMessage);
+        FailShow(placementId, std::move(listener), FromName(unit->errorName, all, EShowError::InternalError),
+                 unit->errorMessage);
         return;
     }
     const FullScreenBehaviour& fs = Behaviour().fullScreen;
     auto onClosed = [placementId, listener](bool watchedToEnd) {
         EShowCompletionState state = watchedToEnd ? EShowCompletionState::Completed : EShowCompletionState::Skipped;
         Later(0.0, [placementId, listener, state] {
-            if (listener) listener->OnShowComplete(placementId, state);
+            if (listener)
+                listener->OnShowComplete(placementId, state);
         });
     };
     auto onClicked = [placementId, listener] {
-        if (listener) listener->OnShowClick(placementId);
+        if (listener)
+            listener->OnShowClick(placementId);
     };
-    if (!FullScreenAd::Begin("ludraAds", placementId, unit->rewarded ? EAdKind::Rewarded : EAdKind::Interstitial, fs.duration, fs.closeButtonDelay, onClosed, onClicked)) {
+    if (!FullScreenAd::Begin("ludraAds", placementId, unit->rewarded ? EAdKind::Rewarded : EAdKind::Interstitial,
+                             fs.duration, fs.closeButtonDelay, onClosed, onClicked)) {
         FailShow(placementId, std::move(listener), EShowError::AlreadyShowing, "Another ad is showing");
         return;
     }
     s.loaded[placementId] = false;
     Later(0.0, [placementId, listener] {
-        if (listener) listener->OnShowStart(placementId);
+        if (listener)
+            listener->OnShowStart(placementId);
     });
 }
 

@@ -10,7 +10,15 @@ namespace fen::ludra {
 
 enum class EInitializationError { Unknown, InternalError, InvalidArgument, AdBlockerDetected };
 enum class ELoadError { Unknown, InitializeFailed, InternalError, InvalidArgument, NoFill, Timeout };
-enum class EShowError { NotInitialized, NotReady, VideoPlayerError, InvalidArgument, NoConnection, AlreadyShowing, InternalError };
+enum class EShowError {
+    NotInitialized,
+    NotReady,
+    VideoPlayerError,
+    InvalidArgument,
+    NoConnection,
+    AlreadyShowing,
+    InternalError
+};
 enum class EShowCompletionState { Skipped = 0, Completed = 1, Unknown = 2 };
 
 // The code names the network reports ("NO_FILL", "NOT_READY", ...).

@@ -72,12 +72,15 @@ void MobileAds::Initialize(InitCompleteAction onComplete) {
     rt.Schedule(Behaviour().initLatency, ESdkThread::Main, [fails] {
         S().initialized = !fails;
         S().initFailed = fails;
-        if (fails) Log::Normal("Mobile ads: the SDK could not start its adapters");
+        if (fails)
+            Log::Normal("Mobile ads: the SDK could not start its adapters");
     });
-    if (!onComplete) return;
+    if (!onComplete)
+        return;
     InitializationStatus status;
     status.ready = !fails;
-    rt.Schedule(Behaviour().initLatency, ESdkThread::Worker, [onComplete = std::move(onComplete), status] { onComplete(status); });
+    rt.Schedule(Behaviour().initLatency, ESdkThread::Worker,
+                [onComplete = std::move(onComplete), status] { onComplete(status); });
 }
 
 void MobileAds::OpenAdInspector(AdInspectorClosedAction onClosed) {
@@ -89,10 +92,10 @@ void MobileAds::OpenAdInspector(AdInspectorClosedAction onClosed) {
         e.message = "The Mobile Ads SDK is not initialised.";
         error = e;
     }
-    if (!onClosed) return;
-    SdkRuntime::Get().Schedule(Behaviour().inspectorLatency, ESdkThread::Worker, [onClosed = std::move(onClosed), error] {
-        onClosed(error ? &*error : nullptr);
-    });
+    if (!onClosed)
+        return;
+    SdkRuntime::Get().Schedule(Behaviour().inspectorLatency, ESdkThread::Worker,
+                               [onClosed = std::move(onClosed), error] { onClosed(error ? &*error : nullptr); });
 }
 
 bool MobileAds::initializeCalled() { return S().initializeCalled; }
@@ -101,12 +104,15 @@ bool MobileAds::initialized() { return S().initialized; }
 
 void MobileAds::ForEachBanner(const std::function<void(const BannerView&)>& fn) {
     for (const auto& weak : S().banners)
-        if (auto banner = weak.lock(); banner && !banner->isDestroyed()) fn(*banner);
+        if (auto banner = weak.lock(); banner && !banner->isDestroyed())
+            fn(*banner);
 }
 
 std::vector<BannerInfo> MobileAds::Banners() {
     std::vector<BannerInfo> out;
-    ForEachBanner([&out](const BannerView& b) { out.push_back({b.unitId(), b.size(), b.position(), b.isLoaded(), b.isVisible()}); });
+    ForEachBanner([&out](const BannerView& b) {
+        out.push_back({b.unitId(), b.size(), b.position(), b.isLoaded(), b.isVisible()});
+    });
     return out;
 }
 
@@ -128,7 +134,8 @@ void MobileAds::Reset() {
 }
 
 void MobileAdsEventExecutor::ExecuteInUpdate(std::function<void()> action) {
-    if (action) SdkRuntime::Get().PostToMain(std::move(action));
+    if (action)
+        SdkRuntime::Get().PostToMain(std::move(action));
 }
 
 namespace detail {
@@ -148,7 +155,8 @@ LoadOutcome DecideLoad(EFormat format) {
         return out;
     }
     bool filled = unit.fillRate >= 1.0;
-    if (!filled && unit.fillRate > 0.0) filled = std::uniform_real_distribution<double>(0.0, 1.0)(s.rng) < unit.fillRate;
+    if (!filled && unit.fillRate > 0.0)
+        filled = std::uniform_real_distribution<double>(0.0, 1.0)(s.rng) < unit.fillRate;
     if (!filled) {
         out.error = MakeError(3, "No fill.");
         return out;
@@ -159,7 +167,8 @@ LoadOutcome DecideLoad(EFormat format) {
 
 std::optional<AdError> ShowFailure(EFormat format) {
     const AdUnitBehaviour& unit = Unit(format);
-    if (unit.failure != EAdFailure::Show) return std::nullopt;
+    if (unit.failure != EAdFailure::Show)
+        return std::nullopt;
     AdError e;
     e.code = unit.errorCode;
     e.message = unit.errorMessage;

@@ -51,7 +51,8 @@ void RewardedAd::Show() {
     auto onClosed = [self, reward](bool watchedToEnd) {
         self->m_Showing = false;
         self->RaiseOnWorker([reward, watchedToEnd](RewardedAd& ad) {
-            if (watchedToEnd) ad.OnUserEarnedReward.Raise(&ad, reward);
+            if (watchedToEnd)
+                ad.OnUserEarnedReward.Raise(&ad, reward);
             ad.OnAdClosed.Raise(&ad, EventArgs{});
         });
     };

@@ -42,11 +42,13 @@ void SdkRuntime::Pump(double dt) {
         std::lock_guard lock(m_Mutex);
         queued.swap(m_MainQueue);
         m_Now += std::max(0.0, dt);
-        auto split = std::stable_partition(m_Timers.begin(), m_Timers.end(), [&](const Timer& t) { return t.due > m_Now; });
+        auto split =
+            std::stable_partition(m_Timers.begin(), m_Timers.end(), [&](const Timer& t) { return t.due > m_Now; });
         due.assign(std::make_move_iterator(split), std::make_move_iterator(m_Timers.end()));
         m_Timers.erase(split, m_Timers.end());
     }
-    std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::sort(due.begin(), due.end(),
+              [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (Timer& t : due) {
         if (t.thread == ESdkThread::Main)
             t.task();

@@ -29,12 +29,11 @@ namespace {
 constexpr int kApplicationId = 0x46454E4C;
 constexpr int kSchemaVersion = 1;
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE settings("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " kind INTEGER NOT NULL CHECK (kind IN (0, 1, 2)),"
-    " value ANY"
-    ") STRICT, WITHOUT ROWID";
+constexpr const char* kCreateTable = "CREATE TABLE settings("
+                                     " key TEXT PRIMARY KEY NOT NULL,"
+                                     " kind INTEGER NOT NULL CHECK (kind IN (0, 1, 2)),"
+                                     " value ANY"
+                                     ") STRICT, WITHOUT ROWID";
 
 enum class EOpenStatus { Ok, Damaged, Failed };
 
@@ -70,7 +69,8 @@ int BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    if (text == nullptr) return {};
+    if (text == nullptr)
+        return {};
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
@@ -78,7 +78,8 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
 int QueryInt(sqlite3* db, const char* sql, long long& out) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return rc;
+    if (rc != SQLITE_OK)
+        return rc;
     rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
         out = sqlite3_column_int64(stmt, 0);
@@ -94,7 +95,8 @@ int QueryInt(sqlite3* db, const char* sql, long long& out) {
 int QueryText(sqlite3* db, const char* sql, std::string& out) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return rc;
+    if (rc != SQLITE_OK)
+        return rc;
     rc = sqlite3_step(stmt);
     out.clear();
     if (rc == SQLITE_ROW) {
@@ -112,10 +114,12 @@ int RunIntegrityCheck(sqlite3* db, std::vector<std::string>& findings) {
     sqlite3_stmt* stmt = nullptr;
     findings.clear();
     int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return rc;
+    if (rc != SQLITE_OK)
+        return rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         std::string line = ColumnText(stmt, 0);
-        if (line != "ok") findings.push_back(std::move(line));
+        if (line != "ok")
+            findings.push_back(std::move(line));
     }
     sqlite3_finalize(stmt);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -130,9 +134,10 @@ int CheckTableShape(sqlite3* db, bool& matches) {
     };
     static constexpr Column kColumns[] = {{"key", "TEXT", 1}, {"kind", "INTEGER", 0}, {"value", "ANY", 0}};
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('settings') ORDER BY cid", -1,
-                                &stmt, nullptr);
-    if (rc != SQLITE_OK) return rc;
+    int rc = sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('settings') ORDER BY cid", -1, &stmt,
+                                nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
     std::size_t count = 0;
     matches = true;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -146,14 +151,16 @@ int CheckTableShape(sqlite3* db, bool& matches) {
         ++count;
     }
     sqlite3_finalize(stmt);
-    if (count != std::size(kColumns)) matches = false;
+    if (count != std::size(kColumns))
+        matches = false;
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 std::string ErrorText(sqlite3* db, int code) {
     std::string text = sqlite3_errmsg(db);
     const std::string generic = sqlite3_errstr(code);
-    if (generic != text) text += " [" + generic + "]";
+    if (generic != text)
+        text += " [" + generic + "]";
     return text;
 }
 
@@ -173,18 +180,20 @@ void ConfigureConnection(sqlite3* db, bool inMemory) {
 // Creates the schema in an empty database. Returns the SQLite result code.
 int CreateSchema(sqlite3* db) {
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return rc;
+    if (rc != SQLITE_OK)
+        return rc;
     long long objects = 0;
     rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects);
     // Another instance may have created it between our check and our lock.
     if (rc == SQLITE_OK && objects == 0) {
-        const std::string sql = std::string(kCreateTable) + ";PRAGMA application_id=" +
-                                std::to_string(kApplicationId) + ";PRAGMA user_version=" +
-                                std::to_string(kSchemaVersion);
+        const std::string sql = std::string(kCreateTable) + ";PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                ";PRAGMA user_version=" + std::to_string(kSchemaVersion);
         rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return rc;
 }
 
@@ -202,13 +211,16 @@ OpenResult Inspect(sqlite3* db) {
     long long version = 0;
     long long objects = 0;
     int rc = QueryInt(db, "PRAGMA application_id", appId);
-    if (rc != SQLITE_OK) return fail(rc, "reading the header");
-    if ((rc = QueryInt(db, "PRAGMA user_version", version)) != SQLITE_OK) return fail(rc, "reading the header");
+    if (rc != SQLITE_OK)
+        return fail(rc, "reading the header");
+    if ((rc = QueryInt(db, "PRAGMA user_version", version)) != SQLITE_OK)
+        return fail(rc, "reading the header");
     if ((rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
         return fail(rc, "reading the schema");
     }
     std::vector<std::string> findings;
-    if ((rc = RunIntegrityCheck(db, findings)) != SQLITE_OK) return fail(rc, "integrity check");
+    if ((rc = RunIntegrityCheck(db, findings)) != SQLITE_OK)
+        return fail(rc, "integrity check");
     if (!findings.empty()) {
         result.status = EOpenStatus::Damaged;
         result.reason = "integrity check: " + findings.front();
@@ -219,7 +231,8 @@ OpenResult Inspect(sqlite3* db) {
         return result;
     }
     bool shapeMatches = false;
-    if ((rc = CheckTableShape(db, shapeMatches)) != SQLITE_OK) return fail(rc, "reading the schema");
+    if ((rc = CheckTableShape(db, shapeMatches)) != SQLITE_OK)
+        return fail(rc, "reading the schema");
     if (appId != kApplicationId || version != kSchemaVersion || !shapeMatches) {
         result.status = EOpenStatus::Damaged;
         result.reason = "not a settings database of this game (application id " + std::to_string(appId) +
@@ -253,7 +266,8 @@ OpenResult OpenFile(const std::filesystem::path& file) {
         ConfigureConnection(db, false);
         long long objects = 0;
         rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects);
-        if (rc == SQLITE_OK && objects == 0) rc = CreateSchema(db);
+        if (rc == SQLITE_OK && objects == 0)
+            rc = CreateSchema(db);
         if (rc != SQLITE_OK) {
             result.status = EOpenStatus::Failed;
             result.reason = "creating the schema: " + ErrorText(db, rc);
@@ -313,7 +327,8 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside, 
     std::vector<std::pair<std::filesystem::path, std::filesystem::path>> moved;
     for (const char* suffix : {"-wal", "-shm", ""}) {
         const auto from = WithSuffix(file, suffix);
-        if (*suffix != '\0' && !Exists(from)) continue;
+        if (*suffix != '\0' && !Exists(from))
+            continue;
         const auto to = WithSuffix(aside, suffix);
         std::error_code ec;
         std::filesystem::rename(from, to, ec);
@@ -343,7 +358,8 @@ struct Settings::Statements {
     Statements(const Statements&) = delete;
     Statements& operator=(const Statements&) = delete;
     ~Statements() {
-        for (sqlite3_stmt* stmt : {upsert, select, remove, removeAll, all}) sqlite3_finalize(stmt);
+        for (sqlite3_stmt* stmt : {upsert, select, remove, removeAll, all})
+            sqlite3_finalize(stmt);
     }
 };
 
@@ -363,7 +379,8 @@ std::unique_ptr<Settings> Settings::Open(const std::filesystem::path& file) {
     }
     if (result.status == EOpenStatus::Ok) {
         std::unique_ptr<Settings> settings(new Settings(result.db, file));
-        if (settings->Prepare()) return settings;
+        if (settings->Prepare())
+            return settings;
         result.reason = "preparing statements: " + std::string(sqlite3_errmsg(result.db));
     }
     Log::Error("Settings: cannot open " + file.string() + " (" + result.reason +
@@ -379,7 +396,8 @@ std::unique_ptr<Settings> Settings::OpenStandIn() {
 
 std::unique_ptr<Settings> Settings::OpenInMemory() {
     std::unique_ptr<Settings> settings(new Settings(OpenMemoryDb(), {}));
-    if (settings->m_Db != nullptr && !settings->Prepare()) settings->LogFailure("preparing statements");
+    if (settings->m_Db != nullptr && !settings->Prepare())
+        settings->LogFailure("preparing statements");
     return settings;
 }
 
@@ -401,7 +419,8 @@ bool Settings::Prepare() {
         {&stmt->all, "SELECT key, kind, value FROM settings ORDER BY key"},
     };
     for (const auto& [target, text] : sql) {
-        if (sqlite3_prepare_v3(m_Db, text, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr) != SQLITE_OK) return false;
+        if (sqlite3_prepare_v3(m_Db, text, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr) != SQLITE_OK)
+            return false;
     }
     m_Stmt = std::move(stmt);
     return true;
@@ -410,18 +429,22 @@ bool Settings::Prepare() {
 void Settings::WriteFailed(const std::string& what) {
     LogFailure(what.c_str());
     m_Unsaved = true;
-    if (m_TransactionDepth > 0) m_TransactionFailed = true;
+    if (m_TransactionDepth > 0)
+        m_TransactionFailed = true;
 }
 
 void Settings::Acknowledged() {
     // Inside a transaction nothing is committed until the outermost one ends.
-    if (m_TransactionDepth == 0) DurableStorage::Flush();
+    if (m_TransactionDepth == 0)
+        DurableStorage::Flush();
 }
 
 bool Settings::BeginTransaction() {
-    if (m_TransactionDepth++ > 0) return true;
+    if (m_TransactionDepth++ > 0)
+        return true;
     m_TransactionFailed = false;
-    if (m_Db == nullptr) return false;
+    if (m_Db == nullptr)
+        return false;
     // IMMEDIATE takes the write lock now, so the commit cannot fail for want of it.
     const int rc = sqlite3_exec(m_Db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -432,16 +455,21 @@ bool Settings::BeginTransaction() {
 }
 
 bool Settings::EndTransaction() {
-    if (m_TransactionDepth == 0) return false;
-    if (--m_TransactionDepth > 0) return !m_TransactionFailed;
-    if (m_Db == nullptr || sqlite3_get_autocommit(m_Db) != 0) return false;
+    if (m_TransactionDepth == 0)
+        return false;
+    if (--m_TransactionDepth > 0)
+        return !m_TransactionFailed;
+    if (m_Db == nullptr || sqlite3_get_autocommit(m_Db) != 0)
+        return false;
     if (!m_TransactionFailed && sqlite3_exec(m_Db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         Acknowledged();
         return true;
     }
-    if (!m_TransactionFailed) WriteFailed("committing a transaction");
+    if (!m_TransactionFailed)
+        WriteFailed("committing a transaction");
     // A commit that failed may leave the transaction open; a doomed one was never tried.
-    if (sqlite3_get_autocommit(m_Db) == 0) sqlite3_exec(m_Db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (sqlite3_get_autocommit(m_Db) == 0)
+        sqlite3_exec(m_Db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
 }
 
@@ -450,7 +478,8 @@ Settings::Transaction::Transaction(Settings& settings) : m_Settings(&settings) {
 Settings::Transaction::~Transaction() { Commit(); }
 
 bool Settings::Transaction::Commit() {
-    if (m_Settings == nullptr) return false;
+    if (m_Settings == nullptr)
+        return false;
     Settings* s = m_Settings;
     m_Settings = nullptr;
     return s->EndTransaction();
@@ -466,7 +495,8 @@ bool Settings::Upsert(const std::string& key, ESettingKind kind) {
     sqlite3_stmt* stmt = m_Stmt->upsert;
     StmtScope scope(stmt);
     // A doomed transaction takes no more writes: outside it they would commit one by one.
-    if (m_TransactionDepth > 0 && m_TransactionFailed) return false;
+    if (m_TransactionDepth > 0 && m_TransactionFailed)
+        return false;
     BindText(stmt, 1, key);
     sqlite3_bind_int(stmt, 2, static_cast<int>(kind));
     // In autocommit mode SQLITE_DONE means committed, and with synchronous=FULL, synced.
@@ -479,13 +509,15 @@ bool Settings::Upsert(const std::string& key, ESettingKind kind) {
 }
 
 bool Settings::SetInt(const std::string& key, int value) {
-    if (!m_Stmt) return false;
+    if (!m_Stmt)
+        return false;
     sqlite3_bind_int(m_Stmt->upsert, 3, value);
     return Upsert(key, ESettingKind::Int);
 }
 
 bool Settings::SetFloat(const std::string& key, float value) {
-    if (!m_Stmt) return false;
+    if (!m_Stmt)
+        return false;
     // SQLite turns a NaN into NULL; reading a NULL float gives NaN back.
     if (std::isnan(value)) {
         sqlite3_bind_null(m_Stmt->upsert, 3);
@@ -496,7 +528,8 @@ bool Settings::SetFloat(const std::string& key, float value) {
 }
 
 bool Settings::SetString(const std::string& key, const std::string& value) {
-    if (!m_Stmt) return false;
+    if (!m_Stmt)
+        return false;
     BindText(m_Stmt->upsert, 3, value);
     return Upsert(key, ESettingKind::Text);
 }
@@ -505,45 +538,57 @@ bool Settings::Find(const std::string& key, ESettingKind kind) const {
     sqlite3_stmt* stmt = m_Stmt->select;
     BindText(stmt, 1, key);
     const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) return sqlite3_column_int(stmt, 0) == static_cast<int>(kind);
-    if (rc != SQLITE_DONE) LogFailure(("reading '" + key + "'").c_str());
+    if (rc == SQLITE_ROW)
+        return sqlite3_column_int(stmt, 0) == static_cast<int>(kind);
+    if (rc != SQLITE_DONE)
+        LogFailure(("reading '" + key + "'").c_str());
     return false;
 }
 
 int Settings::GetInt(const std::string& key, int def) const {
-    if (!m_Stmt) return def;
+    if (!m_Stmt)
+        return def;
     StmtScope scope(m_Stmt->select);
-    if (!Find(key, ESettingKind::Int)) return def;
+    if (!Find(key, ESettingKind::Int))
+        return def;
     return sqlite3_column_int(m_Stmt->select, 1);
 }
 
 float Settings::GetFloat(const std::string& key, float def) const {
-    if (!m_Stmt) return def;
+    if (!m_Stmt)
+        return def;
     StmtScope scope(m_Stmt->select);
-    if (!Find(key, ESettingKind::Float)) return def;
-    if (sqlite3_column_type(m_Stmt->select, 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    if (!Find(key, ESettingKind::Float))
+        return def;
+    if (sqlite3_column_type(m_Stmt->select, 1) == SQLITE_NULL)
+        return std::numeric_limits<float>::quiet_NaN();
     return static_cast<float>(sqlite3_column_double(m_Stmt->select, 1));
 }
 
 std::string Settings::GetString(const std::string& key, const std::string& def) const {
-    if (!m_Stmt) return def;
+    if (!m_Stmt)
+        return def;
     StmtScope scope(m_Stmt->select);
-    if (!Find(key, ESettingKind::Text)) return def;
+    if (!Find(key, ESettingKind::Text))
+        return def;
     return ColumnText(m_Stmt->select, 1);
 }
 
 bool Settings::HasKey(const std::string& key) const {
-    if (!m_Stmt) return false;
+    if (!m_Stmt)
+        return false;
     sqlite3_stmt* stmt = m_Stmt->select;
     StmtScope scope(stmt);
     BindText(stmt, 1, key);
     const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure(("reading '" + key + "'").c_str());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        LogFailure(("reading '" + key + "'").c_str());
     return rc == SQLITE_ROW;
 }
 
 void Settings::DeleteKey(const std::string& key) {
-    if (!m_Stmt) return;
+    if (!m_Stmt)
+        return;
     StmtScope scope(m_Stmt->remove);
     BindText(m_Stmt->remove, 1, key);
     if (sqlite3_step(m_Stmt->remove) != SQLITE_DONE) {
@@ -554,7 +599,8 @@ void Settings::DeleteKey(const std::string& key) {
 }
 
 void Settings::DeleteAll() {
-    if (!m_Stmt) return;
+    if (!m_Stmt)
+        return;
     StmtScope scope(m_Stmt->removeAll);
     if (sqlite3_step(m_Stmt->removeAll) != SQLITE_DONE) {
         WriteFailed("deleting all settings");
@@ -565,7 +611,8 @@ void Settings::DeleteAll() {
 
 std::vector<SettingEntry> Settings::All() const {
     std::vector<SettingEntry> entries;
-    if (!m_Stmt) return entries;
+    if (!m_Stmt)
+        return entries;
     sqlite3_stmt* stmt = m_Stmt->all;
     StmtScope scope(stmt);
     int rc;
@@ -584,18 +631,21 @@ std::vector<SettingEntry> Settings::All() const {
         }
         entries.push_back(std::move(entry));
     }
-    if (rc != SQLITE_DONE) LogFailure("listing settings");
+    if (rc != SQLITE_DONE)
+        LogFailure("listing settings");
     return entries;
 }
 
 bool Settings::IntegrityCheck() const {
-    if (m_Db == nullptr) return false;
+    if (m_Db == nullptr)
+        return false;
     std::vector<std::string> findings;
     if (RunIntegrityCheck(m_Db, findings) != SQLITE_OK) {
         LogFailure("integrity check");
         return false;
     }
-    if (findings.empty()) return true;
+    if (findings.empty())
+        return true;
     const std::string where = m_Path.empty() ? std::string("the in-memory settings") : m_Path.string();
     Log::Error("Settings: integrity check of " + where + " found " + std::to_string(findings.size()) +
                " problem(s), first: " + findings.front());

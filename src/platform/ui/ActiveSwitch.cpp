@@ -4,8 +4,7 @@
 
 namespace fen {
 
-void ActiveSwitch::Reflect(TypeBuilder<ActiveSwitch>& t)
-{
+void ActiveSwitch::Reflect(TypeBuilder<ActiveSwitch>& t) {
     t.Method("Show", &ActiveSwitch::Show)
         .Method("Hide", &ActiveSwitch::Hide)
         .Method("Toggle", &ActiveSwitch::Toggle)

@@ -4,8 +4,7 @@
 
 namespace fen {
 
-void Button::Reflect(TypeBuilder<Button>& t)
-{
+void Button::Reflect(TypeBuilder<Button>& t) {
     t.Inherit<Selectable>();
     t.Field("onClick", &Button::onClick);
 }

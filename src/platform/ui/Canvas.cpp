@@ -5,8 +5,7 @@
 
 namespace fen {
 
-void Canvas::Reflect(TypeBuilder<Canvas>& t)
-{
+void Canvas::Reflect(TypeBuilder<Canvas>& t) {
     t.Field("renderMode", &Canvas::renderMode)
         .Field("sortOrder", &Canvas::sortOrder)
         .Field("worldCamera", &Canvas::worldCamera)
@@ -17,8 +16,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }
 
-bool Canvas::IsShown() const
-{
+bool Canvas::IsShown() const {
     if (!isActiveAndEnabled())
         return false;
     if (renderMode == ERenderMode::ScreenSpaceCamera && static_cast<bool>(worldCamera.id())) {
@@ -28,14 +26,12 @@ bool Canvas::IsShown() const
     return true;
 }
 
-void Canvas::OnEnable()
-{
+void Canvas::OnEnable() {
     if (UiSystem* ui = UiSystem::Ensure(engine()))
         ui->Register(*this);
 }
 
-void Canvas::OnDisable()
-{
+void Canvas::OnDisable() {
     if (UiSystem* ui = UiSystem::Current())
         ui->Unregister(*this);
 }

@@ -5,8 +5,7 @@
 
 namespace fen {
 
-float ComputeScaleFactor(const CanvasScaling& s, glm::vec2 screenPixels, float screenDpi)
-{
+float ComputeScaleFactor(const CanvasScaling& s, glm::vec2 screenPixels, float screenDpi) {
     switch (s.mode) {
     case EScaleMode::ScaleWithScreenSize: {
         if (s.referenceResolution.x <= 0.0f || s.referenceResolution.y <= 0.0f || screenPixels.x <= 0.0f ||
@@ -20,8 +19,7 @@ float ComputeScaleFactor(const CanvasScaling& s, glm::vec2 screenPixels, float s
     case EScaleMode::ConstantPhysicalSize:
         return (screenDpi > 0.0f ? screenDpi / kDpPerInch : 1.0f) * (s.scaleFactor > 0.0f ? s.scaleFactor : 1.0f);
     case EScaleMode::ConstantPixelSize:
-    default:
-        return s.scaleFactor > 0.0f ? s.scaleFactor : 1.0f;
+    default: return s.scaleFactor > 0.0f ? s.scaleFactor : 1.0f;
     }
 }
 

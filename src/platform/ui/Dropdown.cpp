@@ -12,8 +12,7 @@
 
 namespace fen {
 
-void Dropdown::Reflect(TypeBuilder<Dropdown>& t)
-{
+void Dropdown::Reflect(TypeBuilder<Dropdown>& t) {
     t.Inherit<Selectable>();
     t.Field("options", &Dropdown::options)
         .Field("value", &Dropdown::m_Value)
@@ -23,14 +22,12 @@ void Dropdown::Reflect(TypeBuilder<Dropdown>& t)
         .Field("onValueChanged", &Dropdown::onValueChanged);
 }
 
-void Dropdown::OnCreate()
-{
+void Dropdown::OnCreate() {
     m_Value = options.empty() ? 0 : std::clamp(m_Value, 0, static_cast<int>(options.size()) - 1);
     RefreshShownValue();
 }
 
-void Dropdown::OnDisable()
-{
+void Dropdown::OnDisable() {
     Selectable::OnDisable();
     // The hierarchy is being switched off around us: only ask for the list's removal.
     if (GameObject* list = m_List.Get())
@@ -38,8 +35,7 @@ void Dropdown::OnDisable()
     m_List.Reset();
 }
 
-void Dropdown::Set(int v, bool notify)
-{
+void Dropdown::Set(int v, bool notify) {
     const int clamped = options.empty() ? 0 : std::clamp(v, 0, static_cast<int>(options.size()) - 1);
     if (clamped == m_Value)
         return;
@@ -49,24 +45,22 @@ void Dropdown::Set(int v, bool notify)
         onValueChanged.Invoke(m_Value);
 }
 
-void Dropdown::RefreshShownValue()
-{
+void Dropdown::RefreshShownValue() {
     if (Text* caption = captionText.Get())
-        caption->text = m_Value < static_cast<int>(options.size()) ? options[static_cast<size_t>(m_Value)] : std::string();
+        caption->text =
+            m_Value < static_cast<int>(options.size()) ? options[static_cast<size_t>(m_Value)] : std::string();
 }
 
 bool Dropdown::expanded() const { return m_List.Get() != nullptr; }
 
-void Dropdown::OnClick()
-{
+void Dropdown::OnClick() {
     if (expanded())
         Hide();
     else
         Show();
 }
 
-void Dropdown::Show()
-{
+void Dropdown::Show() {
     Engine* engine = gameObject().engine();
     if (!engine || expanded())
         return;
@@ -77,8 +71,11 @@ void Dropdown::Show()
     list->AddComponent<Image>()->color = Color::white;
     for (size_t i = 0; i < options.size(); ++i) {
         GameObject* item = engine->CreateObject("Item " + std::to_string(i), &list->transform());
-        item->AddComponent<RectTransform>()->geometry(
-            {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, itemHeight}, {0.0f, -itemHeight * static_cast<float>(i)}});
+        item->AddComponent<RectTransform>()->geometry({{0.0f, 1.0f},
+                                                       {1.0f, 1.0f},
+                                                       {0.5f, 1.0f},
+                                                       {0.0f, itemHeight},
+                                                       {0.0f, -itemHeight * static_cast<float>(i)}});
         item->AddComponent<Image>()->color = static_cast<int>(i) == m_Value ? Color(0.85f, 0.9f, 1.0f) : Color::white;
         auto* button = item->AddComponent<Button>();
         const int index = static_cast<int>(i);
@@ -89,7 +86,8 @@ void Dropdown::Show()
             }
         });
         GameObject* label = engine->CreateObject("Label", &item->transform());
-        label->AddComponent<RectTransform>()->geometry({{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-16.0f, 0.0f}, {0.0f, 0.0f}});
+        label->AddComponent<RectTransform>()->geometry(
+            {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-16.0f, 0.0f}, {0.0f, 0.0f}});
         auto* text = label->AddComponent<Text>();
         text->text = options[i];
         text->fontSize = itemFontSize;
@@ -98,8 +96,7 @@ void Dropdown::Show()
     m_List = Handle<GameObject>(list);
 }
 
-void Dropdown::Hide()
-{
+void Dropdown::Hide() {
     if (GameObject* list = m_List.Get()) {
         // Gone from the screen at once; the objects go at the end of the frame.
         list->SetActive(false);

@@ -6,8 +6,7 @@
 
 namespace fen {
 
-EventSystem::Pointer* EventSystem::Slot(int id, bool create)
-{
+EventSystem::Pointer* EventSystem::Slot(int id, bool create) {
     for (Pointer& p : m_Pointers)
         if (p.active && p.id == id)
             return &p;
@@ -23,16 +22,14 @@ EventSystem::Pointer* EventSystem::Slot(int id, bool create)
     return nullptr;
 }
 
-bool EventSystem::IsPointerOverUi(int pointerId) const
-{
+bool EventSystem::IsPointerOverUi(int pointerId) const {
     for (const Pointer& p : m_Pointers)
         if (p.active && p.id == pointerId)
             return p.overUi;
     return false;
 }
 
-void EventSystem::Press(UiSystem& ui, int id, glm::vec2 at)
-{
+void EventSystem::Press(UiSystem& ui, int id, glm::vec2 at) {
     Pointer* p = Slot(id, true);
     if (!p)
         return;
@@ -45,15 +42,13 @@ void EventSystem::Press(UiSystem& ui, int id, glm::vec2 at)
     }
 }
 
-void EventSystem::Drag(int id, glm::vec2 at)
-{
+void EventSystem::Drag(int id, glm::vec2 at) {
     if (Pointer* p = Slot(id, false))
         if (Selectable* s = p->pressed.Get())
             s->PointerDrag(at);
 }
 
-void EventSystem::Release(UiSystem& ui, int id, glm::vec2 at, bool canClick)
-{
+void EventSystem::Release(UiSystem& ui, int id, glm::vec2 at, bool canClick) {
     Pointer* p = Slot(id, false);
     if (!p)
         return;
@@ -64,8 +59,7 @@ void EventSystem::Release(UiSystem& ui, int id, glm::vec2 at, bool canClick)
     *p = Pointer{};
 }
 
-void EventSystem::Process(UiSystem& ui, InputState& input)
-{
+void EventSystem::Process(UiSystem& ui, InputState& input) {
     // A locked pointer aims the game; it does not press the UI.
     if (input.cursorLockState() != ECursorLockMode::Locked) {
         const glm::vec2 at = input.mousePosition();

@@ -4,8 +4,7 @@
 
 namespace fen {
 
-void Image::Reflect(TypeBuilder<Image>& t)
-{
+void Image::Reflect(TypeBuilder<Image>& t) {
     t.Field("color", &Image::color)
         .Field("sprite", &Image::sprite)
         .Field("fillMethod", &Image::fillMethod)

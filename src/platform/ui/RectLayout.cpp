@@ -8,8 +8,7 @@
 namespace fen {
 namespace {
 
-glm::vec2 Apply(const glm::mat3& m, glm::vec2 p)
-{
+glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) {
     const glm::vec3 r = m * glm::vec3(p, 1.0f);
     return {r.x, r.y};
 }
@@ -17,12 +16,11 @@ glm::vec2 Apply(const glm::mat3& m, glm::vec2 p)
 std::uint64_t s_LastVersion = 0;
 
 // Corners, bounds and a fresh version: the end of every placing.
-void FillCorners(RectPlacement& out)
-{
+void FillCorners(RectPlacement& out) {
     out.version = ++s_LastVersion;
     const UiRect& r = out.rect;
-    out.corners = {Apply(out.toScreen, r.min), Apply(out.toScreen, {r.min.x, r.max.y}),
-                   Apply(out.toScreen, r.max), Apply(out.toScreen, {r.max.x, r.min.y})};
+    out.corners = {Apply(out.toScreen, r.min), Apply(out.toScreen, {r.min.x, r.max.y}), Apply(out.toScreen, r.max),
+                   Apply(out.toScreen, {r.max.x, r.min.y})};
     out.screenBounds.min = out.screenBounds.max = out.corners[0];
     for (const glm::vec2& c : out.corners) {
         out.screenBounds.min = glm::min(out.screenBounds.min, c);
@@ -33,8 +31,7 @@ void FillCorners(RectPlacement& out)
 } // namespace
 
 RectPose RectPose::FromTransform(const glm::vec3& localPosition, const glm::quat& localRotation,
-                                 const glm::vec3& localScale)
-{
+                                 const glm::vec3& localScale) {
     RectPose pose;
     pose.offset = {localPosition.x, localPosition.y};
     const glm::vec3 x = localRotation * glm::vec3(localScale.x, 0.0f, 0.0f);
@@ -43,13 +40,11 @@ RectPose RectPose::FromTransform(const glm::vec3& localPosition, const glm::quat
     return pose;
 }
 
-glm::vec2 RectPlacement::ScreenToLocal(glm::vec2 screenPoint) const
-{
+glm::vec2 RectPlacement::ScreenToLocal(glm::vec2 screenPoint) const {
     return Apply(glm::inverse(toScreen), screenPoint);
 }
 
-bool RectPlacement::Contains(glm::vec2 screenPoint) const
-{
+bool RectPlacement::Contains(glm::vec2 screenPoint) const {
     if (!screenBounds.Contains(screenPoint))
         return false;
     // A rectangle squashed to nothing (scale 0) takes no clicks.
@@ -58,8 +53,7 @@ bool RectPlacement::Contains(glm::vec2 screenPoint) const
     return rect.Contains(ScreenToLocal(screenPoint));
 }
 
-RectPlacement PlaceCanvasRoot(glm::vec2 screenPixels, float scaleFactor)
-{
+RectPlacement PlaceCanvasRoot(glm::vec2 screenPixels, float scaleFactor) {
     const float s = scaleFactor > 0.0f ? scaleFactor : 1.0f;
     RectPlacement out;
     out.rect = {glm::vec2(0.0f), screenPixels / s};
@@ -68,8 +62,7 @@ RectPlacement PlaceCanvasRoot(glm::vec2 screenPixels, float scaleFactor)
     return out;
 }
 
-RectPlacement PlaceRect(const RectPlacement& parent, const RectGeometry& g, const RectPose& pose)
-{
+RectPlacement PlaceRect(const RectPlacement& parent, const RectGeometry& g, const RectPose& pose) {
     const glm::vec2 parentSize = parent.rect.size();
     const glm::vec2 anchorMin = parent.rect.min + parentSize * g.anchorMin;
     const glm::vec2 anchorMax = parent.rect.min + parentSize * g.anchorMax;

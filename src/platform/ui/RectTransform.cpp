@@ -8,8 +8,7 @@
 
 namespace fen {
 
-void RectTransform::Reflect(TypeBuilder<RectTransform>& t)
-{
+void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
     t.Field("anchorMin", &RectTransform::anchorMin)
         .Field("anchorMax", &RectTransform::anchorMax)
         .Field("pivot", &RectTransform::pivot)
@@ -17,8 +16,7 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t)
         .Field("anchoredPosition", &RectTransform::anchoredPosition);
 }
 
-void RectTransform::geometry(const RectGeometry& g)
-{
+void RectTransform::geometry(const RectGeometry& g) {
     anchorMin = g.anchorMin;
     anchorMax = g.anchorMax;
     pivot = g.pivot;
@@ -26,16 +24,14 @@ void RectTransform::geometry(const RectGeometry& g)
     anchoredPosition = g.anchoredPosition;
 }
 
-void RectTransform::anchoredPosition3D(const glm::vec3& p)
-{
+void RectTransform::anchoredPosition3D(const glm::vec3& p) {
     anchoredPosition = {p.x, p.y};
     glm::vec3 local = transform().localPosition();
     local.z = p.z;
     transform().localPosition(local);
 }
 
-bool RectTransform::UpdatePlacement(const RectPlacement& parent)
-{
+bool RectTransform::UpdatePlacement(const RectPlacement& parent) {
     const Transform& t = transform();
     const RectGeometry g = geometry();
     const glm::vec3 position = t.localPosition();
@@ -54,8 +50,7 @@ bool RectTransform::UpdatePlacement(const RectPlacement& parent)
     return true;
 }
 
-RectTransform::Parts RectTransform::parts()
-{
+RectTransform::Parts RectTransform::parts() {
     const GameObject& go = gameObject();
     Parts p{m_Image.Get(), m_Text.Get(), m_Selectable.Get()};
     // A part destroyed since the lookup reads null through its handle: look again.

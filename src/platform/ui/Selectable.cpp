@@ -7,8 +7,7 @@
 
 namespace fen {
 
-void Selectable::Reflect(TypeBuilder<Selectable>& t)
-{
+void Selectable::Reflect(TypeBuilder<Selectable>& t) {
     t.Field("interactable", &Selectable::interactable)
         .Field("normalColor", &Selectable::normalColor)
         .Field("pressedColor", &Selectable::pressedColor)
@@ -16,8 +15,7 @@ void Selectable::Reflect(TypeBuilder<Selectable>& t)
         .Field("targetGraphic", &Selectable::targetGraphic);
 }
 
-Color Selectable::currentTint() const
-{
+Color Selectable::currentTint() const {
     if (!IsInteractable())
         return disabledColor;
     return pressed() ? pressedColor : normalColor;
@@ -25,22 +23,19 @@ Color Selectable::currentTint() const
 
 RectTransform* Selectable::rectTransform() const { return GetComponent<RectTransform>(); }
 
-void Selectable::PointerDown(glm::vec2 screen)
-{
+void Selectable::PointerDown(glm::vec2 screen) {
     if (!IsInteractable())
         return;
     ++m_Presses;
     OnPressed(screen);
 }
 
-void Selectable::PointerDrag(glm::vec2 screen)
-{
+void Selectable::PointerDrag(glm::vec2 screen) {
     if (m_Presses > 0 && IsInteractable())
         OnDragged(screen);
 }
 
-void Selectable::PointerUp(bool releasedOver)
-{
+void Selectable::PointerUp(bool releasedOver) {
     if (m_Presses == 0)
         return;
     --m_Presses;

@@ -8,8 +8,7 @@
 
 namespace fen {
 
-void Slider::Reflect(TypeBuilder<Slider>& t)
-{
+void Slider::Reflect(TypeBuilder<Slider>& t) {
     t.Inherit<Selectable>();
     // Read as plain fields: loading must not raise change events; OnCreate clamps.
     t.Field("minValue", &Slider::m_MinValue)
@@ -22,32 +21,27 @@ void Slider::Reflect(TypeBuilder<Slider>& t)
         .Field("onValueChanged", &Slider::onValueChanged);
 }
 
-void Slider::OnCreate()
-{
+void Slider::OnCreate() {
     m_Value = Clamp(m_Value);
     UpdateVisuals();
 }
 
-void Slider::minValue(float v)
-{
+void Slider::minValue(float v) {
     m_MinValue = v;
     Set(m_Value, true);
 }
 
-void Slider::maxValue(float v)
-{
+void Slider::maxValue(float v) {
     m_MaxValue = v;
     Set(m_Value, true);
 }
 
-void Slider::wholeNumbers(bool v)
-{
+void Slider::wholeNumbers(bool v) {
     m_WholeNumbers = v;
     Set(m_Value, true);
 }
 
-float Slider::Clamp(float v) const
-{
+float Slider::Clamp(float v) const {
     const float lo = std::min(m_MinValue, m_MaxValue);
     const float hi = std::max(m_MinValue, m_MaxValue);
     v = std::clamp(v, lo, hi);
@@ -55,8 +49,7 @@ float Slider::Clamp(float v) const
     return m_WholeNumbers ? std::nearbyint(v) : v;
 }
 
-void Slider::Set(float v, bool notify)
-{
+void Slider::Set(float v, bool notify) {
     const float clamped = Clamp(v);
     if (clamped == m_Value) {
         UpdateVisuals();
@@ -68,8 +61,7 @@ void Slider::Set(float v, bool notify)
         onValueChanged.Invoke(m_Value);
 }
 
-float Slider::normalizedValue() const
-{
+float Slider::normalizedValue() const {
     if (m_MaxValue == m_MinValue)
         return 0.0f;
     return std::clamp((m_Value - m_MinValue) / (m_MaxValue - m_MinValue), 0.0f, 1.0f);
@@ -77,8 +69,7 @@ float Slider::normalizedValue() const
 
 void Slider::normalizedValue(float t) { value(m_MinValue + (m_MaxValue - m_MinValue) * std::clamp(t, 0.0f, 1.0f)); }
 
-void Slider::DragTo(glm::vec2 screen)
-{
+void Slider::DragTo(glm::vec2 screen) {
     const RectTransform* rt = rectTransform();
     if (!rt || !rt->laidOut())
         return;
@@ -94,8 +85,7 @@ void Slider::DragTo(glm::vec2 screen)
     normalizedValue(t);
 }
 
-void Slider::UpdateVisuals()
-{
+void Slider::UpdateVisuals() {
     const float t = normalizedValue();
     const bool vertical = direction == ESliderDirection::BottomToTop || direction == ESliderDirection::TopToBottom;
     const bool reverse = direction == ESliderDirection::RightToLeft || direction == ESliderDirection::TopToBottom;

@@ -4,8 +4,7 @@
 
 namespace fen {
 
-void Text::Reflect(TypeBuilder<Text>& t)
-{
+void Text::Reflect(TypeBuilder<Text>& t) {
     t.Field("text", &Text::text)
         .Field("fontSize", &Text::fontSize)
         .Field("color", &Text::color)

@@ -5,16 +5,14 @@
 
 namespace fen {
 
-void Toggle::Reflect(TypeBuilder<Toggle>& t)
-{
+void Toggle::Reflect(TypeBuilder<Toggle>& t) {
     t.Inherit<Selectable>();
     t.Field("isOn", &Toggle::m_IsOn)
         .Field("graphic", &Toggle::graphicObject)
         .Field("onValueChanged", &Toggle::onValueChanged);
 }
 
-void Toggle::Set(bool on, bool notify)
-{
+void Toggle::Set(bool on, bool notify) {
     if (on == m_IsOn)
         return;
     m_IsOn = on;
@@ -23,8 +21,7 @@ void Toggle::Set(bool on, bool notify)
         onValueChanged.Invoke(m_IsOn);
 }
 
-void Toggle::UpdateVisuals()
-{
+void Toggle::UpdateVisuals() {
     if (GameObject* g = graphicObject.Get())
         if (g->activeSelf() != m_IsOn)
             g->SetActive(m_IsOn);

@@ -10,8 +10,7 @@
 namespace fen {
 namespace {
 
-bool ReadVec2(const nlohmann::json& obj, const char* key, glm::vec2& out)
-{
+bool ReadVec2(const nlohmann::json& obj, const char* key, glm::vec2& out) {
     auto it = obj.find(key);
     if (it == obj.end())
         return true;
@@ -29,8 +28,7 @@ bool ReadVec2(const nlohmann::json& obj, const char* key, glm::vec2& out)
     return true;
 }
 
-bool ReadString(const nlohmann::json& obj, const char* key, std::string& out)
-{
+bool ReadString(const nlohmann::json& obj, const char* key, std::string& out) {
     auto it = obj.find(key);
     if (it == obj.end())
         return true;
@@ -40,8 +38,7 @@ bool ReadString(const nlohmann::json& obj, const char* key, std::string& out)
     return true;
 }
 
-std::string ReadControl(const nlohmann::json& c, TouchControlDef& def)
-{
+std::string ReadControl(const nlohmann::json& c, TouchControlDef& def) {
     if (!c.is_object())
         return "a control is not an object";
     if (!ReadString(c, "name", def.name) || def.name.empty())
@@ -97,8 +94,7 @@ std::string ReadControl(const nlohmann::json& c, TouchControlDef& def)
 
 } // namespace
 
-TouchControlsData ParseTouchControls(const nlohmann::json& data)
-{
+TouchControlsData ParseTouchControls(const nlohmann::json& data) {
     TouchControlsData out;
     auto it = data.is_object() ? data.find("controls") : data.end();
     if (it == data.end() || !it->is_array()) {

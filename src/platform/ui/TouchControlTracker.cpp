@@ -7,30 +7,26 @@
 namespace fen {
 namespace {
 
-const Touch* FindFinger(std::span<const Touch> touches, int fingerId)
-{
+const Touch* FindFinger(std::span<const Touch> touches, int fingerId) {
     for (const Touch& t : touches)
         if (t.fingerId == fingerId)
             return &t;
     return nullptr;
 }
 
-glm::vec2 ScreenCenter(const RectPlacement& p)
-{
+glm::vec2 ScreenCenter(const RectPlacement& p) {
     const glm::vec3 c = p.toScreen * glm::vec3(p.rect.center(), 1.0f);
     return {c.x, c.y};
 }
 
 } // namespace
 
-void TouchControlTracker::SetControls(std::vector<TouchControlDef> controls)
-{
+void TouchControlTracker::SetControls(std::vector<TouchControlDef> controls) {
     m_Controls = std::move(controls);
     m_States.assign(m_Controls.size(), ControlState{});
 }
 
-void TouchControlTracker::DeclareNames(InputState& input) const
-{
+void TouchControlTracker::DeclareNames(InputState& input) const {
     for (const TouchControlDef& c : m_Controls) {
         input.Declare(c.axisX);
         input.Declare(c.axisY);
@@ -39,8 +35,7 @@ void TouchControlTracker::DeclareNames(InputState& input) const
 }
 
 void TouchControlTracker::Update(InputState& input, std::span<const RectPlacement> placements, float pixelsPerDp,
-                                 const std::function<bool(int)>& claimedByUi)
-{
+                                 const std::function<bool(int)>& claimedByUi) {
     const size_t count = std::min(m_Controls.size(), placements.size());
     const std::span<const Touch> touches = input.touches();
 
@@ -83,20 +78,15 @@ void TouchControlTracker::Update(InputState& input, std::span<const RectPlacemen
                     s.value /= length;
                 break;
             }
-            case ETouchControlKind::Drag:
-                s.value = t->deltaPosition / dp * m_Controls[i].sensitivity;
-                break;
-            case ETouchControlKind::Button:
-                s.value = glm::vec2(1.0f);
-                break;
+            case ETouchControlKind::Drag: s.value = t->deltaPosition / dp * m_Controls[i].sensitivity; break;
+            case ETouchControlKind::Button: s.value = glm::vec2(1.0f); break;
             }
         }
         Publish(input, i);
     }
 }
 
-void TouchControlTracker::ReleaseAll(InputState& input)
-{
+void TouchControlTracker::ReleaseAll(InputState& input) {
     for (size_t i = 0; i < m_States.size(); ++i) {
         m_States[i].fingerId = -1;
         m_States[i].value = glm::vec2(0.0f);
@@ -104,8 +94,7 @@ void TouchControlTracker::ReleaseAll(InputState& input)
     }
 }
 
-void TouchControlTracker::Publish(InputState& input, size_t index) const
-{
+void TouchControlTracker::Publish(InputState& input, size_t index) const {
     const TouchControlDef& c = m_Controls[index];
     const ControlState& s = m_States[index];
     if (c.kind == ETouchControlKind::Button) {

@@ -19,13 +19,11 @@
 
 namespace fen {
 
-void TouchControls::Reflect(TypeBuilder<TouchControls>& t)
-{
+void TouchControls::Reflect(TypeBuilder<TouchControls>& t) {
     t.Field("layout", &TouchControls::layout).Field("hideUntilTouched", &TouchControls::hideUntilTouched);
 }
 
-void TouchControls::OnCreate()
-{
+void TouchControls::OnCreate() {
     // A canvas above would lay the controls out in its own units, not in dp, and their
     // own canvas would never be placed on the screen.
     if (Transform* parent = transform().parent(); parent && parent->gameObject().GetComponentInParent<Canvas>())
@@ -55,8 +53,7 @@ void TouchControls::OnCreate()
     Show(!hideUntilTouched);
 }
 
-void TouchControls::Build()
-{
+void TouchControls::Build() {
     Engine* engine = gameObject().engine();
     if (!engine)
         return;
@@ -93,8 +90,7 @@ void TouchControls::Build()
     }
 }
 
-void TouchControls::Show(bool shown)
-{
+void TouchControls::Show(bool shown) {
     m_Shown = shown;
     for (const Handle<GameObject>& h : m_Visuals)
         if (GameObject* go = h.Get())
@@ -102,22 +98,19 @@ void TouchControls::Show(bool shown)
                 go->SetActive(shown);
 }
 
-void TouchControls::OnEnable()
-{
+void TouchControls::OnEnable() {
     if (UiSystem* ui = UiSystem::Ensure(engine()))
         ui->Register(*this);
 }
 
-void TouchControls::OnDisable()
-{
+void TouchControls::OnDisable() {
     if (UiSystem* ui = UiSystem::Current())
         ui->Unregister(*this);
     if (InputSystem* input = InputSystem::Current())
         m_Tracker.ReleaseAll(input->state());
 }
 
-void TouchControls::Track(InputState& input, const EventSystem* events)
-{
+void TouchControls::Track(InputState& input, const EventSystem* events) {
     if (!m_Loaded || !isActiveAndEnabled())
         return;
     const Canvas* canvas = GetComponentInParent<Canvas>();

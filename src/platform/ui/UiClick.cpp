@@ -8,8 +8,7 @@
 
 namespace fen {
 
-CommandResult UiSystem::Click(std::string_view path)
-{
+CommandResult UiSystem::Click(std::string_view path) {
     GameObject* go = m_Engine.Find(path);
     const std::string name(path);
     if (!go)
@@ -29,7 +28,7 @@ CommandResult UiSystem::Click(std::string_view path)
     const glm::vec2 at = (p.corners[0] + p.corners[1] + p.corners[2] + p.corners[3]) * 0.25f;
     const UiElement* hit = HitTest(at);
     if (!hit || hit->handler != control) {
-        const std::string over = !hit ? std::string("nothing that takes presses")
+        const std::string over = !hit           ? std::string("nothing that takes presses")
                                  : hit->handler ? hit->handler->gameObject().path()
                                                 : hit->object->path();
         return CommandResult::Fail(name + " is covered by " + over);

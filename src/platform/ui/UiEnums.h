@@ -13,9 +13,15 @@ enum class ERenderMode : uint8_t {
 enum class EImageFill : uint8_t { None, Horizontal, Vertical, Radial360 };
 
 enum class ETextAnchor : uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 enum class ESliderDirection : uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };

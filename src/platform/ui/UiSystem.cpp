@@ -20,40 +20,39 @@ namespace fen {
 namespace {
 UiSystem* s_Current = nullptr;
 
-void RegisterClickCommand()
-{
-    Console::Register("click", "click PATH: press a UI control by its object path, as a person would", [](const std::vector<std::string>& args) {
-        if (args.size() != 1)
-            return CommandResult::Fail("usage: click PATH");
-        UiSystem* ui = UiSystem::Current();
-        if (!ui)
-            return CommandResult::Fail("no UI system");
-        return ui->Click(args[0]);
-    });
+void RegisterClickCommand() {
+    Console::Register("click", "click PATH: press a UI control by its object path, as a person would",
+                      [](const std::vector<std::string>& args) {
+                          if (args.size() != 1)
+                              return CommandResult::Fail("usage: click PATH");
+                          UiSystem* ui = UiSystem::Current();
+                          if (!ui)
+                              return CommandResult::Fail("no UI system");
+                          return ui->Click(args[0]);
+                      });
     Console::Register("where", "where PATH: the centre of a shown UI element, where a click lands (pixels, y up)",
                       [](const std::vector<std::string>& args) {
-        if (args.size() != 1)
-            return CommandResult::Fail("usage: where PATH");
-        UiSystem* ui = UiSystem::Current();
-        if (!ui)
-            return CommandResult::Fail("no UI system");
-        Engine* engine = Engine::Current();
-        GameObject* go = engine ? engine->Find(args[0]) : nullptr;
-        if (!go)
-            return CommandResult::Fail("no object at " + args[0]);
-        ui->Refresh();
-        const UiElement* element = go->activeInHierarchy() ? ui->FindElement(*go) : nullptr;
-        if (!element)
-            return CommandResult::Fail(args[0] + " is not on a shown canvas");
-        const RectPlacement& p = *element->placement;
-        const glm::vec2 at = (p.corners[0] + p.corners[1] + p.corners[2] + p.corners[3]) * 0.25f;
-        return CommandResult::Ok(std::to_string(at.x) + " " + std::to_string(at.y));
-    });
+                          if (args.size() != 1)
+                              return CommandResult::Fail("usage: where PATH");
+                          UiSystem* ui = UiSystem::Current();
+                          if (!ui)
+                              return CommandResult::Fail("no UI system");
+                          Engine* engine = Engine::Current();
+                          GameObject* go = engine ? engine->Find(args[0]) : nullptr;
+                          if (!go)
+                              return CommandResult::Fail("no object at " + args[0]);
+                          ui->Refresh();
+                          const UiElement* element = go->activeInHierarchy() ? ui->FindElement(*go) : nullptr;
+                          if (!element)
+                              return CommandResult::Fail(args[0] + " is not on a shown canvas");
+                          const RectPlacement& p = *element->placement;
+                          const glm::vec2 at = (p.corners[0] + p.corners[1] + p.corners[2] + p.corners[3]) * 0.25f;
+                          return CommandResult::Ok(std::to_string(at.x) + " " + std::to_string(at.y));
+                      });
 }
 
 // Overlay canvases lie above camera canvases; then by sort order; ties keep scene order.
-bool DrawsBefore(const Canvas* a, const Canvas* b)
-{
+bool DrawsBefore(const Canvas* a, const Canvas* b) {
     const int la = a->renderMode == ERenderMode::ScreenSpaceOverlay ? 1 : 0;
     const int lb = b->renderMode == ERenderMode::ScreenSpaceOverlay ? 1 : 0;
     if (la != lb)
@@ -61,8 +60,7 @@ bool DrawsBefore(const Canvas* a, const Canvas* b)
     return a->sortOrder < b->sortOrder;
 }
 
-bool HasCanvasAbove(const Canvas& c)
-{
+bool HasCanvasAbove(const Canvas& c) {
     for (const Transform* t = c.transform().parent(); t; t = t->parent())
         if (t->gameObject().GetComponent<Canvas>())
             return true;
@@ -71,8 +69,7 @@ bool HasCanvasAbove(const Canvas& c)
 
 } // namespace
 
-UiSystem::UiSystem(Engine& engine) : m_Engine(engine), m_Previous(s_Current)
-{
+UiSystem::UiSystem(Engine& engine) : m_Engine(engine), m_Previous(s_Current) {
     s_Current = this;
     if (!InputSystem::Current())
         engine.AddSystem<InputSystem>();
@@ -100,8 +97,7 @@ UiSystem::UiSystem(Engine& engine) : m_Engine(engine), m_Previous(s_Current)
     });
 }
 
-UiSystem::~UiSystem()
-{
+UiSystem::~UiSystem() {
     // The input system may already be gone when the engine drops its systems.
     if (m_Input && InputSystem::Current() == m_Input)
         m_Input->state().RemoveSampleHook(m_HookId);
@@ -111,8 +107,7 @@ UiSystem::~UiSystem()
 
 UiSystem* UiSystem::Current() { return s_Current; }
 
-UiSystem* UiSystem::Ensure(Engine& engine)
-{
+UiSystem* UiSystem::Ensure(Engine& engine) {
     if (UiSystem* ui = engine.GetSystem<UiSystem>())
         return ui;
     if (!engine.GetSystem<InputSystem>())
@@ -120,36 +115,31 @@ UiSystem* UiSystem::Ensure(Engine& engine)
     return engine.AddSystem<UiSystem>();
 }
 
-void UiSystem::Register(Canvas& canvas)
-{
+void UiSystem::Register(Canvas& canvas) {
     for (const Handle<Canvas>& h : m_Canvases)
         if (h.Get() == &canvas)
             return;
     m_Canvases.emplace_back(&canvas);
 }
 
-void UiSystem::Unregister(Canvas& canvas)
-{
+void UiSystem::Unregister(Canvas& canvas) {
     std::erase_if(m_Canvases, [&](const Handle<Canvas>& h) { return h.id() == canvas.id() || !h.Get(); });
 }
 
-void UiSystem::Register(TouchControls& controls)
-{
+void UiSystem::Register(TouchControls& controls) {
     for (const Handle<TouchControls>& h : m_TouchControls)
         if (h.Get() == &controls)
             return;
     m_TouchControls.emplace_back(&controls);
 }
 
-void UiSystem::Unregister(TouchControls& controls)
-{
+void UiSystem::Unregister(TouchControls& controls) {
     std::erase_if(m_TouchControls, [&](const Handle<TouchControls>& h) { return h.id() == controls.id() || !h.Get(); });
 }
 
 glm::vec2 UiSystem::screenSize() const { return m_Input ? m_Input->state().screenSize() : glm::vec2(1280.0f, 720.0f); }
 
-void UiSystem::Refresh()
-{
+void UiSystem::Refresh() {
     m_Elements.clear();
     m_Sorted.clear();
     m_Relaid = 0;
@@ -175,8 +165,8 @@ void UiSystem::Refresh()
     }
 }
 
-void UiSystem::Walk(const Transform& parent, const RectPlacement& parentPlacement, Canvas* canvas, Selectable* handler)
-{
+void UiSystem::Walk(const Transform& parent, const RectPlacement& parentPlacement, Canvas* canvas,
+                    Selectable* handler) {
     for (Transform* child : parent.children()) {
         GameObject& go = child->gameObject();
         if (!go.activeSelf() || go.destroying())
@@ -217,8 +207,7 @@ void UiSystem::Walk(const Transform& parent, const RectPlacement& parentPlacemen
     }
 }
 
-const std::vector<UiVisual>& UiSystem::Visuals()
-{
+const std::vector<UiVisual>& UiSystem::Visuals() {
     Refresh();
     m_Visuals.clear();
     for (const UiElement& e : m_Elements) {
@@ -253,24 +242,21 @@ const std::vector<UiVisual>& UiSystem::Visuals()
     return m_Visuals;
 }
 
-const UiElement* UiSystem::HitTest(glm::vec2 screen) const
-{
+const UiElement* UiSystem::HitTest(glm::vec2 screen) const {
     for (auto it = m_Elements.rbegin(); it != m_Elements.rend(); ++it)
         if (it->raycastTarget && it->placement->Contains(screen))
             return &*it;
     return nullptr;
 }
 
-const UiElement* UiSystem::FindElement(const GameObject& object) const
-{
+const UiElement* UiSystem::FindElement(const GameObject& object) const {
     for (const UiElement& e : m_Elements)
         if (e.object == &object)
             return &e;
     return nullptr;
 }
 
-EventSystem* UiSystem::eventSystem()
-{
+EventSystem* UiSystem::eventSystem() {
     if (EventSystem* es = m_EventSystem.Get())
         if (!es->gameObject().destroying())
             return es;
@@ -284,8 +270,7 @@ EventSystem* UiSystem::eventSystem()
     return es;
 }
 
-void UiSystem::InputPhase()
-{
+void UiSystem::InputPhase() {
     Refresh();
     EventSystem* es = m_Sorted.empty() && m_TouchControls.empty() ? nullptr : eventSystem();
     InputState& input = m_Input->state();
@@ -298,8 +283,7 @@ void UiSystem::InputPhase()
 
 void UiSystem::OnSceneUnloading() { m_EventSystem.Reset(); }
 
-void UiSystem::NoteClick(const Selectable& control)
-{
+void UiSystem::NoteClick(const Selectable& control) {
     // Bounded, so a long autoplay run cannot grow it without end.
     if (m_Clicks.size() >= 200)
         m_Clicks.erase(m_Clicks.begin());

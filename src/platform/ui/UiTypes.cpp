@@ -16,8 +16,7 @@
 
 namespace fen {
 
-void RegisterUiTypes()
-{
+void RegisterUiTypes() {
     RegisterInputTypes();
     Types::Register<RectTransform>("RectTransform");
     Types::Register<Canvas>("Canvas");

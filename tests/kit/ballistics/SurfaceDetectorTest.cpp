@@ -34,7 +34,8 @@ protected:
         return fen::Resources::Load<fen::Material>(name).ValueOr(nullptr);
     }
     // A registry of these content materials and terrain textures.
-    static void UseRegistry(std::vector<SurfaceDetector::SData> materials, std::vector<SurfaceDetector::SData> textures) {
+    static void UseRegistry(std::vector<SurfaceDetector::SData> materials,
+                            std::vector<SurfaceDetector::SData> textures) {
         SurfaceDetector d;
         d.m_Materials = std::move(materials);
         d.m_Textures = std::move(textures);
@@ -65,8 +66,8 @@ TEST_F(SurfaceDetectorTest, FindIsABisectionOverSortedKeys) {
         int index; // -1: none
     };
     const Case cases[] = {
-        {"below the first", -6, -1}, {"the first", -5, 0}, {"between keys", 1, -1}, {"first of equal keys", 3, 2},
-        {"the last", 9, 4},          {"above the last", 10, -1},
+        {"below the first", -6, -1},   {"the first", -5, 0}, {"between keys", 1, -1},
+        {"first of equal keys", 3, 2}, {"the last", 9, 4},   {"above the last", 10, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,7 +192,8 @@ TEST_F(SurfaceDetectorTest, TheTerrainLayerWeighingMoreThanHalfTheCellNamesIt) {
         EXPECT_EQ(SurfaceDetector::GetSurface(HitOn(terrain, c.point)), c.surface);
     }
     EXPECT_EQ(RaycastHitExtensions::GetMaterial(HitOn(terrain, {101.0f, 0, 207.0f})), nullptr);
-    EXPECT_EQ(SurfaceDetector::GetSurface(fen::Resources::Load<fen::Texture>("hunt_mud").ValueOr(nullptr).get()), "mud");
+    EXPECT_EQ(SurfaceDetector::GetSurface(fen::Resources::Load<fen::Texture>("hunt_mud").ValueOr(nullptr).get()),
+              "mud");
 }
 
 TEST_F(SurfaceDetectorTest, AMissingRegistryGivesUnknownAndSaysWhereToMakeOne) {
@@ -209,8 +211,8 @@ TEST_F(SurfaceDetectorTest, AMissingRegistryGivesUnknownAndSaysWhereToMakeOne) {
 }
 
 TEST_F(SurfaceDetectorTest, TheGamesRegistryNamesEverySurfaceItsContentCarries) {
-    const std::vector<std::string> expected = {"grass", "mud", "water", "wood", "reeds", "metal", "concrete", "flesh",
-                                               "feathers"};
+    const std::vector<std::string> expected = {"grass", "mud",      "water", "wood",    "reeds",
+                                               "metal", "concrete", "flesh", "feathers"};
     for (const std::string& name : expected) {
         SCOPED_TRACE(name);
         EXPECT_NE(std::find(SurfaceDetector::allNames().begin(), SurfaceDetector::allNames().end(), name),

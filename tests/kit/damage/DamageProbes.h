@@ -31,7 +31,9 @@ public:
     }
     void OnRespawn() { ProbeLog().push_back(gameObject().name() + ":OnRespawn"); }
     static void Reflect(fen::TypeBuilder<SpawnProbe>& t) {
-        t.Method("SetOwner", &SpawnProbe::SetOwner).Method("OnSpawn", &SpawnProbe::OnSpawn).Method("OnRespawn", &SpawnProbe::OnRespawn);
+        t.Method("SetOwner", &SpawnProbe::SetOwner)
+            .Method("OnSpawn", &SpawnProbe::OnSpawn)
+            .Method("OnRespawn", &SpawnProbe::OnRespawn);
     }
 };
 

@@ -25,7 +25,8 @@ protected:
     static fen::TemplateRef Tpl(const std::string& objectName) {
         fen::TemplateRef ref;
         ref.name = objectName;
-        ref.asset = fen::Template::FromJson(objectName, {{"name", objectName}, {"components", {{{"type", "DamageSpawnProbe"}}}}});
+        ref.asset = fen::Template::FromJson(objectName,
+                                            {{"name", objectName}, {"components", {{{"type", "DamageSpawnProbe"}}}}});
         return ref;
     }
     Health* Duck(glm::vec3 at = {3.0f, 0.0f, 0.0f}) {
@@ -37,7 +38,9 @@ protected:
         return h;
     }
     Health* Hunter(const std::string& name) { return Create(name)->AddComponent<Health>(); }
-    static DamageInfo Shot(float value, Health* owner) { return DamageInfo(value, nullptr, OwnerOf(owner), EDamageType::Impact); }
+    static DamageInfo Shot(float value, Health* owner) {
+        return DamageInfo(value, nullptr, OwnerOf(owner), EDamageType::Impact);
+    }
     SpawnProbe* Spawned(const std::string& name) {
         fen::GameObject* go = Find(std::string("KVN_LevelCache/") + name);
         return go ? go->GetComponent<SpawnProbe>() : nullptr;
@@ -49,8 +52,8 @@ TEST_F(DeathSpawnTest, DeathObjectsGetTheOwnerThenSpawnAboveTheBody) {
     duck->deathObjects = {Tpl("Feathers"), fen::TemplateRef{}, Tpl("Coin")};
     duck->destroyBodyDelay = 10.0f;
     duck->TakeDamage(Shot(50.0f, Hunter("Hunter")));
-    EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"Feathers:SetOwner:Hunter", "Feathers:OnSpawn", "Coin:SetOwner:Hunter",
-                                                    "Coin:OnSpawn"}));
+    EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"Feathers:SetOwner:Hunter", "Feathers:OnSpawn",
+                                                    "Coin:SetOwner:Hunter", "Coin:OnSpawn"}));
     for (const char* name : {"Feathers", "Coin"}) {
         SpawnProbe* p = Spawned(name);
         ASSERT_NE(p, nullptr) << name;

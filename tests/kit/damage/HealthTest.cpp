@@ -15,8 +15,7 @@ protected:
         RegisterProbes();
         ProbeLog().clear();
     }
-    template <class H = Health>
-    H* Make(const std::string& name, int current = 100, int max = 100) {
+    template <class H = Health> H* Make(const std::string& name, int current = 100, int max = 100) {
         auto* h = Create(name)->AddComponent<H>();
         h->currentHealth = current;
         h->maxHealth = max;
@@ -70,14 +69,14 @@ TEST_F(HealthTest, PercentAndStateTable) {
         bool full, alive;
     };
     const Case cases[] = {
-        {100, 75, 75, false, true}, {100, 0, 0, false, false}, {100, 100, 100, true, true},
-        {200, 1, 0, false, true},   // 0.5 -> 0
-        {200, 3, 2, false, true},   // 1.5 -> 2
-        {200, 5, 2, false, true},   // 2.5 -> 2
-        {8, 1, 12, false, true},    // 12.5 -> 12
-        {50, 60, 120, true, true},  // writing MaxHealth does not clamp
-        {0, 50, 0, true, true},     // no maximum: 0, not a division by zero
-        {-10, 5, 0, true, true},    // a negative maximum gives 0, not -50
+        {100, 75, 75, false, true},  {100, 0, 0, false, false},
+        {100, 100, 100, true, true}, {200, 1, 0, false, true}, // 0.5 -> 0
+        {200, 3, 2, false, true},                              // 1.5 -> 2
+        {200, 5, 2, false, true},                              // 2.5 -> 2
+        {8, 1, 12, false, true},                               // 12.5 -> 12
+        {50, 60, 120, true, true},                             // writing MaxHealth does not clamp
+        {0, 50, 0, true, true},                                // no maximum: 0, not a division by zero
+        {-10, 5, 0, true, true},                               // a negative maximum gives 0, not -50
         {-10, 0, 0, true, false},
     };
     for (const Case& c : cases) {
@@ -197,8 +196,10 @@ TEST_F(HealthTest, HitIndicatorFollowsTheIndicationMode) {
         bool shown;
     };
     const Case cases[] = {
-        {EDamageIndication::ForAll, false, true},          {EDamageIndication::ForAll, true, true},
-        {EDamageIndication::OnlyCharacters, false, false}, {EDamageIndication::OnlyCharacters, true, true},
+        {EDamageIndication::ForAll, false, true},
+        {EDamageIndication::ForAll, true, true},
+        {EDamageIndication::OnlyCharacters, false, false},
+        {EDamageIndication::OnlyCharacters, true, true},
         {EDamageIndication::OFF, true, false},
     };
     auto* player = Make<PlayerLikeHealth>("Player");

@@ -74,9 +74,11 @@ TEST_F(RespawnerTest, RespawnCycleInBothModes) {
         EXPECT_EQ(r->seconds, 0);
         EXPECT_EQ(health->CurrentHealth(), 10);
         EXPECT_EQ(ProbeLog(), std::vector<std::string>{"Crate:OnRespawn"});
-        const glm::vec3 expected = mode == ESpawnMode::StartPosition ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(5.0f, 0.0f, 0.0f);
+        const glm::vec3 expected =
+            mode == ESpawnMode::StartPosition ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(5.0f, 0.0f, 0.0f);
         EXPECT_NEAR(glm::length(go->transform().position() - expected), 0.0f, 1e-6f);
-        const glm::quat facing = mode == ESpawnMode::StartPosition ? fen::Rot::Euler(0.0f, 90.0f, 0.0f) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        const glm::quat facing =
+            mode == ESpawnMode::StartPosition ? fen::Rot::Euler(0.0f, 90.0f, 0.0f) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         EXPECT_NEAR(std::abs(glm::dot(go->transform().rotation(), facing)), 1.0f, 1e-6f);
         EXPECT_EQ(Find(Timer), nullptr); // silent return: the timer goes at once
         EXPECT_EQ(engine->scheduler().RunningCount(), 0);
@@ -110,7 +112,7 @@ TEST_F(RespawnerTest, WithTheDefaultsItReturnsAfterFifteenToTwentySecondsWhereIt
     EXPECT_NEAR(glm::length(go->transform().position() - glm::vec3(1.0f, 0.0f, 0.0f)), 0.0f, 1e-6f);
     EXPECT_NEAR(std::abs(glm::dot(go->transform().rotation(), fen::Rot::Euler(0.0f, 90.0f, 0.0f))), 1.0f, 1e-6f);
     EXPECT_EQ(go->transform().localScale(), glm::vec3(3.0f)); // no growth by default
-    EXPECT_EQ(CacheChildren(), std::vector<std::string>{}); // silent: no sound, the timer gone
+    EXPECT_EQ(CacheChildren(), std::vector<std::string>{});   // silent: no sound, the timer gone
 }
 
 TEST_F(RespawnerTest, SmoothGrowthAtSixtyFrames) {

@@ -61,20 +61,33 @@ using S = EAxisState;
 // must not move on.
 TEST_F(InputSettingsTest, ActionAxisStatesFollowTheTableAcrossFrames) {
     const std::vector<StateCase> cases = {
-        {"held three frames: down, press, press, up, none", 0.5f, EAxisStateClamp::NotClamped,
+        {"held three frames: down, press, press, up, none",
+         0.5f,
+         EAxisStateClamp::NotClamped,
          {0.6f, 0.6f, 0.6f, 0.0f, 0.0f},
          {S::PositiveDown, S::PositivePress, S::PositivePress, S::PositiveUp, S::NONE}},
-        {"one frame only: down, then none without an up", 0.5f, EAxisStateClamp::NotClamped, {0.6f, 0.0f, 0.0f},
+        {"one frame only: down, then none without an up",
+         0.5f,
+         EAxisStateClamp::NotClamped,
+         {0.6f, 0.0f, 0.0f},
          {S::PositiveDown, S::NONE, S::NONE}},
         {"exactly the threshold is not pressed", 0.5f, EAxisStateClamp::NotClamped, {0.5f, -0.5f}, {S::NONE, S::NONE}},
         {"only positive: -0.9 reads released", 0.5f, EAxisStateClamp::OnlyPositive, {-0.9f, -0.9f}, {S::NONE, S::NONE}},
-        {"only negative: down and press to the left", 0.2f, EAxisStateClamp::OnlyNegative, {0.9f, -0.3f, -0.3f, 0.0f},
+        {"only negative: down and press to the left",
+         0.2f,
+         EAxisStateClamp::OnlyNegative,
+         {0.9f, -0.3f, -0.3f, 0.0f},
          {S::NONE, S::NegativeDown, S::NegativePress, S::NegativeUp}},
-        {"swing 0.9 to -0.9 while held: negative press at once", 0.5f, EAxisStateClamp::NotClamped,
+        {"swing 0.9 to -0.9 while held: negative press at once",
+         0.5f,
+         EAxisStateClamp::NotClamped,
          {0.9f, 0.9f, -0.9f, 0.0f, 0.0f},
          {S::PositiveDown, S::PositivePress, S::NegativePress, S::NegativeUp, S::NONE}},
-        {"a press again after the up frame starts with down", 0.5f, EAxisStateClamp::NotClamped,
-         {0.7f, 0.7f, 0.0f, 0.0f, 0.7f}, {S::PositiveDown, S::PositivePress, S::PositiveUp, S::NONE, S::PositiveDown}},
+        {"a press again after the up frame starts with down",
+         0.5f,
+         EAxisStateClamp::NotClamped,
+         {0.7f, 0.7f, 0.0f, 0.0f, 0.7f},
+         {S::PositiveDown, S::PositivePress, S::PositiveUp, S::NONE, S::PositiveDown}},
     };
     for (const StateCase& c : cases) {
         ActionAxis axis;
@@ -334,10 +347,11 @@ TEST_F(InputSettingsTest, CallbacksMayUnbindWhileTheirListRuns) {
         for (CallCounter* x : {a, b, c})
             x->calls = 0;
         InputSettings::BindAction("Jump", EActionEvent::Down, Events::ActionHandler(a, 1, [&, k] {
-            ++a->calls;
-            const Events::ActionHandler target = k.unbinds == a ? Events::ActionHandler(a, 1, {}) : c->Handler();
-            InputSettings::UnbindAction("Jump", EActionEvent::Down, target);
-        }));
+                                      ++a->calls;
+                                      const Events::ActionHandler target =
+                                          k.unbinds == a ? Events::ActionHandler(a, 1, {}) : c->Handler();
+                                      InputSettings::UnbindAction("Jump", EActionEvent::Down, target);
+                                  }));
         InputSettings::BindAction("Jump", EActionEvent::Down, b->Handler());
         InputSettings::BindAction("Jump", EActionEvent::Down, c->Handler());
         Hold("A", true);

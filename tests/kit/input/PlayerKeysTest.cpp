@@ -85,10 +85,8 @@ TEST_F(PlayerKeysTest, UnknownNamesAreClearErrorsAndChangeNothing) {
         const char* error;
     };
     const Case cases[] = {
-        {"bind Fly Space", "unknown action \"Fly\""},
-        {"bind jump Space", "unknown action \"jump\""},
-        {"bind Jump Spaec", "unknown key \"Spaec\""},
-        {"bind Jump Space Nokey", "unknown key \"Nokey\""},
+        {"bind Fly Space", "unknown action \"Fly\""}, {"bind jump Space", "unknown action \"jump\""},
+        {"bind Jump Spaec", "unknown key \"Spaec\""}, {"bind Jump Space Nokey", "unknown key \"Nokey\""},
         {"bind Jump", "name at least one key"},
     };
     for (const Case& c : cases) {
@@ -157,7 +155,8 @@ TEST_F(PlayerKeysTest, HelpListsTheControlsOfTheDeviceInUseAndTheBoundKeys) {
         {fen::EInputDevice::Gamepad,
          {"gamepad", "Fire: Right Trigger", "Jump: A", "Look Horizontal: Right stick", "Pause: Start"},
          {"Mouse", "Space", "1 to 9"}},
-        {fen::EInputDevice::Touch, {"touch", "Fire: Fire button", "Move Horizontal: Move stick", "Look Vertical: Drag"},
+        {fen::EInputDevice::Touch,
+         {"touch", "Fire: Fire button", "Move Horizontal: Move stick", "Look Vertical: Drag"},
          {"Mouse", "Trigger", "Space"}},
     };
     for (const Case& c : cases) {

@@ -222,9 +222,11 @@ TEST_F(MenuElementsTest, DropdownsListTheirMembersAndWriteTheChoice) {
         std::function<int()> setting;
     };
     const Case cases[] = {
-        {"DamageIndicationRow/DamageIndication", {"OnlyCharacters", "ForAll", "OFF"},
+        {"DamageIndicationRow/DamageIndication",
+         {"OnlyCharacters", "ForAll", "OFF"},
          [] { return static_cast<int>(GameSettings::DamageIndication()); }},
-        {"DifficultyRow/Difficulty", {"Easy", "Normal", "Hard", "Delta", "Extreme"},
+        {"DifficultyRow/Difficulty",
+         {"Easy", "Normal", "Hard", "Delta", "Extreme"},
          [] { return static_cast<int>(GameSettings::DifficultyLevel()); }},
     };
     for (const Case& c : cases) {
@@ -339,8 +341,9 @@ TEST_F(MenuElementsTest, RestartWithoutItsSceneIsReportedAndChangesNothing) {
     log.Clear();
     Do("click /PauseMenu/Box/Restart");
     Step(3);
-    EXPECT_EQ(log.Texts(fen::ELogLevel::Error),
-              std::vector<std::string>{"Restart scene \"Scene\" is not in the content; nothing restarted in: PauseMenu"});
+    EXPECT_EQ(
+        log.Texts(fen::ELogLevel::Error),
+        std::vector<std::string>{"Restart scene \"Scene\" is not in the content; nothing restarted in: PauseMenu"});
     EXPECT_EQ(fen::Time::timeScale(), 0.0f);
     EXPECT_TRUE(m->gameIsPaused());
     EXPECT_TRUE(Menu()->gameObject().activeSelf());

@@ -63,11 +63,8 @@ TEST_F(FirstPersonControllerTest, FallDamageFromTheHeightLeftTable) {
         int damage;
     };
     const Case cases[] = {
-        {"2.9 m: none", 2.9f, 0},
-        {"3 m, the threshold itself: none", 3.0f, 0},
-        {"3.1 m: 10.85 -> 11", 3.1f, 11},
-        {"4 m: 14", 4.0f, 14},
-        {"5 m: 17.5 -> 18 (ties to even)", 5.0f, 18},
+        {"2.9 m: none", 2.9f, 0}, {"3 m, the threshold itself: none", 3.0f, 0}, {"3.1 m: 10.85 -> 11", 3.1f, 11},
+        {"4 m: 14", 4.0f, 14},    {"5 m: 17.5 -> 18 (ties to even)", 5.0f, 18},
     };
     // The height the capsule rests at on this floor, so a fall starts exactly `height` above it.
     ASSERT_TRUE(Build(kGround));
@@ -237,9 +234,10 @@ TEST_F(FirstPersonControllerTest, PushScalesWithOneOverMassAndStandingOnACrateDo
     EXPECT_NEAR(pushed[0] / pushed[1], 4.0f, 0.4f);
 
     // A loose crate on the floor, the player standing still on top of it.
-    ASSERT_TRUE(Build(kGround + "," + Box("Crate", "range_crate", {0, 0.5f, 0}, {1.5f, 1, 1.5f},
-                                         R"(, {"type": "Rigidbody", "mass": 5})"),
-                      "[0, 1.2, 0]"));
+    ASSERT_TRUE(
+        Build(kGround + "," +
+                  Box("Crate", "range_crate", {0, 0.5f, 0}, {1.5f, 1, 1.5f}, R"(, {"type": "Rigidbody", "mass": 5})"),
+              "[0, 1.2, 0]"));
     Frames(30);
     ASSERT_TRUE(controller()->isGrounded());
     const glm::vec3 at = Find("Crate")->transform().position();

@@ -156,7 +156,8 @@ TEST_F(LookAndFootstepsTest, TheCycleAdvanceByHowThePlayerMovesTable) {
 }
 
 TEST_F(LookAndFootstepsTest, FootstepsAlternateAndFollowTheSurfaceUnderfoot) {
-    ASSERT_TRUE(Build(Floor("Grass", "range_grass", -5, 5, -3, 6) + "," + Floor("Boards", "range_crate", -5, 5, 6, 30)));
+    ASSERT_TRUE(
+        Build(Floor("Grass", "range_grass", -5, 5, -3, 6) + "," + Floor("Boards", "range_crate", -5, 5, 6, 30)));
     Move(0, 1);
     std::vector<std::pair<std::string, std::string>> heard; // clip, surface
     const fen::AudioClip* last = nullptr;
@@ -188,7 +189,8 @@ TEST_F(LookAndFootstepsTest, FewerThanTwoClipsPlayNothingOrTheOneEveryTime) {
     auto clip = [](const char* name) {
         fen::AssetRef<fen::AudioClip> r;
         r.name = name;
-        r.asset = std::const_pointer_cast<fen::AudioClip>(fen::AudioClip::FromSamples(name, std::vector<float>(64, 0.0f), 1, 22050));
+        r.asset = std::const_pointer_cast<fen::AudioClip>(
+            fen::AudioClip::FromSamples(name, std::vector<float>(64, 0.0f), 1, 22050));
         return r;
     };
     std::vector<fen::AssetRef<fen::AudioClip>> none;

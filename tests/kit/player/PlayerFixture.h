@@ -55,7 +55,8 @@ public:
         return player && controller();
     }
     // Flat ground of a material, top at y = 0.
-    static std::string Floor(const std::string& name, const std::string& material, float x0, float x1, float z0, float z1) {
+    static std::string Floor(const std::string& name, const std::string& material, float x0, float x1, float z0,
+                             float z1) {
         return Box(name, material, {(x0 + x1) / 2, -0.25f, (z0 + z1) / 2}, {x1 - x0, 0.5f, z1 - z0});
     }
     static std::string Box(const std::string& name, const std::string& material, glm::vec3 c, glm::vec3 s,

@@ -24,11 +24,8 @@ protected:
 
 TEST_F(ComponentExtensionsTest, HostNameUsesTheShortestDelayText) {
     const std::pair<float, const char*> cases[] = {
-        {1.0f, "actionTimerOf_Crate-td1"},
-        {0.5f, "actionTimerOf_Crate-td0.5"},
-        {2.25f, "actionTimerOf_Crate-td2.25"},
-        {0.1f, "actionTimerOf_Crate-td0.1"},
-        {0.0f, "actionTimerOf_Crate-td0"},
+        {1.0f, "actionTimerOf_Crate-td1"},   {0.5f, "actionTimerOf_Crate-td0.5"}, {2.25f, "actionTimerOf_Crate-td2.25"},
+        {0.1f, "actionTimerOf_Crate-td0.1"}, {0.0f, "actionTimerOf_Crate-td0"},
     };
     for (const auto& [delay, name] : cases)
         EXPECT_EQ(ComponentExtensions::HostName("Crate", delay), name);
@@ -39,7 +36,9 @@ TEST_F(ComponentExtensionsTest, DelayedActionOutlivesItsObjectAndItsHostGoesAfte
     fen::GameObject* crate = Create("Crate");
     auto* marker = crate->AddComponent<Marker>();
     std::vector<float> firedAt;
-    EXPECT_EQ(ComponentExtensions::RunAction(marker, [&] { firedAt.push_back(fen::Time::time()); }, 1.0f), marker);
+    EXPECT_EQ(ComponentExtensions::RunAction(
+                  marker, [&] { firedAt.push_back(fen::Time::time()); }, 1.0f),
+              marker);
     const char* host = "KVN_LevelCache/actionTimerOf_Crate-td1";
     ASSERT_NE(Find(host), nullptr);
     ASSERT_NE(Find(host)->GetComponent<EmptyMono>(), nullptr);
@@ -62,7 +61,8 @@ TEST_F(ComponentExtensionsTest, DelayedActionOutlivesItsObjectAndItsHostGoesAfte
 TEST_F(ComponentExtensionsTest, DelayedActionHaltsWhilePaused) {
     auto* marker = Create("Duck")->AddComponent<Marker>();
     int fired = 0;
-    ComponentExtensions::RunAction(marker, [&] { ++fired; }, 0.5f);
+    ComponentExtensions::RunAction(
+        marker, [&] { ++fired; }, 0.5f);
     Step(2, 0.125f);
     fen::Time::timeScale(0.0f);
     Step(20, 0.125f);
@@ -96,7 +96,8 @@ TEST_F(ComponentExtensionsTest, SpawnCopyAtAPointAndDelayedDestruction) {
     EXPECT_NEAR(glm::length(copy->transform().position() - glm::vec3(1.0f, 2.0f, 3.0f)), 0.0f, 1e-5f);
     EXPECT_NEAR(std::abs(glm::dot(copy->transform().rotation(), point->transform().rotation())), 1.0f, 1e-6f);
 
-    Marker* second = ComponentExtensions::SpawnCopy(marker, glm::vec3(4.0f, 0.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    Marker* second =
+        ComponentExtensions::SpawnCopy(marker, glm::vec3(4.0f, 0.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     ASSERT_NE(second, nullptr);
     EXPECT_NEAR(second->transform().position().x, 4.0f, 1e-6f);
 

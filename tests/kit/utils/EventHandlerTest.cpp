@@ -35,7 +35,9 @@ public:
     void HitNone() { g_Calls.push_back("Two.Hit()"); }
     void HitAgain() { g_Calls.push_back("Two.HitAgain()"); }
     static void Reflect(fen::TypeBuilder<TwoHandlers>& t) {
-        t.Method("Hit", &TwoHandlers::HitWith).Method("Hit", &TwoHandlers::HitNone).Method("Hit", &TwoHandlers::HitAgain);
+        t.Method("Hit", &TwoHandlers::HitWith)
+            .Method("Hit", &TwoHandlers::HitNone)
+            .Method("Hit", &TwoHandlers::HitAgain);
     }
 };
 

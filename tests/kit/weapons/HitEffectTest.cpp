@@ -31,8 +31,9 @@ protected:
     static nlohmann::json Particles(const std::string& name, const std::vector<float>& lifetimes) {
         nlohmann::json out = {{"name", name}, {"children", nlohmann::json::array()}};
         for (std::size_t i = 0; i < lifetimes.size(); ++i)
-            out["children"].push_back({{"name", "P" + std::to_string(i)},
-                                       {"components", {{{"type", "ParticleSystem"}, {"startLifetime", lifetimes[i]}}}}});
+            out["children"].push_back(
+                {{"name", "P" + std::to_string(i)},
+                 {"components", {{{"type", "ParticleSystem"}, {"startLifetime", lifetimes[i]}}}}});
         return out;
     }
     // A hit on a wall 3 m ahead, through the engine's ray query.
@@ -85,7 +86,8 @@ TEST_F(HitEffectTest, LifetimeWithoutADecalFollowsTheParticlesTable) {
         HitEffect* effect = Spawned();
         ASSERT_NE(effect, nullptr);
         EXPECT_FLOAT_EQ(effect->lifetime, c.lifetime);
-        EXPECT_EQ(&effect->transform().parent()->gameObject(), &hit.collider.Get()->gameObject()) << "stuck to the wall";
+        EXPECT_EQ(&effect->transform().parent()->gameObject(), &hit.collider.Get()->gameObject())
+            << "stuck to the wall";
         // Every system of the burst plays.
         for (fen::ParticleSystem* ps : effect->gameObject().GetComponentsInChildren<fen::ParticleSystem>())
             EXPECT_TRUE(ps->isPlaying());

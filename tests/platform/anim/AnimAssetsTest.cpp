@@ -15,9 +15,9 @@ class AnimAssetsFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         // Per process and test: several builds may run these tests at once.
-        dir = std::filesystem::temp_directory_path() /
-              ("fenlow-anim-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("fenlow-anim-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         assets.folder(dir);
@@ -58,9 +58,10 @@ TEST_F(AnimAssetsFolder, MissingOrBrokenAssetsAreReportedOnceByNameAndReplacedBy
     EXPECT_EQ(cap.Count(ELogLevel::Error), 3);
     EXPECT_EQ(cap.Count(ELogLevel::Error, "Missing animation controller \"Duck\": not found"), 1);
     EXPECT_EQ(cap.Count(ELogLevel::Error, "Missing animation clip \"wing_flap\": not found"), 1);
-    EXPECT_EQ(cap.Count(ELogLevel::Error,
-                        "Broken animation controller \"Broken\" (Broken.controller.json): states[0].name: must be a string"),
-              1);
+    EXPECT_EQ(
+        cap.Count(ELogLevel::Error,
+                  "Broken animation controller \"Broken\" (Broken.controller.json): states[0].name: must be a string"),
+        1);
 }
 
 TEST_F(AnimAssetsFolder, NamesAreNeverPaths) {

@@ -25,7 +25,7 @@ TEST(AnimationClip, SamplesLinearlyBetweenKeysAndHoldsTheEnds) {
     struct Case {
         float t, z;
     };
-    const Case cases[] = {{-1.0f, 40.0f}, {0.0f, 40.0f}, {0.125f, 10.0f}, {0.25f, -20.0f},
+    const Case cases[] = {{-1.0f, 40.0f},   {0.0f, 40.0f}, {0.125f, 10.0f}, {0.25f, -20.0f},
                           {0.4375f, 25.0f}, {0.5f, 40.0f}, {3.0f, 40.0f}};
     std::vector<glm::vec3> values;
     for (const Case& c : cases) {
@@ -64,7 +64,8 @@ TEST(AnimationClip, RejectsBrokenAssetsWithTheirPath) {
          "recoil: curves[0].keys[1].t: keys must be in increasing time order"},
         {R"({"curves": [{"property": "localScale", "keys": [{"t": 0, "v": [1,1]}]}]})",
          "recoil: curves[0].keys[0].v: must be an array of 3 numbers"},
-        {R"({"curves": [{"property": "localScale", "keys": []}]})", "recoil: curves[0].keys: must hold at least one key"},
+        {R"({"curves": [{"property": "localScale", "keys": []}]})",
+         "recoil: curves[0].keys: must hold at least one key"},
         {R"({"curves": [{"path": "A", "property": "localScale", "keys": [{"t": 1, "v": [1,1,1]}]},
                         {"path": "A", "property": "localScale", "keys": [{"t": 1, "v": [1,1,1]}]}]})",
          "recoil: curves[1]: a second localScale curve for \"A\""},

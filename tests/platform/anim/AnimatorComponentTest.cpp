@@ -157,7 +157,8 @@ TEST_F(AnimatorScene, MissingControllerAndClipAreReportedOnceByName) {
     ASSERT_TRUE(LoadScene(R"({"objects": [
       {"name": "A", "components": [{"type": "Animator", "controller": "NoSuchDuckController"}]},
       {"name": "B", "components": [{"type": "Animator", "controller": "NoSuchDuckController"}]}]})"));
-    auto controller = AnimatorController::Parse("CodeMade", R"({"states": [{"name": "S", "clip": "no_such_wing_clip"}]})");
+    auto controller =
+        AnimatorController::Parse("CodeMade", R"({"states": [{"name": "S", "clip": "no_such_wing_clip"}]})");
     ASSERT_TRUE(controller.ok());
     GameObject* c = Create("C");
     c->AddComponent<Animator>()->runtimeController(controller.controller);

@@ -59,7 +59,8 @@ TEST(AnimatorController, RejectsBrokenAssetsWithTheirPath) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"parameters": [{"name": "X", "type": "vector"}]})", "gun: parameters[0].type: must be float, int, bool or trigger"},
+        {R"({"parameters": [{"name": "X", "type": "vector"}]})",
+         "gun: parameters[0].type: must be float, int, bool or trigger"},
         {R"({"parameters": [{"name": "X", "type": "bool"}, {"name": "X", "type": "float"}]})",
          "gun: parameters[1].name: duplicate parameter \"X\""},
         {R"({"parameters": [{"type": "bool"}]})", "gun: parameters[0].name: missing"},
@@ -69,7 +70,8 @@ TEST(AnimatorController, RejectsBrokenAssetsWithTheirPath) {
         {R"({"states": [{"name": "A"}], "defaultState": "B"})", "gun: defaultState: no state \"B\""},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "Any State"}]})",
          "gun: transitions[0].to: no state \"Any State\""},
-        {R"({"states": [{"name": "A"}], "transitions": [{"from": "B", "to": "A"}]})", "gun: transitions[0].from: no state \"B\""},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "B", "to": "A"}]})",
+         "gun: transitions[0].from: no state \"B\""},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "duration": -1}]})",
          "gun: transitions[0].duration: must not be negative"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "Fire"}]}]})",
@@ -80,7 +82,8 @@ TEST(AnimatorController, RejectsBrokenAssetsWithTheirPath) {
         {R"({"parameters": [{"name": "S", "type": "float"}], "states": [{"name": "A"}],
              "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "S", "mode": "equals"}]}]})",
          "gun: transitions[0].conditions[0].mode: \"equals\" does not fit float parameter \"S\""},
-        {R"({"layers": [{"states": [{"name": "A"}]}, {"states": [{"name": 3}]}]})", "gun: layers[1].states[0].name: must be a string"},
+        {R"({"layers": [{"states": [{"name": "A"}]}, {"states": [{"name": 3}]}]})",
+         "gun: layers[1].states[0].name: must be a string"},
         {R"({"layers": [], "states": []})", "gun: states: give states inside \"layers\" or at the top level, not both"},
         {R"({"layers": []})", "gun: layers: must hold at least one layer"},
     };

@@ -66,7 +66,8 @@ TEST_F(GunPose, ClipTimeFollowsTheStateAndClampsAtTheEnd) {
     EXPECT_FLOAT_EQ(SlotOf("Slide", EAnimProperty::LocalPosition).value.z, -0.5f);
     machine.Update(1.0f);
     pose.Evaluate(machine);
-    EXPECT_FLOAT_EQ(SlotOf("Slide", EAnimProperty::LocalPosition).value.z, -1.0f) << "a clip that does not loop holds its end";
+    EXPECT_FLOAT_EQ(SlotOf("Slide", EAnimProperty::LocalPosition).value.z, -1.0f)
+        << "a clip that does not loop holds its end";
 }
 
 TEST_F(GunPose, CrossFadeBlendsTowardTheNextClipAndItsUnanimatedSlotsTowardRest) {

@@ -20,9 +20,7 @@ protected:
             machine.Update(kStep);
     }
     // The weapon's "plays a clip" rule: base-layer time below 1 or cross-fading.
-    bool Playing() const {
-        return machine.GetCurrentStateInfo(0).normalizedTime < 1.0f || machine.IsInTransition(0);
-    }
+    bool Playing() const { return machine.GetCurrentStateInfo(0).normalizedTime < 1.0f || machine.IsInTransition(0); }
     bool In(const char* state) const { return machine.GetCurrentStateInfo(0).IsName(state); }
 
     AnimatorStateMachine machine;
@@ -198,7 +196,7 @@ TEST(AnimatorStateMachine, NumberConditionsAndExitTimes) {
 
     // Exit time 0.5 on a loop: the condition must hold when a pass crosses 0.5.
     m.SetInteger(Id("Mode"), 2);
-    m.Update(0.25f); // A at 0.25
+    m.Update(0.25f);  // A at 0.25
     m.Update(0.375f); // crosses 0.5 with Go unset
     EXPECT_TRUE(in("A"));
     m.SetBool(Id("Go"), true);
@@ -245,7 +243,8 @@ TEST(AnimatorStateMachine, MissingOrMistypedParametersAreHarmlessAndReportedOnce
     EXPECT_FALSE(m.GetBool(Id("isSwiming")));
     EXPECT_EQ(m.GetFloat(Id("isFlying")), 0.0f);
     EXPECT_EQ(cap.Count(ELogLevel::Warning), 3);
-    EXPECT_TRUE(cap.Contains(ELogLevel::Warning, "Duck: parameter \"isFlying\" does not exist in controller \"DuckCtl\""));
+    EXPECT_TRUE(
+        cap.Contains(ELogLevel::Warning, "Duck: parameter \"isFlying\" does not exist in controller \"DuckCtl\""));
     EXPECT_TRUE(cap.Contains(ELogLevel::Warning, "parameter \"isSwiming\" is a bool, not a float"));
     EXPECT_TRUE(cap.Contains(ELogLevel::Warning, "is a bool, not a trigger"));
 }

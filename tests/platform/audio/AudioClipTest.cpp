@@ -62,7 +62,8 @@ TEST(AudioClip, SamplesMadeInCodeGiveLengthAndChannels) {
 
 TEST(AudioClip, WavIsConvertedToFloatAtTheTargetRate) {
     std::vector<float> tone(2205);
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(2.0f * 3.14159265f * 441.0f * i / 22050.0f);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * std::sin(2.0f * 3.14159265f * 441.0f * i / 22050.0f);
     const auto bytes = Wav16(tone, 1, 22050);
 
     const auto same = AudioClip::LoadWav("tone", bytes, 0);
@@ -76,7 +77,8 @@ TEST(AudioClip, WavIsConvertedToFloatAtTheTargetRate) {
     EXPECT_EQ(resampled.clip->frequency(), 48000);
     EXPECT_NEAR(resampled.clip->length(), 0.1f, 0.002f);
     float peak = 0.0f;
-    for (int i = 0; i < resampled.clip->samples(); ++i) peak = std::max(peak, std::fabs(resampled.clip->Sample(i, 0)));
+    for (int i = 0; i < resampled.clip->samples(); ++i)
+        peak = std::max(peak, std::fabs(resampled.clip->Sample(i, 0)));
     EXPECT_NEAR(peak, 0.5f, 0.02f);
 
     const auto stereo = AudioClip::LoadWav("pair", Wav16({0.25f, -0.25f, 0.25f, -0.25f}, 2, 44100), 0);
@@ -95,9 +97,9 @@ TEST(AudioClip, BrokenWavReportsWhy) {
 
 // Clip assets by name from a content folder of our own.
 struct ClipsFixture : ::testing::Test {
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("fenlow-audio-" + std::to_string(::getpid()) + "-" +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("fenlow-audio-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::path saved = Resources::ContentRoot();
     void SetUp() override {
         std::filesystem::create_directories(root / "audio");
@@ -109,7 +111,8 @@ struct ClipsFixture : ::testing::Test {
         std::filesystem::remove_all(root);
     }
     void Write(const std::string& file, const std::vector<std::byte>& bytes) {
-        std::ofstream(root / "audio" / file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(root / "audio" / file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
 };
 
@@ -146,8 +149,8 @@ TEST(GameSounds, EveryShippedClipLoads) {
     Audio::RegisterLoaders();
     const std::filesystem::path folder = Resources::ContentRoot() / "audio";
     LogCapture cap;
-    const char* names[] = {"gunshot", "duck_quack", "duck_hit", "wing_flap", "button_click",
-                           "coin", "win_jingle", "lose_sting", "marsh_ambient", "footstep"};
+    const char* names[] = {"gunshot", "duck_quack", "duck_hit",   "wing_flap",     "button_click",
+                           "coin",    "win_jingle", "lose_sting", "marsh_ambient", "footstep"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const auto clip = Audio::Clip(name);
@@ -158,7 +161,8 @@ TEST(GameSounds, EveryShippedClipLoads) {
         EXPECT_LT(std::filesystem::file_size(folder / (std::string(name) + ".wav"), error), 100u * 1024u);
         EXPECT_FALSE(error);
         float peak = 0.0f;
-        for (int i = 0; i < clip->samples(); ++i) peak = std::max(peak, std::fabs(clip->Sample(i, 0)));
+        for (int i = 0; i < clip->samples(); ++i)
+            peak = std::max(peak, std::fabs(clip->Sample(i, 0)));
         EXPECT_GT(peak, 0.1f);
         EXPECT_LE(peak, 1.0f);
     }
@@ -173,7 +177,8 @@ TEST(AudioClip, WavPastTheLimitsIsRefusedFromItsHeader) {
         std::vector<std::byte> bytes;
         const char* refused; // empty: loads
     } cases[] = {
-        {"8 channels at 1 Hz", Wav16(std::vector<float>(800, 0.1f), 8, 1), "sample rate 1 Hz is outside 8000 to 192000 Hz"},
+        {"8 channels at 1 Hz", Wav16(std::vector<float>(800, 0.1f), 8, 1),
+         "sample rate 1 Hz is outside 8000 to 192000 Hz"},
         {"9 channels", Wav16(std::vector<float>(900, 0.1f), 9, 48000), "9 channels, more than 8"},
         {"384 kHz", Wav16(std::vector<float>(100, 0.1f), 1, 384000), "sample rate 384000 Hz"},
         {"8 channels at 48 kHz", Wav16(std::vector<float>(800, 0.1f), 8, 48000), ""},
@@ -188,7 +193,8 @@ TEST(AudioClip, WavPastTheLimitsIsRefusedFromItsHeader) {
         AudioClipLoad load = AudioClip::LoadWav("clip", c.bytes, 48000);
         EXPECT_EQ(load.ok(), *c.refused == '\0') << load.error;
         if (*c.refused) {
-            EXPECT_NE(load.error.find(std::string("audio clip 'clip': refused: ") + c.refused), std::string::npos) << load.error;
+            EXPECT_NE(load.error.find(std::string("audio clip 'clip': refused: ") + c.refused), std::string::npos)
+                << load.error;
         }
     }
     AudioClipLoad cut = AudioClip::LoadWav("clip", truncated, 48000);

@@ -23,7 +23,8 @@ TEST(AudioDevice, FrameDrivenDeviceMixesTheTimeItIsGiven) {
     EXPECT_TRUE(mixer.IsActive(v));
     EXPECT_NEAR(mixer.Time(v), 0.05f, 1.0f / 22050);
     EXPECT_NEAR(device.lastPeak(), 0.5f, 1e-4f);
-    for (int i = 0; i < 3; ++i) device.Pump(1.0 / 60.0); // fractions of a frame carry over
+    for (int i = 0; i < 3; ++i)
+        device.Pump(1.0 / 60.0);           // fractions of a frame carry over
     EXPECT_EQ(device.mixedFrames(), 2205); // exactly 0.1 s
     EXPECT_FALSE(mixer.IsActive(v));
 }
@@ -81,7 +82,8 @@ TEST(AudioDevice, CallbackFillsTheStreamFromTheMixer) {
     std::vector<float> stream(256 * 2, 9.0f);
     AudioDevice::Callback(&device, reinterpret_cast<unsigned char*>(stream.data()),
                           static_cast<int>(stream.size() * sizeof(float)));
-    for (float s : stream) ASSERT_FLOAT_EQ(s, 0.25f);
+    for (float s : stream)
+        ASSERT_FLOAT_EQ(s, 0.25f);
     EXPECT_EQ(device.mixedFrames(), 256);
 }
 

@@ -13,9 +13,10 @@ TEST(Decibels, ConvertToLinearGain) {
         float db;
         float gain;
     };
-    const Case cases[] = {{0.0f, 1.0f}, {-6.0206f, 0.5f}, {-20.0f, 0.1f}, {-40.0f, 0.01f},
-                          {-80.0f, 0.0f}, {-200.0f, 0.0f}, {6.0206f, 2.0f}, {40.0f, 10.0f}}; // +20 dB at most
-    for (const auto& c : cases) EXPECT_NEAR(DbToLinear(c.db), c.gain, 1e-4f) << c.db;
+    const Case cases[] = {{0.0f, 1.0f},   {-6.0206f, 0.5f}, {-20.0f, 0.1f},  {-40.0f, 0.01f},
+                          {-80.0f, 0.0f}, {-200.0f, 0.0f},  {6.0206f, 2.0f}, {40.0f, 10.0f}}; // +20 dB at most
+    for (const auto& c : cases)
+        EXPECT_NEAR(DbToLinear(c.db), c.gain, 1e-4f) << c.db;
     EXPECT_NEAR(LinearToDb(0.5f), -6.0206f, 1e-3f);
     EXPECT_EQ(LinearToDb(0.0f), kSilenceDb);
 }

@@ -32,7 +32,9 @@ struct AudioScene : test::SceneFixture {
         source->playOnAwake = false;
         return source;
     }
-    void Gains(const AudioSource& s, float& left, float& right) { audio->mixer().EmitterGains(s.emitter(), left, right); }
+    void Gains(const AudioSource& s, float& left, float& right) {
+        audio->mixer().EmitterGains(s.emitter(), left, right);
+    }
 
     AudioSystem* audio = nullptr;
 };

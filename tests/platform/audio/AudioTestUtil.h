@@ -14,8 +14,8 @@ inline constexpr int kRate = 48000;
 
 // A mono clip holding one value, so a mixed sample reads directly as the applied gain.
 inline AudioClipPtr ConstantClip(std::string name, float value, float seconds, int rate = kRate) {
-    return AudioClip::FromSamples(std::move(name), std::vector<float>(static_cast<std::size_t>(seconds * rate), value), 1,
-                                  rate);
+    return AudioClip::FromSamples(std::move(name), std::vector<float>(static_cast<std::size_t>(seconds * rate), value),
+                                  1, rate);
 }
 
 struct Block {
@@ -24,7 +24,8 @@ struct Block {
     float Right(int frame) const { return samples[static_cast<std::size_t>(frame) * 2 + 1]; }
     float Peak() const {
         float peak = 0.0f;
-        for (float s : samples) peak = std::max(peak, std::fabs(s));
+        for (float s : samples)
+            peak = std::max(peak, std::fabs(s));
         return peak;
     }
 };

@@ -36,10 +36,8 @@ struct DbCase {
 
 TEST_F(MixerFixture, ExposedDecibelParametersScaleTheRoutedSource) {
     const DbCase cases[] = {
-        {"SFXVolume", 0.0f, "SFX", 1.0f},
-        {"SFXVolume", -6.0206f, "SFX", 0.5f},
-        {"SFXVolume", -20.0f, "SFX", 0.1f},
-        {"SFXVolume", -80.0f, "SFX", 0.0f},
+        {"SFXVolume", 0.0f, "SFX", 1.0f},          {"SFXVolume", -6.0206f, "SFX", 0.5f},
+        {"SFXVolume", -20.0f, "SFX", 0.1f},        {"SFXVolume", -80.0f, "SFX", 0.0f},
         {"MasterVolume", -6.0206f, "Voice", 0.5f}, // the parent scales its children
         {"MusicVolume", -20.0f, "SFX", 1.0f},      // a sibling leaves it alone
         {"MasterVolume", -80.0f, nullptr, 1.0f},   // no group: straight to the listener
@@ -121,7 +119,8 @@ TEST_F(MixerFixture, PitchScalesPlayingTime) {
 TEST_F(MixerFixture, PitchResamplesAndZeroHoldsTheSoundStill) {
     // A ramp clip read at pitch 2 skips every other sample.
     std::vector<float> ramp(1000);
-    for (int i = 0; i < 1000; ++i) ramp[i] = i / 1000.0f;
+    for (int i = 0; i < 1000; ++i)
+        ramp[i] = i / 1000.0f;
     EmitterParams p;
     p.pitch = 2.0f;
     mixer.SetEmitter(source, p);
@@ -144,7 +143,8 @@ TEST_F(MixerFixture, ClipsAtAnotherRateKeepTheirLength) {
 
 TEST_F(MixerFixture, LoopRunsOnUntilTurnedOff) {
     std::vector<float> ramp(480);
-    for (int i = 0; i < 480; ++i) ramp[i] = i / 480.0f;
+    for (int i = 0; i < 480; ++i)
+        ramp[i] = i / 480.0f;
     const VoiceId v = mixer.Play(source, AudioClip::FromSamples("ramp", ramp, 1, test::kRate), true);
     const auto block = MixFrames(mixer, 480 * 3 + 10);
     EXPECT_TRUE(mixer.IsActive(v));
@@ -210,7 +210,8 @@ TEST(SoftwareMixer, BusyVoicesDropTheNewSoundAndReportOnce) {
 TEST(SoftwareMixer, SumIsClippedToFullScale) {
     SoftwareMixer mixer(test::kRate);
     const EmitterId e = mixer.CreateEmitter();
-    for (int i = 0; i < 3; ++i) mixer.Play(e, ConstantClip("loud", 0.6f, 0.1f));
+    for (int i = 0; i < 3; ++i)
+        mixer.Play(e, ConstantClip("loud", 0.6f, 0.1f));
     EXPECT_FLOAT_EQ(MixFrames(mixer, 16).Left(3), 1.0f);
 }
 

@@ -102,8 +102,8 @@ TEST_F(CoreCommandsTest, TimescaleTakesFiniteValuesFromZeroToOneHundred) {
         bool ok;
         float scale;
     } cases[] = {
-        {"0", true, 0.0f},     {"0.5", true, 0.5f},  {"100", true, 100.0f}, {"100.5", false, 1.0f},
-        {"3.4e38", false, 1.0f}, {"nan", false, 1.0f}, {"inf", false, 1.0f}, {"-1", false, 1.0f},
+        {"0", true, 0.0f},       {"0.5", true, 0.5f},  {"100", true, 100.0f}, {"100.5", false, 1.0f},
+        {"3.4e38", false, 1.0f}, {"nan", false, 1.0f}, {"inf", false, 1.0f},  {"-1", false, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arg);
@@ -123,7 +123,8 @@ TEST_F(CoreCommandsTest, TimescaleTakesFiniteValuesFromZeroToOneHundred) {
 TEST_F(CoreCommandsTest, ACommandReplacingItselfWhileRunningFinishesSafely) {
     const std::string reply(64, 'x');
     Console::Register("selfish", "test", [reply](const std::vector<std::string>&) {
-        Console::Register("selfish", "test", [](const std::vector<std::string>&) { return CommandResult::Ok("second"); });
+        Console::Register("selfish", "test",
+                          [](const std::vector<std::string>&) { return CommandResult::Ok("second"); });
         return CommandResult::Ok(reply);
     });
     EXPECT_EQ(Console::Run("selfish").output, reply);

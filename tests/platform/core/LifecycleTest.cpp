@@ -69,21 +69,26 @@ struct ActivationCase {
 
 TEST_F(LifecycleTest, ActivationTable) {
     std::vector<ActivationCase> cases = {
-        {"deactivate parent disables child", [](LifecycleTest&, GameObject* p, GameObject*) { p->SetActive(false); },
+        {"deactivate parent disables child",
+         [](LifecycleTest&, GameObject* p, GameObject*) { p->SetActive(false); },
          {"P:Disable", "C:Disable"}},
-        {"child inactive then parent off: child silent", [](LifecycleTest&, GameObject* p, GameObject* c) {
+        {"child inactive then parent off: child silent",
+         [](LifecycleTest&, GameObject* p, GameObject* c) {
              c->SetActive(false);
              p->SetActive(false);
          },
          {"C:Disable", "P:Disable"}},
-        {"reactivate", [](LifecycleTest&, GameObject* p, GameObject*) {
+        {"reactivate",
+         [](LifecycleTest&, GameObject* p, GameObject*) {
              p->SetActive(false);
              p->SetActive(true);
          },
          {"P:Disable", "C:Disable", "P:Enable", "C:Enable"}},
-        {"disable component only", [](LifecycleTest&, GameObject* p, GameObject*) { p->GetComponent<Recorder>()->enabled(false); },
+        {"disable component only",
+         [](LifecycleTest&, GameObject* p, GameObject*) { p->GetComponent<Recorder>()->enabled(false); },
          {"P:Disable"}},
-        {"reparent under inactive", [](LifecycleTest& t, GameObject*, GameObject* c) {
+        {"reparent under inactive",
+         [](LifecycleTest& t, GameObject*, GameObject* c) {
              GameObject* off = t.Create("Off");
              off->SetActive(false);
              c->transform().SetParent(&off->transform());

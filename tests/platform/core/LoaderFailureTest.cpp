@@ -24,7 +24,9 @@ public:
 // A content root of its own for the test, put back even when an assertion fails.
 class ContentFolder {
 public:
-    ContentFolder() : m_Root(std::filesystem::temp_directory_path() / ("fenlow-loaders-" + std::to_string(::getpid()))), m_Saved(Resources::ContentRoot()) {
+    ContentFolder()
+        : m_Root(std::filesystem::temp_directory_path() / ("fenlow-loaders-" + std::to_string(::getpid()))),
+          m_Saved(Resources::ContentRoot()) {
         std::filesystem::remove_all(m_Root);
         std::filesystem::create_directories(m_Root / "templates");
         std::filesystem::create_directories(m_Root / "resources");
@@ -60,13 +62,18 @@ TEST_F(LoaderFailureTest, ATemplateThatFailsIsReportedOnceWithItsReasonEveryTime
         const char* scene;
         std::string error; // fragment of the one error line
     } cases[] = {
-        {"malformed file", R"({"objects": [{"template": "Broken"}]})", "unknown template \"Broken\" (" + content.Path("templates/Broken.json") + ": malformed JSON)"},
-        {"not one object", R"({"objects": [{"template": "List"}]})", "templates/List.json: the file must hold one object"},
-        {"no such file", R"({"objects": [{"template": "Nowhere"}]})", "unknown template \"Nowhere\" (" + content.Path("templates/Nowhere.json") + ": cannot be read)"},
+        {"malformed file", R"({"objects": [{"template": "Broken"}]})",
+         "unknown template \"Broken\" (" + content.Path("templates/Broken.json") + ": malformed JSON)"},
+        {"not one object", R"({"objects": [{"template": "List"}]})",
+         "templates/List.json: the file must hold one object"},
+        {"no such file", R"({"objects": [{"template": "Nowhere"}]})",
+         "unknown template \"Nowhere\" (" + content.Path("templates/Nowhere.json") + ": cannot be read)"},
         // A fault inside the template is placed in the template's own file.
-        {"fault inside", R"({"objects": [{"template": "BadInside"}]})", content.Path("templates/BadInside.json") + ": /X/Y: layer: expected a layer 0..31"},
+        {"fault inside", R"({"objects": [{"template": "BadInside"}]})",
+         content.Path("templates/BadInside.json") + ": /X/Y: layer: expected a layer 0..31"},
         {"field naming it", R"({"objects": [{"name": "A", "components": [{"type": "Spawner", "spawn": "Broken"}]}]})",
-         "<bad>: /A: Spawner.spawn: unknown template \"Broken\" (" + content.Path("templates/Broken.json") + ": malformed JSON)"},
+         "<bad>: /A: Spawner.spawn: unknown template \"Broken\" (" + content.Path("templates/Broken.json") +
+             ": malformed JSON)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +93,8 @@ TEST_F(LoaderFailureTest, DataAssetsAreReadQuietlyOrLoadedWithOneReport) {
         std::string error;
     } cases[] = {
         {"../scenes/Demo", "Refused asset name \"../scenes/Demo\": a name is not a path"},
-        {"Missing", "Data asset \"Missing\" not loaded: " + content.Path("resources/Missing.json") + ": cannot be read"},
+        {"Missing",
+         "Data asset \"Missing\" not loaded: " + content.Path("resources/Missing.json") + ": cannot be read"},
         {"Broken", "Data asset \"Broken\" not loaded: " + content.Path("resources/Broken.json") + ": malformed JSON"},
     };
     for (const Case& c : cases) {

@@ -26,7 +26,10 @@ public:
     void Ping() {}
     void Take(int) {}
     static void Reflect(TypeBuilder<Gauge>& t) {
-        t.Field("whole", &Gauge::whole).Field("small", &Gauge::small).Field("level", &Gauge::level).Field("mode", &Gauge::mode);
+        t.Field("whole", &Gauge::whole)
+            .Field("small", &Gauge::small)
+            .Field("level", &Gauge::level)
+            .Field("mode", &Gauge::mode);
         t.Field("onTick", &Gauge::onTick);
         t.Method("Ping", &Gauge::Ping).Method("Take", &Gauge::Take);
     }
@@ -62,10 +65,14 @@ TEST_F(LoaderLimitsTest, NumbersOutsideTheirFieldsRangeAreRefusedNotConverted) {
         {R"("mode": 1)", true, ""},
         {R"("mode": 1e300)", false, "/A: Gauge.mode: expected an enum value"},
         {R"("mode": 1e+300)", false, "/A: Gauge.mode: expected an enum value"},
-        {R"("onTick": [{"target": "@A", "method": "Take", "arg": 4294967296}])", false, "/A: Gauge.onTick: a listener's argument"},
-        {R"("onTick": [{"target": "@A", "method": "Take", "arg": 1e300}])", false, "/A: Gauge.onTick: a listener's argument"},
-        {R"("onTick": [{"target": "@A", "method": "Ping", "component": 1}])", false, "/A: Gauge.onTick: a listener's \"component\""},
-        {R"("onTick": [{"target": "@A", "method": "Take", "dynamic": "yes"}])", false, "/A: Gauge.onTick: a listener's \"dynamic\""},
+        {R"("onTick": [{"target": "@A", "method": "Take", "arg": 4294967296}])", false,
+         "/A: Gauge.onTick: a listener's argument"},
+        {R"("onTick": [{"target": "@A", "method": "Take", "arg": 1e300}])", false,
+         "/A: Gauge.onTick: a listener's argument"},
+        {R"("onTick": [{"target": "@A", "method": "Ping", "component": 1}])", false,
+         "/A: Gauge.onTick: a listener's \"component\""},
+        {R"("onTick": [{"target": "@A", "method": "Take", "dynamic": "yes"}])", false,
+         "/A: Gauge.onTick: a listener's \"dynamic\""},
         {R"("onTick": [{"target": "@A", "method": "Ping", "component": "Gauge"}])", true, ""},
     };
     for (const Case& c : cases) {
@@ -77,7 +84,8 @@ TEST_F(LoaderLimitsTest, NumbersOutsideTheirFieldsRangeAreRefusedNotConverted) {
             continue;
         }
         ASSERT_EQ(cap.Count(ELogLevel::Error), 1);
-        EXPECT_TRUE(cap.Contains(ELogLevel::Error, std::string("<x>: ") + c.error)) << cap.Texts(ELogLevel::Error).front();
+        EXPECT_TRUE(cap.Contains(ELogLevel::Error, std::string("<x>: ") + c.error))
+            << cap.Texts(ELogLevel::Error).front();
     }
 }
 

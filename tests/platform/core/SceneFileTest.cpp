@@ -125,7 +125,8 @@ TEST_F(SceneFileTest, CopyRemapsInsideAndKeepsOutsideReferences) {
     GameObject* copy = engine->Instantiate(*gun);
     ASSERT_NE(copy, nullptr);
     auto* c = copy->GetComponent<Shooter>();
-    EXPECT_EQ(c->other.Get(), copy->transform().Find("Muzzle") ? &copy->transform().Find("Muzzle")->gameObject() : nullptr);
+    EXPECT_EQ(c->other.Get(),
+              copy->transform().Find("Muzzle") ? &copy->transform().Find("Muzzle")->gameObject() : nullptr);
     EXPECT_NE(c->other.Get(), Find("Gun/Muzzle"));
     EXPECT_EQ(c->target.Get(), Find("Duck")->GetComponent<Target>()); // outside: kept
     EXPECT_EQ(c->path.size(), 2u);
@@ -159,18 +160,24 @@ struct BadCase {
 TEST_F(SceneFileTest, BadInputFailsCleanlyAndKeepsThePreviousScene) {
     std::vector<BadCase> cases = {
         {"malformed", R"({"objects": [ {"name": "A"} )", "malformed JSON"},
-        {"unknown type", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+        {"unknown type",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
          "/A/B: components[0]: unknown component type \"Nope\""},
         {"wrong field type", R"({"objects": [{"name": "A", "components": [{"type": "Shooter", "speed": "fast"}]}]})",
          "/A: Shooter.speed: expected a number"},
-        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Shooter", "sped": 1}]}]})", "/A: Shooter.sped: unknown field"},
-        {"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Shooter", "target": "@Nobody"}]}]})",
+        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Shooter", "sped": 1}]}]})",
+         "/A: Shooter.sped: unknown field"},
+        {"dangling reference",
+         R"({"objects": [{"name": "A", "components": [{"type": "Shooter", "target": "@Nobody"}]}]})",
          "/A: Shooter.target: dangling reference \"@Nobody\""},
-        {"reference of wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Shooter", "target": "@A"}]}]})",
+        {"reference of wrong type",
+         R"({"objects": [{"name": "A", "components": [{"type": "Shooter", "target": "@A"}]}]})",
          "/A: Shooter.target: the referenced object has no component"},
-        {"nested record", R"({"objects": [{"name": "A", "components": [{"type": "Shooter", "path": [{"at": [1, 2]}]}]}]})",
+        {"nested record",
+         R"({"objects": [{"name": "A", "components": [{"type": "Shooter", "path": [{"at": [1, 2]}]}]}]})",
          "/A: Shooter.path[0].at: expected a list of 3 numbers"},
-        {"listener method", R"({"objects": [{"name": "A", "components": [{"type": "Shooter", "onFire": [{"target": "@A", "method": "Nope"}]}]}]})",
+        {"listener method",
+         R"({"objects": [{"name": "A", "components": [{"type": "Shooter", "onFire": [{"target": "@A", "method": "Nope"}]}]}]})",
          "listener method \"Nope\""},
         {"unknown template", R"({"objects": [{"template": "NoSuchTemplate"}]})", "unknown template \"NoSuchTemplate\""},
         {"template path", R"({"objects": [{"template": "../scenes/x"}]})", "a name is not a path"},
@@ -211,9 +218,9 @@ TEST_F(SceneFileTest, MessagesReachOwnClassMethodsOnly) {
     GameObject* go = Create("H");
     auto* base = go->AddComponent<BaseHandler>();
     auto* derived = go->AddComponent<DerivedHandler>();
-    Types::SendMessage(*go, "OnHit");            // 0 args: only BaseHandler's own
-    Types::SendMessage(*go, "OnHit", 5, true);   // 1 arg: only DerivedHandler's own
-    Types::SendMessage(*go, "Missing");          // silent
+    Types::SendMessage(*go, "OnHit");          // 0 args: only BaseHandler's own
+    Types::SendMessage(*go, "OnHit", 5, true); // 1 arg: only DerivedHandler's own
+    Types::SendMessage(*go, "Missing");        // silent
     EXPECT_EQ(base->baseCalls, 1);
     EXPECT_EQ(derived->baseCalls, 0);
     EXPECT_EQ(derived->ownCalls, 1);
@@ -261,8 +268,8 @@ TEST(ResourceNames, NamesAreNeverPaths) {
         const char* name;
         bool safe;
     } cases[] = {{"GameSettings", true}, {"ducks/mallard", true}, {"../secret", false}, {"/etc/passwd", false},
-                 {"a\\b", false},       {"a/../b", false},      {"", false},           {"a//b", false},
-                 {"./a", false},        {"C:/x", false}};
+                 {"a\\b", false},        {"a/../b", false},       {"", false},          {"a//b", false},
+                 {"./a", false},         {"C:/x", false}};
     for (const Case& c : cases)
         EXPECT_EQ(Resources::IsSafeName(c.name), c.safe) << c.name;
     LogCapture cap;

@@ -74,7 +74,11 @@ TEST_F(TransformSpaceTest, PointsDirectionsAndVectorsGoToTheWorldAndBack) {
         {"pitched 10: up leans forward", "Pitched", EConvert::Direction, {0, 1, 0}, {0, c10, s10}},
         {"rolled 90: up goes to -X", "Rolled", EConvert::Direction, {0, 1, 0}, {-1, 0, 0}},
         {"rolled 90: right goes to +Y", "Rolled", EConvert::Direction, {1, 0, 0}, {0, 1, 0}},
-        {"child: ahead of a child 5 ahead of the parent: (16, 0, 0)", "Parent/Child", EConvert::Point, {0, 0, 1}, {16, 0, 0}},
+        {"child: ahead of a child 5 ahead of the parent: (16, 0, 0)",
+         "Parent/Child",
+         EConvert::Point,
+         {0, 0, 1},
+         {16, 0, 0}},
         {"child: the parent's origin is 5 behind it", "Parent/Child", EConvert::Point, {0, 0, -5}, {10, 0, 0}},
         {"child: right turns with the parent to -Z", "Parent/Child", EConvert::Direction, {1, 0, 0}, {0, 0, -1}},
     };
@@ -103,11 +107,23 @@ TEST_F(TransformSpaceTest, ReParentingKeepsTheWorldPoseOrTheLocalOneAsAsked) {
         glm::vec3 position, forward, lossyScale;
     };
     const Case cases[] = {
-        {"world pose kept: the local values change", true, {-2, 0, 0}, {0, 90, 0}, glm::vec3(0.5f), {10, 0, 4}, {0, 0, -1},
+        {"world pose kept: the local values change",
+         true,
+         {-2, 0, 0},
+         {0, 90, 0},
+         glm::vec3(0.5f),
+         {10, 0, 4},
+         {0, 0, -1},
          glm::vec3(1.0f)},
         // Local (10, 0, 4) doubled is (20, 0, 8); turned, +X goes to -Z and +Z to +X.
-        {"local pose kept: the object moves with the parent", false, {10, 0, 4}, {0, 180, 0}, glm::vec3(1.0f),
-         {18, 0, -20}, {-1, 0, 0}, glm::vec3(2.0f)},
+        {"local pose kept: the object moves with the parent",
+         false,
+         {10, 0, 4},
+         {0, 180, 0},
+         glm::vec3(1.0f),
+         {18, 0, -20},
+         {-1, 0, 0},
+         glm::vec3(2.0f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

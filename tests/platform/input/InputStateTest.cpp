@@ -19,8 +19,7 @@ struct Frame {
 };
 
 // What a frame sees of one key, after the events queued before it.
-std::vector<Frame> RunFrames(InputState& in, int code, const std::vector<std::vector<bool>>& eventsPerFrame)
-{
+std::vector<Frame> RunFrames(InputState& in, int code, const std::vector<std::vector<bool>>& eventsPerFrame) {
     std::vector<Frame> seen;
     for (const auto& events : eventsPerFrame) {
         for (bool e : events)
@@ -31,8 +30,7 @@ std::vector<Frame> RunFrames(InputState& in, int code, const std::vector<std::ve
     return seen;
 }
 
-TEST(InputState, KeyDownAndUpEachLastExactlyOneFrame)
-{
+TEST(InputState, KeyDownAndUpEachLastExactlyOneFrame) {
     const int space = KeyFromName("Space");
     struct Case {
         const char* what;
@@ -42,7 +40,11 @@ TEST(InputState, KeyDownAndUpEachLastExactlyOneFrame)
     const std::vector<Case> cases = {
         {"press, hold, release",
          {{true}, {}, {}, {false}, {}},
-         {{true, true, false}, {false, true, false}, {false, true, false}, {false, false, true}, {false, false, false}}},
+         {{true, true, false},
+          {false, true, false},
+          {false, true, false},
+          {false, false, true},
+          {false, false, false}}},
         // A tap between two frames is still seen: down and held, then up next frame.
         {"tap within one frame",
          {{true, false}, {}, {}},
@@ -66,8 +68,7 @@ TEST(InputState, KeyDownAndUpEachLastExactlyOneFrame)
     }
 }
 
-TEST(InputState, StateIsStableWithinAFrame)
-{
+TEST(InputState, StateIsStableWithinAFrame) {
     InputState in;
     in.SetKey(KeyFromName("A"), true);
     in.Sample();
@@ -80,8 +81,7 @@ TEST(InputState, StateIsStableWithinAFrame)
     EXPECT_TRUE(in.GetKeyUp("A"));
 }
 
-TEST(InputState, SdlKeyboardAndMouseEvents)
-{
+TEST(InputState, SdlKeyboardAndMouseEvents) {
     InputState in;
     in.SetScreenSize({800.0f, 600.0f});
     SDL_Event e{};
@@ -135,8 +135,7 @@ TEST(InputState, SdlKeyboardAndMouseEvents)
     EXPECT_TRUE(in.GetMouseButtonUp(1));
 }
 
-TEST(InputState, TouchMouseCopiesAreIgnored)
-{
+TEST(InputState, TouchMouseCopiesAreIgnored) {
     InputState in;
     SDL_Event m{};
     m.type = SDL_MOUSEBUTTONDOWN;
@@ -147,8 +146,7 @@ TEST(InputState, TouchMouseCopiesAreIgnored)
     EXPECT_FALSE(in.GetMouseButton(0));
 }
 
-TEST(InputState, NamedAxesAndButtons)
-{
+TEST(InputState, NamedAxesAndButtons) {
     InputState in;
     in.SetAxis("Throttle", 0.25f);
     in.SetButton("Touch Fire", true);
@@ -170,8 +168,7 @@ TEST(InputState, NamedAxesAndButtons)
     EXPECT_FLOAT_EQ(in.GetAxis("Throttle"), -0.75f);
 }
 
-TEST(InputState, UnknownNamesReadZeroAndAreReportedOnce)
-{
+TEST(InputState, UnknownNamesReadZeroAndAreReportedOnce) {
     LogCapture cap;
     InputState in;
     in.Sample();
@@ -192,8 +189,7 @@ TEST(InputState, UnknownNamesReadZeroAndAreReportedOnce)
     EXPECT_EQ(cap.Count(ELogLevel::Error), 3);
 }
 
-TEST(InputState, TouchPhasesAndFingerIds)
-{
+TEST(InputState, TouchPhasesAndFingerIds) {
     InputState in;
     in.TouchDown(1001, {10.0f, 10.0f});
     in.TouchDown(1002, {50.0f, 50.0f});
@@ -229,8 +225,7 @@ TEST(InputState, TouchPhasesAndFingerIds)
     EXPECT_EQ(in.touchCount(), 2);
 }
 
-TEST(InputState, SdlFingerEventsUseScreenPixelsYUp)
-{
+TEST(InputState, SdlFingerEventsUseScreenPixelsYUp) {
     InputState in;
     in.SetScreenSize({1000.0f, 500.0f});
     SDL_Event e{};
@@ -245,8 +240,7 @@ TEST(InputState, SdlFingerEventsUseScreenPixelsYUp)
     EXPECT_FLOAT_EQ(in.touches()[0].position.y, 400.0f);
 }
 
-TEST(InputState, GamepadEventsFeedNamedAxesAndButtons)
-{
+TEST(InputState, GamepadEventsFeedNamedAxesAndButtons) {
     InputState in;
     auto axis = [&](SDL_GameControllerAxis a, int16_t v) {
         SDL_Event e{};
@@ -271,11 +265,11 @@ TEST(InputState, GamepadEventsFeedNamedAxesAndButtons)
     EXPECT_TRUE(in.GetButtonDown("Gamepad Right Trigger"));
     EXPECT_TRUE(in.GetButtonDown("Gamepad A"));
     // Half deflection past the dead zone is rescaled, not clipped.
-    EXPECT_NEAR(GamepadAxisValue(SDL_CONTROLLER_AXIS_LEFTX, 16384), (0.5f - kGamepadStickDeadZone) / (1.0f - kGamepadStickDeadZone), 1e-4f);
+    EXPECT_NEAR(GamepadAxisValue(SDL_CONTROLLER_AXIS_LEFTX, 16384),
+                (0.5f - kGamepadStickDeadZone) / (1.0f - kGamepadStickDeadZone), 1e-4f);
 }
 
-TEST(InputState, CursorLockCentresThePointer)
-{
+TEST(InputState, CursorLockCentresThePointer) {
     InputState in;
     in.SetScreenSize({800.0f, 600.0f});
     in.SetMousePosition({10.0f, 10.0f});
@@ -291,17 +285,24 @@ TEST(InputState, CursorLockCentresThePointer)
     EXPECT_FALSE(in.cursorVisible());
 }
 
-TEST(KeyNames, NamesAndCodes)
-{
+TEST(KeyNames, NamesAndCodes) {
     struct Case {
         const char* name;
         int code;
     };
     const Case cases[] = {
-        {"Space", SDL_SCANCODE_SPACE}, {"space", SDL_SCANCODE_SPACE}, {"Left Shift", SDL_SCANCODE_LSHIFT},
-        {"LeftShift", SDL_SCANCODE_LSHIFT}, {"1", SDL_SCANCODE_1}, {"Keypad 1", SDL_SCANCODE_KP_1},
-        {"F1", SDL_SCANCODE_F1}, {"Escape", SDL_SCANCODE_ESCAPE}, {"Mouse0", kMouseKeyBase},
-        {"Mouse2", kMouseKeyBase + 2}, {"NoSuchKey", kKeyNone}, {"", kKeyNone},
+        {"Space", SDL_SCANCODE_SPACE},
+        {"space", SDL_SCANCODE_SPACE},
+        {"Left Shift", SDL_SCANCODE_LSHIFT},
+        {"LeftShift", SDL_SCANCODE_LSHIFT},
+        {"1", SDL_SCANCODE_1},
+        {"Keypad 1", SDL_SCANCODE_KP_1},
+        {"F1", SDL_SCANCODE_F1},
+        {"Escape", SDL_SCANCODE_ESCAPE},
+        {"Mouse0", kMouseKeyBase},
+        {"Mouse2", kMouseKeyBase + 2},
+        {"NoSuchKey", kKeyNone},
+        {"", kKeyNone},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KeyFromName(c.name), c.code) << c.name;
@@ -319,8 +320,7 @@ namespace {
 
 // While a full-screen overlay blocks keys, a tap between two frames never reaches the
 // game, a held key is let go once, and the mouse keeps working for the overlay.
-TEST(InputState, BlockKeysDropsTapsAndReleasesHeldKeys)
-{
+TEST(InputState, BlockKeysDropsTapsAndReleasesHeldKeys) {
     InputState in;
     const int a = KeyFromName("A"), b = KeyFromName("B");
     in.SetKey(b, true);
@@ -348,8 +348,7 @@ namespace {
 
 // A gamepad button is one control whether it is fed or read as a key code or by name,
 // so an action's key list can name pad buttons next to keys.
-TEST(InputState, GamepadButtonsAreKeysAndNamedButtonsAtOnce)
-{
+TEST(InputState, GamepadButtonsAreKeysAndNamedButtonsAtOnce) {
     const int a = KeyFromName("Gamepad A");
     ASSERT_NE(a, kKeyNone);
     EXPECT_EQ(KeyFromName("gamepad a"), a);
@@ -378,8 +377,7 @@ TEST(InputState, GamepadButtonsAreKeysAndNamedButtonsAtOnce)
     }
 }
 
-TEST(InputState, LastDeviceFollowsTheInputThatCameLast)
-{
+TEST(InputState, LastDeviceFollowsTheInputThatCameLast) {
     InputState in;
     EXPECT_EQ(in.lastDevice(), EInputDevice::KeyboardMouse);
     struct Step {
@@ -388,11 +386,17 @@ TEST(InputState, LastDeviceFollowsTheInputThatCameLast)
     };
     const std::vector<Step> steps = {
         {[](InputState& s) { s.SetButton("Gamepad Start", true); }, EInputDevice::Gamepad},
-        {[](InputState& s) { s.MoveMouse({3.0f, 0.0f}); }, EInputDevice::KeyboardMouse},
+        {[](InputState& s) {
+             s.MoveMouse({3.0f, 0.0f});
+         },
+         EInputDevice::KeyboardMouse},
         // A stick resting near its centre is noise, not a player picking up the pad.
         {[](InputState& s) { s.SetAxis("Gamepad Right X", 0.3f); }, EInputDevice::KeyboardMouse},
         {[](InputState& s) { s.SetAxis("Gamepad Right X", -0.8f); }, EInputDevice::Gamepad},
-        {[](InputState& s) { s.TouchDown(7, {10.0f, 10.0f}); }, EInputDevice::Touch},
+        {[](InputState& s) {
+             s.TouchDown(7, {10.0f, 10.0f});
+         },
+         EInputDevice::Touch},
         // Touch controls feed named axes; that is still the finger, not a pad.
         {[](InputState& s) { s.SetAxis("Touch Look X", 1.0f); }, EInputDevice::Touch},
         {[](InputState& s) { s.SetKey(KeyFromName("W"), true); }, EInputDevice::KeyboardMouse},

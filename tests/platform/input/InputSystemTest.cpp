@@ -16,17 +16,16 @@ struct Seen {
 class Watcher : public Component {
 public:
     std::vector<Seen> key, button;
-    void OnFrame() override
-    {
+    void OnFrame() override {
         key.push_back({Input::GetKeyDown("Space"), Input::GetKey("Space"), Input::GetKeyUp("Space")});
-        button.push_back({Input::GetButtonDown("Touch Jump"), Input::GetButton("Touch Jump"), Input::GetButtonUp("Touch Jump")});
+        button.push_back(
+            {Input::GetButtonDown("Touch Jump"), Input::GetButton("Touch Jump"), Input::GetButtonUp("Touch Jump")});
     }
 };
 
 class InputInTheLoop : public SceneFixture {
 protected:
-    InputInTheLoop()
-    {
+    InputInTheLoop() {
         input = engine->AddSystem<InputSystem>();
         watcher = Create("Watcher")->AddComponent<Watcher>();
     }
@@ -34,8 +33,7 @@ protected:
     Watcher* watcher = nullptr;
 };
 
-TEST_F(InputInTheLoop, ConsoleKeysAndButtonsAreDownAndUpForExactlyOneFrame)
-{
+TEST_F(InputInTheLoop, ConsoleKeysAndButtonsAreDownAndUpForExactlyOneFrame) {
     const std::vector<std::vector<std::string>> script = {
         {"key down Space", "button down Touch Jump"}, {}, {}, {"key up Space", "button up Touch Jump"}, {},
     };
@@ -51,8 +49,7 @@ TEST_F(InputInTheLoop, ConsoleKeysAndButtonsAreDownAndUpForExactlyOneFrame)
     EXPECT_EQ(watcher->button, expected);
 }
 
-TEST_F(InputInTheLoop, ConsoleCommandsFeedAxesMouseAndReportMistakes)
-{
+TEST_F(InputInTheLoop, ConsoleCommandsFeedAxesMouseAndReportMistakes) {
     ASSERT_TRUE(Console::Run("axis Move Horizontal -0.5").ok);
     ASSERT_TRUE(Console::Run("mouse move 40 -20").ok);
     Step();
@@ -64,9 +61,9 @@ TEST_F(InputInTheLoop, ConsoleCommandsFeedAxesMouseAndReportMistakes)
     EXPECT_FLOAT_EQ(Input::GetAxis("Move Horizontal"), -0.5f);
 
     // Numbers that are not finite, and fingers or buttons that are not whole numbers, are refused.
-    const char* bad[] = {"key down Spacebarr", "key sideways Space", "axis Move", "mouse move 1", "button Jump",
-                         "axis Move nan", "mouse move inf 0", "touch down 1e30 10 10", "touch down 1.5 10 10",
-                         "mouse down 0.5"};
+    const char* bad[] = {"key down Spacebarr",   "key sideways Space", "axis Move",        "mouse move 1",
+                         "button Jump",          "axis Move nan",      "mouse move inf 0", "touch down 1e30 10 10",
+                         "touch down 1.5 10 10", "mouse down 0.5"};
     for (const char* line : bad)
         EXPECT_FALSE(Console::Run(line).ok) << line;
     EXPECT_TRUE(log.Contains(ELogLevel::Error, "unknown key \"Spacebarr\""));
@@ -75,8 +72,7 @@ TEST_F(InputInTheLoop, ConsoleCommandsFeedAxesMouseAndReportMistakes)
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
-TEST_F(InputInTheLoop, CursorStateIsReadBack)
-{
+TEST_F(InputInTheLoop, CursorStateIsReadBack) {
     Input::cursorLockState(ECursorLockMode::Locked);
     Input::cursorVisible(false);
     Step();

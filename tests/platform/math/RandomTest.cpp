@@ -10,8 +10,7 @@ namespace {
 
 using namespace fen;
 
-std::vector<float> Draws()
-{
+std::vector<float> Draws() {
     std::vector<float> out;
     for (int i = 0; i < 50; ++i) {
         out.push_back(static_cast<float>(Random::Range(-100, 100)));
@@ -22,8 +21,7 @@ std::vector<float> Draws()
     return out;
 }
 
-TEST(RandomTest, SeedRepeatsTheSequence)
-{
+TEST(RandomTest, SeedRepeatsTheSequence) {
     Random::Seed(1234);
     std::vector<float> first = Draws();
     Random::Seed(1234);
@@ -33,8 +31,7 @@ TEST(RandomTest, SeedRepeatsTheSequence)
     EXPECT_NE(Draws(), first);
 }
 
-TEST(RandomTest, IntegerRangeExcludesTheUpperBound)
-{
+TEST(RandomTest, IntegerRangeExcludesTheUpperBound) {
     Random::Seed(7);
     int seen[3] = {};
     for (int i = 0; i < 30000; ++i) {
@@ -56,8 +53,7 @@ TEST(RandomTest, IntegerRangeExcludesTheUpperBound)
     EXPECT_LT(wide, INT32_MAX);
 }
 
-TEST(RandomTest, FloatRangeIncludesBothEnds)
-{
+TEST(RandomTest, FloatRangeIncludesBothEnds) {
     Random::Seed(99);
     EXPECT_EQ(Random::Range(2.5f, 2.5f), 2.5f);
     EXPECT_EQ(Random::Range(-0.0f, 0.0f), 0.0f);
@@ -76,8 +72,7 @@ TEST(RandomTest, FloatRangeIncludesBothEnds)
     EXPECT_GT(hi, 13.99f);
 }
 
-TEST(RandomTest, GeometricDraws)
-{
+TEST(RandomTest, GeometricDraws) {
     Random::Seed(42);
     float sum = 0.0f;
     for (int i = 0; i < 10000; ++i) {

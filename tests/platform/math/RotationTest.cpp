@@ -14,22 +14,19 @@ using test::ExpectNear;
 // Rotations go through several float products: a looser tolerance.
 constexpr float kTolerance = 1e-4f;
 
-void ExpectSameRotation(const glm::quat& actual, const glm::quat& expected, float degrees = 1e-2f)
-{
+void ExpectSameRotation(const glm::quat& actual, const glm::quat& expected, float degrees = 1e-2f) {
     EXPECT_LT(Rot::Angle(actual, expected), degrees);
     EXPECT_NEAR(glm::length(actual), 1.0f, 1e-5f);
 }
 
-TEST(RotationTest, PositiveAnglesFollowTheAxesConvention)
-{
-    struct Case
-    {
+TEST(RotationTest, PositiveAnglesFollowTheAxesConvention) {
+    struct Case {
         glm::vec3 euler, in, out;
     };
     const Case cases[] = {
-        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},                          // yaw right
-        {{10, 0, 0}, {0, 0, 1}, {0, -0.17364818f, 0.98480775f}},      // pitch down
-        {{0, 0, 90}, {0, 1, 0}, {-1, 0, 0}},                          // roll
+        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},                      // yaw right
+        {{10, 0, 0}, {0, 0, 1}, {0, -0.17364818f, 0.98480775f}}, // pitch down
+        {{0, 0, 90}, {0, 1, 0}, {-1, 0, 0}},                     // roll
         {{0, -90, 0}, {1, 0, 0}, {0, 0, 1}},
         // z first, then x, then y: +Y rolls to -X, the pitch keeps it, the yaw turns it to +Z.
         {{90, 90, 90}, {0, 1, 0}, {0, 0, 1}},
@@ -38,26 +35,25 @@ TEST(RotationTest, PositiveAnglesFollowTheAxesConvention)
         ExpectNear(Rot::Euler(c.euler) * c.in, c.out, kTolerance);
 }
 
-TEST(RotationTest, EulerComposesZThenXThenY)
-{
+TEST(RotationTest, EulerComposesZThenXThenY) {
     const glm::vec3 v(0.3f, -0.5f, 0.8f);
     const glm::vec3 angles[] = {{30, 45, 60}, {-40, 37, 64}, {100, 0, 0}, {10, 200, -30}};
     for (const auto& a : angles) {
-        glm::vec3 expected = Rot::AngleAxis(a.y, Vec::Up) * (Rot::AngleAxis(a.x, Vec::Right) * (Rot::AngleAxis(a.z, Vec::Forward) * v));
+        glm::vec3 expected =
+            Rot::AngleAxis(a.y, Vec::Up) * (Rot::AngleAxis(a.x, Vec::Right) * (Rot::AngleAxis(a.z, Vec::Forward) * v));
         ExpectNear(Rot::Euler(a) * v, expected, kTolerance);
     }
 }
 
-TEST(RotationTest, EulerReadBackRanges)
-{
-    struct Case
-    {
+TEST(RotationTest, EulerReadBackRanges) {
+    struct Case {
         glm::vec3 written, read;
     };
     const Case cases[] = {
-        {{30, 45, 60}, {30, 45, 60}},       {{-5, -10, -15}, {355, 350, 345}}, {{100, 0, 0}, {80, 180, 180}},
-        {{-40, 37, 64}, {320, 37, 64}},     {{0, 0, 0}, {0, 0, 0}},            {{0, 359.5f, 0}, {0, 359.5f, 0}},
-        {{-89, 720, 361}, {271, 0, 1}},     {{0, -0.5f, 0}, {0, 359.5f, 0}},
+        {{30, 45, 60}, {30, 45, 60}},   {{-5, -10, -15}, {355, 350, 345}},
+        {{100, 0, 0}, {80, 180, 180}},  {{-40, 37, 64}, {320, 37, 64}},
+        {{0, 0, 0}, {0, 0, 0}},         {{0, 359.5f, 0}, {0, 359.5f, 0}},
+        {{-89, 720, 361}, {271, 0, 1}}, {{0, -0.5f, 0}, {0, 359.5f, 0}},
     };
     for (const auto& c : cases) {
         glm::vec3 read = Rot::EulerAngles(Rot::Euler(c.written));
@@ -69,8 +65,7 @@ TEST(RotationTest, EulerReadBackRanges)
     }
 }
 
-TEST(RotationTest, EulerReadReproducesTheRotationAlsoAtGimbalLock)
-{
+TEST(RotationTest, EulerReadReproducesTheRotationAlsoAtGimbalLock) {
     const glm::vec3 angles[] = {{90, 30, 0}, {90, 0, 30}, {-90, 20, 50}, {89.99f, 10, 20}, {170, 10, 20}};
     for (const auto& a : angles) {
         glm::quat q = Rot::Euler(a);
@@ -79,8 +74,7 @@ TEST(RotationTest, EulerReadReproducesTheRotationAlsoAtGimbalLock)
     }
 }
 
-TEST(RotationTest, LookRotation)
-{
+TEST(RotationTest, LookRotation) {
     EXPECT_EQ(Rot::LookRotation(glm::vec3(0)), Rot::Identity());
     ExpectSameRotation(Rot::LookRotation(glm::vec3(0, 0, 5)), Rot::Identity());
     ExpectSameRotation(Rot::LookRotation(glm::vec3(1, 0, 0)), Rot::Euler(0, 90, 0));
@@ -98,8 +92,7 @@ TEST(RotationTest, LookRotation)
     ExpectNear(rolled * Vec::Up, Vec::Right, kTolerance);
 }
 
-TEST(RotationTest, FromToRotation)
-{
+TEST(RotationTest, FromToRotation) {
     ExpectSameRotation(Rot::FromToRotation(Vec::Forward, Vec::Right), Rot::Euler(0, 90, 0));
     ExpectSameRotation(Rot::FromToRotation(Vec::Up, Vec::Up * 2.0f), Rot::Identity());
     glm::quat flip = Rot::FromToRotation(Vec::Forward, Vec::Back);
@@ -107,8 +100,7 @@ TEST(RotationTest, FromToRotation)
     EXPECT_NEAR(Rot::Angle(flip, Rot::Identity()), 180.0f, 1e-3f);
 }
 
-TEST(RotationTest, SlerpAndLerpTakeTheShorterArcAndClamp)
-{
+TEST(RotationTest, SlerpAndLerpTakeTheShorterArcAndClamp) {
     const glm::quat yaw90 = Rot::Euler(0, 90, 0);
     ExpectSameRotation(Rot::Slerp(Rot::Identity(), yaw90, 0.5f), Rot::Euler(0, 45, 0));
     ExpectSameRotation(Rot::Slerp(Rot::Identity(), -yaw90, 0.5f), Rot::Euler(0, 45, 0));
@@ -126,8 +118,7 @@ TEST(RotationTest, SlerpAndLerpTakeTheShorterArcAndClamp)
     ExpectSameRotation(Rot::Lerp(Rot::Identity(), yaw90, 5.0f), yaw90);
 }
 
-TEST(RotationTest, AnglesAndRotateTowards)
-{
+TEST(RotationTest, AnglesAndRotateTowards) {
     EXPECT_NEAR(Rot::Angle(Rot::Euler(0, 10, 0), Rot::Euler(0, 350, 0)), 20.0f, 1e-2f);
     EXPECT_NEAR(Rot::Angle(Rot::Identity(), Rot::Euler(90, 0, 0)), 90.0f, 1e-2f);
     EXPECT_EQ(Rot::Angle(Rot::Euler(0, 33, 0), Rot::Euler(0, 33, 0)), 0.0f);

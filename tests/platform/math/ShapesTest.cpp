@@ -14,8 +14,7 @@ using namespace fen;
 
 using test::ExpectNear;
 
-TEST(BoundsTest, MinMaxEncapsulateAndQueries)
-{
+TEST(BoundsTest, MinMaxEncapsulateAndQueries) {
     Bounds b(glm::vec3(1, 2, 3), glm::vec3(2, 4, 6));
     EXPECT_EQ(b.extents, glm::vec3(1, 2, 3));
     EXPECT_EQ(b.min(), glm::vec3(0, 0, 0));
@@ -41,8 +40,7 @@ TEST(BoundsTest, MinMaxEncapsulateAndQueries)
     EXPECT_EQ(unit.SqrDistance(glm::vec3(3, 0, 0)), 4.0f);
 }
 
-TEST(ColorTest, BytesAndLerp)
-{
+TEST(ColorTest, BytesAndLerp) {
     Color c = Color::FromBytes(255, 0, 51, 128);
     EXPECT_EQ(c.r, 1.0f);
     EXPECT_EQ(c.g, 0.0f);
@@ -53,15 +51,13 @@ TEST(ColorTest, BytesAndLerp)
     EXPECT_EQ(mid, Color(0.5f, 0, 0, 0.5f));
 }
 
-TEST(RayTest, DirectionIsNormalised)
-{
+TEST(RayTest, DirectionIsNormalised) {
     Ray ray(glm::vec3(1, 0, 0), glm::vec3(0, 0, 10));
     EXPECT_EQ(ray.direction, glm::vec3(0, 0, 1));
     EXPECT_EQ(ray.GetPoint(2.5f), glm::vec3(1, 0, 2.5f));
 }
 
-TEST(MatrixTest, TrsScalesRotatesThenTranslates)
-{
+TEST(MatrixTest, TrsScalesRotatesThenTranslates) {
     glm::mat4 m = Mat::TRS(glm::vec3(1, 2, 3), Rot::Euler(0, 90, 0), glm::vec3(2));
     // (0, 0, 1) scaled to (0, 0, 2), yawed to (2, 0, 0), moved to (3, 2, 3).
     ExpectNear(Mat::MultiplyPoint(m, glm::vec3(0, 0, 1)), glm::vec3(3, 2, 3));

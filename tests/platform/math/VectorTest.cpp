@@ -12,15 +12,13 @@ using namespace fen;
 
 using test::ExpectNear;
 
-TEST(VectorTest, AngleBetweenVectors)
-{
-    struct Case
-    {
+TEST(VectorTest, AngleBetweenVectors) {
+    struct Case {
         glm::vec3 a, b;
         float degrees;
     };
     const Case cases[] = {
-        {{1, 0, 0}, {0, 1, 0}, 90.0f},  {{1, 0, 0}, {-1, 0, 0}, 180.0f}, {{1, 0, 0}, {1, 1, 0}, 45.0f},
+        {{1, 0, 0}, {0, 1, 0}, 90.0f},   {{1, 0, 0}, {-1, 0, 0}, 180.0f}, {{1, 0, 0}, {1, 1, 0}, 45.0f},
         {{0, 0, 3}, {0, 0, 0.5f}, 0.0f}, {{0, 0, 0}, {1, 0, 0}, 0.0f},    {{2, 0, 0}, {-1, 0, 1.7320508f}, 120.0f},
     };
     for (const auto& c : cases)
@@ -31,16 +29,14 @@ TEST(VectorTest, AngleBetweenVectors)
     ExpectNear(Vec::Reflect(glm::vec3(1, -1, 0), glm::vec3(0, 1, 0)), glm::vec3(1, 1, 0));
 }
 
-TEST(VectorTest, SignedAngleFollowsTheLeftHandRule)
-{
+TEST(VectorTest, SignedAngleFollowsTheLeftHandRule) {
     EXPECT_NEAR(Vec::SignedAngle(Vec::Forward, Vec::Right, Vec::Up), 90.0f, 1e-4f);
     EXPECT_NEAR(Vec::SignedAngle(Vec::Forward, Vec::Left, Vec::Up), -90.0f, 1e-4f);
     EXPECT_NEAR(Vec::SignedAngle(Vec::Forward, Vec::Down, Vec::Right), 90.0f, 1e-4f);
     ExpectNear(Vec::Cross(Vec::Up, Vec::Forward), Vec::Right);
 }
 
-TEST(VectorTest, SlerpTurnsDirectionAndLerpsLength)
-{
+TEST(VectorTest, SlerpTurnsDirectionAndLerpsLength) {
     // +X (length 1) toward +Z (length 2): halfway is 45 degrees between, length 1.5.
     glm::vec3 a(1, 0, 0), b(0, 0, 2);
     const float h = 1.5f * std::sqrt(0.5f);
@@ -57,8 +53,7 @@ TEST(VectorTest, SlerpTurnsDirectionAndLerpsLength)
     ExpectNear(Vec::Lerp(glm::vec3(0), glm::vec3(0, 4, 0), 3.0f), glm::vec3(0, 4, 0));
 }
 
-TEST(VectorTest, NormalizeAndMoveTowards)
-{
+TEST(VectorTest, NormalizeAndMoveTowards) {
     EXPECT_EQ(Vec::Normalize(glm::vec3(1e-6f, 0, 0)), glm::vec3(0));
     EXPECT_EQ(Vec::Normalize(glm::vec3(1e-5f, 0, 0)), glm::vec3(0));
     ExpectNear(Vec::Normalize(glm::vec3(3, 4, 0)), glm::vec3(0.6f, 0.8f, 0));
@@ -72,8 +67,7 @@ TEST(VectorTest, NormalizeAndMoveTowards)
     EXPECT_EQ(Vec::MoveTowards(target, target, 1.0f), target);
 }
 
-TEST(VectorTest, ProjectionsAndClamp)
-{
+TEST(VectorTest, ProjectionsAndClamp) {
     ExpectNear(Vec::Project(glm::vec3(3, 4, 5), glm::vec3(0, 2, 0)), glm::vec3(0, 4, 0));
     ExpectNear(Vec::ProjectOnPlane(glm::vec3(3, 4, 5), glm::vec3(0, 2, 0)), glm::vec3(3, 0, 5));
     EXPECT_EQ(Vec::Project(glm::vec3(3, 4, 5), glm::vec3(0)), glm::vec3(0));

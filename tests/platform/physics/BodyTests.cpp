@@ -59,9 +59,9 @@ TEST(PhysicsBody, ExplosionImpulseFallsOffWithDistanceAndLiftsByTheModifier) {
     };
     // Strength 3.5 on mass 1, centre at the origin.
     const Case cases[] = {
-        {{2, 0, 0}, 4.0f, 0.0f, {1.75f, 0, 0}},                       // half way: half strength
-        {{5, 0, 0}, 4.0f, 0.0f, {0, 0, 0}},                           // beyond the radius
-        {{2, 0, 0}, 0.0f, 0.0f, {3.5f, 0, 0}},                        // radius 0: no fall-off
+        {{2, 0, 0}, 4.0f, 0.0f, {1.75f, 0, 0}},                                          // half way: half strength
+        {{5, 0, 0}, 4.0f, 0.0f, {0, 0, 0}},                                              // beyond the radius
+        {{2, 0, 0}, 0.0f, 0.0f, {3.5f, 0, 0}},                                           // radius 0: no fall-off
         {{2, 0, 0}, 4.0f, 2.0f, glm::vec3(1.75f * 0.70710678f, 1.75f * 0.70710678f, 0)}, // centre seen 2 lower
     };
     for (const Case& c : cases) {
@@ -110,8 +110,8 @@ TEST(PhysicsEvents, CollisionEnterIsReportedOnceWithTheImpactSpeed) {
 TEST(PhysicsEvents, TriggerExitsComeBeforeEntersAndEachPairOnce) {
     BulletWorld scene;
     AddBox(scene, {0, -0.5f, 0}, {20, 0.5f, 20});
-    const ColliderId first = AddBox(scene, {2, 1, 0}, {1, 1, 1}, 0, true);   // x 1..3
-    const ColliderId second = AddBox(scene, {4, 1, 0}, {1, 1, 1}, 0, true);  // x 3..5
+    const ColliderId first = AddBox(scene, {2, 1, 0}, {1, 1, 1}, 0, true);  // x 1..3
+    const ColliderId second = AddBox(scene, {4, 1, 0}, {1, 1, 1}, 0, true); // x 3..5
     CharacterMotor motor(scene, {-2, 0.1f, 0}, CharacterMotorSettings{1.0f, 0.25f, {0, 0.5f, 0}});
     std::vector<TriggerEvent> events;
     const auto stepTo = [&](float x) {

@@ -236,7 +236,9 @@ TEST(PhysicsTerrainLoader, ReadsTerrainDataAndRefusesMalformedFiles) {
     std::string error;
     ASSERT_TRUE(TerrainLoader::FromJson(nlohmann::json::parse(R"({"size": [40, 5, 20], "heightmapResolution": 2,
         "heights": 0.5, "alphamapResolution": 1, "layers": [{"name": "mud"}, {"name": "reed", "color": [0, 1, 0]}],
-        "alphamaps": [0.25]})"), data, error)) << error;
+        "alphamaps": [0.25]})"),
+                                        data, error))
+        << error;
     EXPECT_EQ(data.size, glm::vec3(40, 5, 20));
     EXPECT_EQ(data.heights, std::vector<float>(4, 0.5f));
     EXPECT_NEAR(data.HeightAt(10, 10), 2.5f, 1e-5f);
@@ -248,21 +250,22 @@ TEST(PhysicsTerrainLoader, ReadsTerrainDataAndRefusesMalformedFiles) {
         const char* json;
         const char* reason;
     };
-    for (const Bad& b : {Bad{R"([1, 2])", "JSON object"}, Bad{R"({"size": [1, 2]})", "size"},
-                         Bad{R"({"heightmapResolution": -3})", "heightmapResolution"},
-                         Bad{R"({"heightmapResolution": 2, "heights": ["a"]})", "heights"},
-                         Bad{R"({"layers": [3]})", "layer"},
-                         Bad{R"({"layers": [{"name": 5}]})", "/: layers[0].name: expected a string"},
-                         Bad{R"({"layers": [{"tileSize": "big"}]})", "/: layers[0].tileSize: expected a number"},
-                         Bad{R"({"heightmapResolution": 4294967361})", "heightmapResolution: expected an integer"},
-                         Bad{R"({"heightmapResolution": 4098})", "heightmapResolution: must be from 0 to 4097"},
-                         Bad{R"({"heightmapResolution": 2, "heights": [1, 2, 3, 4, 5]})", "heights: holds 5 values"},
-                         Bad{R"({"heightmapResolution": 2, "heights": 1e300})", "heights: expected a finite number"},
-                         // 16 layers of 4097 x 4097 weights would be 1.07 GB.
-                         Bad{R"({"alphamapResolution": 4097, "layers": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}]})",
-                             "alphamaps: alphamapResolution 4097 with 16 layers makes 268566544 weights, more than 16777216"},
-                         Bad{R"({"layers": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}]})",
-                             "layers: 17 layers, more than 16"}}) {
+    for (
+        const Bad& b :
+        {Bad{R"([1, 2])", "JSON object"}, Bad{R"({"size": [1, 2]})", "size"},
+         Bad{R"({"heightmapResolution": -3})", "heightmapResolution"},
+         Bad{R"({"heightmapResolution": 2, "heights": ["a"]})", "heights"}, Bad{R"({"layers": [3]})", "layer"},
+         Bad{R"({"layers": [{"name": 5}]})", "/: layers[0].name: expected a string"},
+         Bad{R"({"layers": [{"tileSize": "big"}]})", "/: layers[0].tileSize: expected a number"},
+         Bad{R"({"heightmapResolution": 4294967361})", "heightmapResolution: expected an integer"},
+         Bad{R"({"heightmapResolution": 4098})", "heightmapResolution: must be from 0 to 4097"},
+         Bad{R"({"heightmapResolution": 2, "heights": [1, 2, 3, 4, 5]})", "heights: holds 5 values"},
+         Bad{R"({"heightmapResolution": 2, "heights": 1e300})", "heights: expected a finite number"},
+         // 16 layers of 4097 x 4097 weights would be 1.07 GB.
+         Bad{R"({"alphamapResolution": 4097, "layers": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}]})",
+             "alphamaps: alphamapResolution 4097 with 16 layers makes 268566544 weights, more than 16777216"},
+         Bad{R"({"layers": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}]})",
+             "layers: 17 layers, more than 16"}}) {
         TerrainData out;
         std::string why;
         EXPECT_FALSE(TerrainLoader::FromJson(nlohmann::json::parse(b.json), out, why)) << b.json;

@@ -110,7 +110,8 @@ TEST_F(ControllerLevel, StandsOnASlopeUnderTheLimitAndSlidesOffOneAboveIt) {
         // A long slab tilted about z, rising toward +x; the capsule drops on it above x = 0.
         const glm::quat tilt = glm::angleAxis(glm::radians(c.degrees), glm::vec3(0, 0, 1));
         const ColliderId slope = AddBox(scene, {0, 10, 0}, {20, 0.5f, 3}, 0, false, tilt);
-        motor = std::make_unique<CharacterMotor>(scene, glm::vec3(0, 14, 0), CharacterMotorSettings{2, 0.5f, {0, 1, 0}});
+        motor =
+            std::make_unique<CharacterMotor>(scene, glm::vec3(0, 14, 0), CharacterMotorSettings{2, 0.5f, {0, 1, 0}});
         for (int i = 0; i < 40; ++i)
             motor->Move({0, -0.2f, 0}, kDt);
         const glm::vec3 rested = motor->position();

@@ -54,17 +54,29 @@ TEST(PhysicsEdit, AColliderEditChangesWhatTheQueriesSee) {
         {"disabled: nothing to hit", [](ColliderSettings& s) { s.enabled = false; }, {}, -1.0f},
         {"a trigger, triggers ignored: missed", [](ColliderSettings& s) { s.isTrigger = true; }, noTriggers, -1.0f},
         {"a trigger, triggers reported: hit at 4.5", [](ColliderSettings& s) { s.isTrigger = true; }, {}, 4.5f},
-        {"on layer 2: the default mask misses it", [](ColliderSettings& s) { s.layer = kIgnoreRaycastLayer; }, {}, -1.0f},
+        {"on layer 2: the default mask misses it",
+         [](ColliderSettings& s) { s.layer = kIgnoreRaycastLayer; },
+         {},
+         -1.0f},
         {"layer 40 is kept to 31: a layer-31 mask hits", [](ColliderSettings& s) { s.layer = 40; }, {1u << 31}, 4.5f},
-        {"half size 1: the near face at 4", [](ColliderSettings& s) { s.shape.halfExtents = glm::vec3(1.0f); }, {}, 4.0f},
-        {"centre 2 further: the near face at 6.5", [](ColliderSettings& s) { s.localPosition = {0, 0, 2}; }, {}, 6.5f},
+        {"half size 1: the near face at 4",
+         [](ColliderSettings& s) { s.shape.halfExtents = glm::vec3(1.0f); },
+         {},
+         4.0f},
+        {"centre 2 further: the near face at 6.5",
+         [](ColliderSettings& s) {
+             s.localPosition = {0, 0, 2};
+         },
+         {},
+         6.5f},
         {"scale 3: the near face at 3.5", [](ColliderSettings& s) { s.scale = glm::vec3(3.0f); }, {}, 3.5f},
         {"a sphere of radius 1 instead: hit at 4",
          [](ColliderSettings& s) {
              s.shape.type = EShapeType::Sphere;
              s.shape.radius = 1.0f;
          },
-         {}, 4.0f},
+         {},
+         4.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,8 +128,10 @@ TEST(PhysicsEdit, ABodyIsRebuiltFromItsEditedColliders) {
     };
     const Case cases[] = {
         {"unchanged: rests at 0.25", [](ColliderSettings&) {}, 0.25f},
-        {"grown to half size 0.5: rests at 0.5", [](ColliderSettings& s) { s.shape.halfExtents = glm::vec3(0.5f); }, 0.5f},
-        {"made a trigger: nothing solid left, it falls through", [](ColliderSettings& s) { s.isTrigger = true; }, -2.0f},
+        {"grown to half size 0.5: rests at 0.5", [](ColliderSettings& s) { s.shape.halfExtents = glm::vec3(0.5f); },
+         0.5f},
+        {"made a trigger: nothing solid left, it falls through", [](ColliderSettings& s) { s.isTrigger = true; },
+         -2.0f},
         {"disabled: it falls through", [](ColliderSettings& s) { s.enabled = false; }, -2.0f},
         {"moved to layer 1: the body still lands", [](ColliderSettings& s) { s.layer = 1; }, 0.25f},
     };
@@ -152,7 +166,12 @@ TEST(PhysicsEdit, ABodyEditTakesEffectAtTheNextStep) {
         {"unchanged: 2", [](BodyState&) {}, {2, 0, 0}, 0.0f},
         {"mass 4: 0.5", [](BodyState& s) { s.mass = 4.0f; }, {0.5f, 0, 0}, 0.0f},
         {"mass -1 is kept to 0.001: 2000", [](BodyState& s) { s.mass = -1.0f; }, {2000, 0, 0}, 0.0f},
-        {"velocity 3 written: 3 + 2", [](BodyState& s) { s.velocity = {3, 0, 0}; }, {5, 0, 0}, 0.0f},
+        {"velocity 3 written: 3 + 2",
+         [](BodyState& s) {
+             s.velocity = {3, 0, 0};
+         },
+         {5, 0, 0},
+         0.0f},
         {"frozen along x: 0", [](BodyState& s) { s.constraints = FreezePositionX; }, {0, 0, 0}, 0.0f},
         {"gravity on: 2, and -9.81 x 0.02 down", [](BodyState& s) { s.useGravity = true; }, {2, -0.1962f, 0}, 0.0f},
         {"drag 5: 2 x (1 - 5 x 0.02) = 1.8", [](BodyState& s) { s.drag = 5.0f; }, {1.8f, 0, 0}, 0.0f},
@@ -161,13 +180,15 @@ TEST(PhysicsEdit, ABodyEditTakesEffectAtTheNextStep) {
              s.isKinematic = true;
              s.velocity = {3, 0, 0};
          },
-         {0, 0, 0}, 0.0f},
+         {0, 0, 0},
+         0.0f},
         {"spin 10 capped at 2, then angular drag: 2 x (1 - 0.05 x 0.02) = 1.998",
          [](BodyState& s) {
              s.maxAngularVelocity = 2.0f;
              s.angularVelocity = {0, 10, 0};
          },
-         {2, 0, 0}, 1.998f},
+         {2, 0, 0},
+         1.998f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

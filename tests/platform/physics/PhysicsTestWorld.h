@@ -75,8 +75,5 @@ inline MeshPtr CubeMesh(float half) {
 
 namespace fen {
 // Ids print as their number in failure messages.
-template <class Kind>
-void PrintTo(const PhysicsId<Kind>& id, std::ostream* out) {
-    *out << id.raw();
-}
+template <class Kind> void PrintTo(const PhysicsId<Kind>& id, std::ostream* out) { *out << id.raw(); }
 } // namespace fen

@@ -73,7 +73,8 @@ TEST(PhysicsQueryInside, ARayStartingInsideAColliderMissesItAndFindsWhatLiesBeyo
         ASSERT_TRUE(PhysicsQuery::Raycast(scene, glm::vec3(0.0f, 0.2f, 0.1f), kForward, kUnlimited, hit));
         EXPECT_EQ(hit.collider, wall);
         EXPECT_NEAR(hit.distance, 5.4f, 1e-3f);
-        const std::vector<QueryHit> all = PhysicsQuery::RaycastAll(scene, glm::vec3(0.0f, 0.2f, 0.1f), kForward, kUnlimited);
+        const std::vector<QueryHit> all =
+            PhysicsQuery::RaycastAll(scene, glm::vec3(0.0f, 0.2f, 0.1f), kForward, kUnlimited);
         ASSERT_EQ(all.size(), 1u);
         EXPECT_EQ(all[0].collider, wall);
         // From outside, the same collider is hit on its near face.
@@ -133,7 +134,8 @@ TEST(PhysicsQueryRules, LayerMasksAndTriggerHandlingChooseTheHit) {
         const bool found = PhysicsQuery::Raycast(scene, glm::vec3(0.0f), kForward, kUnlimited, hit, filter);
         EXPECT_EQ(found ? hit.collider : ColliderId{}, c.expected);
         QueryHit swept;
-        const bool sweptFound = PhysicsQuery::SphereCast(scene, glm::vec3(0.0f), 0.2f, kForward, kUnlimited, swept, filter);
+        const bool sweptFound =
+            PhysicsQuery::SphereCast(scene, glm::vec3(0.0f), 0.2f, kForward, kUnlimited, swept, filter);
         EXPECT_EQ(sweptFound ? swept.collider : ColliderId{}, c.expected);
     }
 }
@@ -188,9 +190,24 @@ TEST(PhysicsQueryCasts, SphereCastAndBoxOverlapHitsAndMisses) {
         {"clear of the wall", {0, 0, 3.9f}, glm::vec3(0.35f), none, EQueryTriggerInteraction::Ignore, false},
         // Turned 45 degrees its corner reaches 0.35 * sqrt(2) = 0.495 toward the wall, square 0.35.
         {"square, short of the wall", {0, 0, 4.1f}, glm::vec3(0.35f), none, EQueryTriggerInteraction::Ignore, false},
-        {"turned, its corner reaches the wall", {0, 0, 4.1f}, glm::vec3(0.35f), yaw45, EQueryTriggerInteraction::Ignore, true},
-        {"inside the trigger, triggers ignored", {5, 0, 0}, glm::vec3(0.2f), none, EQueryTriggerInteraction::Ignore, false},
-        {"inside the trigger, triggers reported", {5, 0, 0}, glm::vec3(0.2f), none, EQueryTriggerInteraction::Collide, true},
+        {"turned, its corner reaches the wall",
+         {0, 0, 4.1f},
+         glm::vec3(0.35f),
+         yaw45,
+         EQueryTriggerInteraction::Ignore,
+         true},
+        {"inside the trigger, triggers ignored",
+         {5, 0, 0},
+         glm::vec3(0.2f),
+         none,
+         EQueryTriggerInteraction::Ignore,
+         false},
+        {"inside the trigger, triggers reported",
+         {5, 0, 0},
+         glm::vec3(0.2f),
+         none,
+         EQueryTriggerInteraction::Collide,
+         true},
     };
     for (const Overlap& o : overlaps) {
         SCOPED_TRACE(o.name);
@@ -266,7 +283,8 @@ TEST(PhysicsQueryTerrain, RaysMeetTheHeightfieldAtTheTerrainHeight) {
     for (const glm::vec2 local : {glm::vec2(3.0f, 4.0f), glm::vec2(25.0f, 17.0f), glm::vec2(39.0f, 1.0f)}) {
         SCOPED_TRACE(local.x);
         QueryHit hit;
-        ASSERT_TRUE(PhysicsQuery::Raycast(scene, corner + glm::vec3(local.x, 50.0f, local.y), {0, -1, 0}, kUnlimited, hit));
+        ASSERT_TRUE(
+            PhysicsQuery::Raycast(scene, corner + glm::vec3(local.x, 50.0f, local.y), {0, -1, 0}, kUnlimited, hit));
         EXPECT_EQ(hit.collider, terrain);
         EXPECT_NEAR(hit.point.y, corner.y + data->HeightAt(local.x, local.y), 1e-3f);
         EXPECT_NEAR(hit.point.y, corner.y + local.x * 0.1f, 1e-3f);
@@ -286,7 +304,7 @@ TEST(PhysicsQueryBadInput, DegenerateDirectionsLengthsAndDataFindNothingAndDoNot
     ShapeDesc broken;
     broken.type = EShapeType::TriangleMesh;
     broken.mesh = test::CubeMesh(0.5f);
-    broken.mesh->subMeshes[0].indices[3] = 999; // out of range
+    broken.mesh->subMeshes[0].indices[3] = 999;     // out of range
     broken.mesh->subMeshes[0].indices.push_back(1); // partial triangle
     EXPECT_TRUE(scene.ReadCollider(AddShape(scene, broken, glm::vec3(0.0f, 3.0f, 5.0f))).value().hasShape);
     ShapeDesc flat;

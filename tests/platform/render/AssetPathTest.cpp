@@ -20,7 +20,8 @@ TEST(AssetPath, LinksOutOfTheContentFolderAreRefused) {
     fs::remove_all(root);
     for (const char* sub : {"textures", "models", "outside"})
         fs::create_directories(root / sub);
-    ASSERT_TRUE(ImageIO::WritePng((root / "outside" / "secret.png").string(), 2, 2, std::vector<std::uint8_t>(16, 200)));
+    ASSERT_TRUE(
+        ImageIO::WritePng((root / "outside" / "secret.png").string(), 2, 2, std::vector<std::uint8_t>(16, 200)));
     std::ofstream(root / "outside" / "secret.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
     fs::create_symlink(root / "outside" / "secret.png", root / "textures" / "leak.png");
     fs::create_symlink(root / "outside" / "secret.obj", root / "models" / "stolen.obj");
@@ -33,7 +34,8 @@ TEST(AssetPath, LinksOutOfTheContentFolderAreRefused) {
     LogCapture cap;
     EXPECT_TRUE(assets.GetTexture("leak")->placeholder);
     EXPECT_TRUE(assets.GetTexture("sub/secret")->placeholder);
-    EXPECT_EQ(assets.GetMesh("stolen")->colors.size(), assets.GetMesh("stolen")->vertices.size()); // the magenta stand-in
+    EXPECT_EQ(assets.GetMesh("stolen")->colors.size(),
+              assets.GetMesh("stolen")->vertices.size()); // the magenta stand-in
     EXPECT_EQ(cap.Count(ELogLevel::Error, "outside the textures folder"), 2);
     EXPECT_EQ(cap.Count(ELogLevel::Error, "outside the models folder"), 1);
     EXPECT_FALSE(assets.GetTexture("alias")->placeholder);
@@ -44,7 +46,8 @@ TEST(AssetPath, ImagesPastTheSideLimitAreRefusedFromTheirHeader) {
     const fs::path file = fs::path(::testing::TempDir()) / "wide.png";
     for (int width : {ImageIO::kMaxImageSide, ImageIO::kMaxImageSide + 1}) {
         SCOPED_TRACE(width);
-        ASSERT_TRUE(ImageIO::WritePng(file.string(), width, 1, std::vector<std::uint8_t>(static_cast<size_t>(width) * 4, 7)));
+        ASSERT_TRUE(
+            ImageIO::WritePng(file.string(), width, 1, std::vector<std::uint8_t>(static_cast<size_t>(width) * 4, 7)));
         TextureResult r = ImageIO::LoadImageFile(file.string(), "wide");
         EXPECT_EQ(r.ok(), width <= ImageIO::kMaxImageSide) << r.error;
         if (!r.ok()) {

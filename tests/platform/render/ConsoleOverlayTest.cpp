@@ -67,8 +67,13 @@ TEST_F(ConsoleOverlayTest, EnterRunsTheLineAndShowsItsOutputOrError) {
     Type("twice");
     Type("nosuchcommand");
     Type("   ");
-    const std::vector<std::string> expected = {"> twice duck",   "duck",  "duck", "> twice", "error: twice takes one word",
-                                               "> nosuchcommand", "error: Unknown console command: nosuchcommand"};
+    const std::vector<std::string> expected = {"> twice duck",
+                                               "duck",
+                                               "duck",
+                                               "> twice",
+                                               "error: twice takes one word",
+                                               "> nosuchcommand",
+                                               "error: Unknown console command: nosuchcommand"};
     EXPECT_EQ(std::vector<std::string>(console.lines().begin(), console.lines().end()), expected);
     EXPECT_EQ(console.input(), "");
 }
@@ -124,9 +129,8 @@ TEST_F(ConsoleOverlayTest, LongLinesWrapAtSpacesOrCutWhereThereAreNone) {
         EXPECT_EQ(ConsoleOverlay::Wrap(c.line, c.columns), c.pieces) << c.line;
 
     // Drawn: a line wider than the target comes out as several lines, none wider.
-    Console::Register("long", "long", [](const std::vector<std::string>&) {
-        return CommandResult::Ok(std::string(250, 'x'));
-    });
+    Console::Register("long", "long",
+                      [](const std::vector<std::string>&) { return CommandResult::Ok(std::string(250, 'x')); });
     console.Open();
     Type("long");
     UiDrawList list;

@@ -64,7 +64,11 @@ TEST_F(DrawItemsTest, ItemsFollowEveryChangeOfTheirRenderer) {
     };
     const Case cases[] = {
         {"nothing: two items", [] {}, 2, 0, red.get()},
-        {"moved: its item moves", [&] { moving->transform().position({0, 3, 0}); }, 2, 0, red.get()},
+        {"moved: its item moves",
+         [&] {
+             moving->transform().position({0, 3, 0});
+         },
+         2, 0, red.get()},
         {"parent moved: the child's item moves",
          [&] {
              moving->transform().SetParent(&still->transform(), true);

@@ -29,7 +29,8 @@ struct BoxScene {
         box.mesh = cube.get();
         box.material = red.get();
         // Turned 30 degrees about Y so two faces show.
-        box.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 0)) * glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), glm::vec3(0, 1, 0));
+        box.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 0)) *
+                    glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), glm::vec3(0, 1, 0));
         frame.items.push_back(box);
         LightData sun;
         sun.direction = glm::normalize(glm::vec3(0.3f, -0.5f, 1.0f));
@@ -136,7 +137,8 @@ TEST(OffscreenFrame, HudCameraPaintsOverTheMainCamera) {
     hudBox.layer = 5;
     MaterialPtr green = Material::Unlit("Green", glm::vec4(0, 1, 0, 1));
     hudBox.material = green.get();
-    hudBox.model = glm::translate(glm::mat4(1.0f), glm::vec3(1.2f, 1.0f, 0.0f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    hudBox.model =
+        glm::translate(glm::mat4(1.0f), glm::vec3(1.2f, 1.0f, 0.0f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     s.frame.items.push_back(hudBox);
     s.frame.cameras[0].cullingMask = ~(1u << 5);
     CameraView hud = s.frame.cameras[0];
@@ -169,7 +171,8 @@ TEST(OffscreenFrame, TransparentPaneTintsTheBoxWithAndWithoutBatching) {
         MaterialPtr glass = Material::Transparent("Glass", glm::vec4(0, 1, 0, 0.5f));
         glass->lit = false;
         pane.material = glass.get();
-        pane.model = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 1.0f, -2.0f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.25f));
+        pane.model = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 1.0f, -2.0f)) *
+                     glm::scale(glm::mat4(1.0f), glm::vec3(0.25f));
         s.frame.items.push_back(pane);
         backend.batching = batched;
         Image img = RenderToImage(s.frame, kW, kH);

@@ -48,10 +48,10 @@ inline Image RenderToImage(const RenderFrame& frame, int w, int h) {
     return img;
 }
 
-#define FEN_REQUIRE_GL()                                                                                                      \
-    do {                                                                                                                       \
-        if (!::fen::test::Offscreen::Get().backend)                                                                            \
-            GTEST_SKIP() << "no offscreen OpenGL: " << ::fen::test::Offscreen::Get().error;                                     \
+#define FEN_REQUIRE_GL()                                                                                               \
+    do {                                                                                                               \
+        if (!::fen::test::Offscreen::Get().backend)                                                                    \
+            GTEST_SKIP() << "no offscreen OpenGL: " << ::fen::test::Offscreen::Get().error;                            \
     } while (0)
 
 } // namespace fen::test

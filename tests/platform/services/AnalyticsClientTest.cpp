@@ -67,8 +67,8 @@ TEST_F(AnalyticsClientTest, EventsAreDeliveredAsJsonLinesWithNothingElse) {
     // Only these keys: no player, device or session identifiers.
     for (const auto& line : lines)
         for (const auto& [key, value] : line.items())
-            EXPECT_TRUE(key == "id" || key == "category" || key == "status" || key == "progression" || key == "eventId" ||
-                        key == "time")
+            EXPECT_TRUE(key == "id" || key == "category" || key == "status" || key == "progression" ||
+                        key == "eventId" || key == "time")
                 << key;
     // The event id: 128 random bits in hex, one of its own for every event.
     std::vector<std::string> ids;
@@ -94,7 +94,8 @@ TEST_F(AnalyticsClientTest, QueuedEventsSurviveARestart) {
     fs::remove(folder / "analytics-queue.sqlite-wal");
     fs::remove(folder / "analytics-queue.sqlite-shm");
     fs::rename(folder / "copy.sqlite", folder / "analytics-queue.sqlite");
-    if (fs::exists(folder / "copy.sqlite-wal")) fs::rename(folder / "copy.sqlite-wal", folder / "analytics-queue.sqlite-wal");
+    if (fs::exists(folder / "copy.sqlite-wal"))
+        fs::rename(folder / "copy.sqlite-wal", folder / "analytics-queue.sqlite-wal");
 
     ASSERT_TRUE(AnalyticsClient::Initialize(folder));
     EXPECT_EQ(AnalyticsClient::QueuedCount(), 1);
@@ -119,7 +120,8 @@ public:
         });
     }
     ~QueueHolder() {
-        if (m_Release.joinable()) m_Release.join();
+        if (m_Release.joinable())
+            m_Release.join();
         sqlite3_close(m_Db);
     }
 
@@ -200,7 +202,8 @@ TEST_F(AnalyticsClientTest, EachEventIsDeliveredExactlyOnceAsAWholeLine) {
              // The queue as it was before the delivery: the rows a crash would have kept.
              const fs::path queue = folder / "analytics-queue.sqlite";
              for (const char* end : {"", "-wal"})
-                 if (fs::exists(queue.string() + end)) fs::copy_file(queue.string() + end, folder / (std::string("kept") + end));
+                 if (fs::exists(queue.string() + end))
+                     fs::copy_file(queue.string() + end, folder / (std::string("kept") + end));
              EXPECT_EQ(flush(), 2);
              AnalyticsClient::Shutdown();
              for (const char* end : {"", "-wal", "-shm"})

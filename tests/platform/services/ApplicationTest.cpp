@@ -49,8 +49,8 @@ TEST_F(ApplicationTest, OnlyWebAddressesAreOpened) {
         EXPECT_EQ(Application::OpenURL(c.url), c.opened) << c.url;
         EXPECT_EQ(cap.Count(ELogLevel::Error), c.opened ? 0 : 1) << c.url;
     }
-    EXPECT_EQ(Application::OpenedUrls(),
-              (std::vector<std::string>{"https://example.com/privacy", "http://example.com", "HTTPS://Example.com/Rate?id=1&x=2"}));
+    EXPECT_EQ(Application::OpenedUrls(), (std::vector<std::string>{"https://example.com/privacy", "http://example.com",
+                                                                   "HTTPS://Example.com/Rate?id=1&x=2"}));
 }
 
 // A stand-in xdg-open on PATH records its arguments: the address must arrive as one
@@ -63,8 +63,8 @@ TEST_F(ApplicationTest, BrowserIsStartedWithTheAddressAsItsOnlyArgument) {
     fs::path marker = dir / "injected";
     {
         std::ofstream script(dir / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << record.string() << ".tmp\"\nmv \"" << record.string()
-               << ".tmp\" \"" << record.string() << "\"\n";
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << record.string() << ".tmp\"\nmv \""
+               << record.string() << ".tmp\" \"" << record.string() << "\"\n";
     }
     fs::permissions(dir / "xdg-open", fs::perms::owner_all);
     std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";

@@ -83,18 +83,33 @@ TEST_P(LudraAdsFailureTest, FailedLoadThenShow) {
     EXPECT_FALSE(FullScreenAd::IsShowing());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LudraAdsFailureTest,
-    ::testing::Values(
-        FailureCase{"initFailed", true, "Interstitial_Android", 1.0,
-                    {"init failed AD_BLOCKER_DETECTED blocked", "load failed Interstitial_Android INITIALIZE_FAILED",
-                     "show failed Interstitial_Android NOT_INITIALIZED"}},
-        FailureCase{"noFill", false, "Interstitial_Android", 0.0,
-                    {"init complete", "load failed Interstitial_Android NO_FILL", "show failed Interstitial_Android NOT_READY"}},
-        FailureCase{"unknownPlacement", false, "Banner_Android", 1.0,
-                    {"init complete", "load failed Banner_Android INVALID_ARGUMENT", "show failed Banner_Android INVALID_ARGUMENT"}},
-        FailureCase{"emptyPlacement", false, "", 1.0, {"init complete", "load failed  INVALID_ARGUMENT", "show failed  INVALID_ARGUMENT"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LudraAdsFailureTest,
+                         ::testing::Values(FailureCase{"initFailed",
+                                                       true,
+                                                       "Interstitial_Android",
+                                                       1.0,
+                                                       {"init failed AD_BLOCKER_DETECTED blocked",
+                                                        "load failed Interstitial_Android INITIALIZE_FAILED",
+                                                        "show failed Interstitial_Android NOT_INITIALIZED"}},
+                                           FailureCase{"noFill",
+                                                       false,
+                                                       "Interstitial_Android",
+                                                       0.0,
+                                                       {"init complete", "load failed Interstitial_Android NO_FILL",
+                                                        "show failed Interstitial_Android NOT_READY"}},
+                                           FailureCase{"unknownPlacement",
+                                                       false,
+                                                       "Banner_Android",
+                                                       1.0,
+                                                       {"init complete", "load failed Banner_Android INVALID_ARGUMENT",
+                                                        "show failed Banner_Android INVALID_ARGUMENT"}},
+                                           FailureCase{"emptyPlacement",
+                                                       false,
+                                                       "",
+                                                       1.0,
+                                                       {"init complete", "load failed  INVALID_ARGUMENT",
+                                                        "show failed  INVALID_ARGUMENT"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LudraAdsTest, EmptyGameIdFailsInitialisation) {
     LudraAds::Initialize("", false, rec);

@@ -79,12 +79,13 @@ TEST_P(MobileAdsLoadTest, InterstitialLoadOutcome) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MobileAdsLoadTest,
-                         ::testing::Values(LoadCase{"filled", 1.0, EAdFailure::None, false, true, ""},
-                                           LoadCase{"noFill", 0.0, EAdFailure::None, false, false, "Code: 3, Message: No fill."},
-                                           LoadCase{"loadFailure", 1.0, EAdFailure::Load, false, false, "Code: 2, Message: Network error."},
-                                           LoadCase{"initFailed", 1.0, EAdFailure::None, true, false, "not initialised"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MobileAdsLoadTest,
+    ::testing::Values(LoadCase{"filled", 1.0, EAdFailure::None, false, true, ""},
+                      LoadCase{"noFill", 0.0, EAdFailure::None, false, false, "Code: 3, Message: No fill."},
+                      LoadCase{"loadFailure", 1.0, EAdFailure::Load, false, false, "Code: 2, Message: Network error."},
+                      LoadCase{"initFailed", 1.0, EAdFailure::None, true, false, "not initialised"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MobileAdsTest, LoadWithoutInitialiseFails) {
     auto ad = InterstitialAd::Create("unit");
@@ -125,7 +126,8 @@ struct RewardedRecorder {
     std::string type;
     void Attach(RewardedAd& ad) {
         auto where = [this] {
-            if (!SdkRuntime::Get().OnWorkerThread()) offMain = false;
+            if (!SdkRuntime::Get().OnWorkerThread())
+                offMain = false;
         };
         ad.OnAdLoaded += [this, where](RewardedAd*, const EventArgs&) {
             where();

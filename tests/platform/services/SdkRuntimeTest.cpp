@@ -49,7 +49,8 @@ TEST_F(SdkRuntimeTest, WorkPostedToTheMainThreadRunsInTheNextPump) {
     std::atomic<bool> ranElsewhere = false;
     rt.Schedule(0.0, ESdkThread::Worker, [&] {
         rt.PostToMain([&] {
-            if (rt.OnWorkerThread()) ranElsewhere = true;
+            if (rt.OnWorkerThread())
+                ranElsewhere = true;
             ++ranOnMain;
         });
     });

@@ -14,7 +14,8 @@ namespace {
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : m_Name(name) {
-        if (const char* old = std::getenv(name)) m_Old = old;
+        if (const char* old = std::getenv(name))
+            m_Old = old;
         if (value != nullptr) {
             setenv(name, value, 1);
         } else {
@@ -53,7 +54,8 @@ TEST(DataFolder, DefaultFollowsXdgThenHome) {
         {nullptr, "", "./fenlow-data"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdg ? c.xdg : "(unset)") + " HOME=" + (c.home ? c.home : "(unset)"));
+        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdg ? c.xdg : "(unset)") +
+                     " HOME=" + (c.home ? c.home : "(unset)"));
         ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
         ScopedEnv home("HOME", c.home);
         EXPECT_EQ(fen::DefaultDataFolder(), std::filesystem::path(c.expected));

@@ -39,11 +39,13 @@ constexpr const char* kSeedEnv = "FENLOW_KILL_SEED";
 
 unsigned KillSeed() {
     const char* text = std::getenv(kSeedEnv);
-    if (text == nullptr || *text == '\0') return std::random_device{}();
+    if (text == nullptr || *text == '\0')
+        return std::random_device{}();
     const char* end = text + std::strlen(text);
     unsigned seed = 0;
     const auto [stop, error] = std::from_chars(text, end, seed);
-    if (error != std::errc() || stop != end) ADD_FAILURE() << kSeedEnv << " is not a whole number: \"" << text << '"';
+    if (error != std::errc() || stop != end)
+        ADD_FAILURE() << kSeedEnv << " is not a whole number: \"" << text << '"';
     return seed;
 }
 
@@ -61,16 +63,20 @@ std::string KeyFor(int round, int i) {
 TEST(SettingsKill, ChildWriter) {
     const char* db = std::getenv(kChildDbEnv);
     const char* roundText = std::getenv(kChildRoundEnv);
-    if (db == nullptr || roundText == nullptr) GTEST_SKIP() << "runs only as the kill test's child process";
+    if (db == nullptr || roundText == nullptr)
+        GTEST_SKIP() << "runs only as the kill test's child process";
     const int round = std::atoi(roundText);
     auto settings = fen::Settings::Open(db);
-    if (!settings->IsPersistent()) _exit(3);
+    if (!settings->IsPersistent())
+        _exit(3);
     // A parent that died never kills us: stop on our own eventually.
     const auto deadline = Clock::now() + 20s;
     for (int i = 0; Clock::now() < deadline; ++i) {
-        if (!settings->SetInt(KeyFor(round, i), i)) _exit(4);
+        if (!settings->SetInt(KeyFor(round, i), i))
+            _exit(4);
         const std::string line = "ack " + std::to_string(i) + "\n";
-        if (write(STDOUT_FILENO, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(5);
+        if (write(STDOUT_FILENO, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            _exit(5);
     }
     _exit(6);
 }
@@ -79,17 +85,20 @@ class Writer {
 public:
     Writer(const std::filesystem::path& db, int round) {
         int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) return;
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return;
         m_Read = fds[0];
 
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
-            if (std::strncmp(*e, "FENLOW_KILL_CHILD_", 18) != 0) env.emplace_back(*e);
+            if (std::strncmp(*e, "FENLOW_KILL_CHILD_", 18) != 0)
+                env.emplace_back(*e);
         }
         env.push_back(std::string(kChildDbEnv) + "=" + db.string());
         env.push_back(std::string(kChildRoundEnv) + "=" + std::to_string(round));
         std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
+        for (auto& e : env)
+            envp.push_back(e.data());
         envp.push_back(nullptr);
         std::string exe = "/proc/self/exe";
         std::string filter = std::string("--gtest_filter=") + kChildTest;
@@ -98,7 +107,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        if (posix_spawn(&m_Pid, exe.c_str(), &actions, nullptr, argv, envp.data()) != 0) m_Pid = -1;
+        if (posix_spawn(&m_Pid, exe.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+            m_Pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
     }
@@ -107,7 +117,8 @@ public:
             kill(m_Pid, SIGKILL);
             waitpid(m_Pid, nullptr, 0);
         }
-        if (m_Read >= 0) close(m_Read);
+        if (m_Read >= 0)
+            close(m_Read);
     }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -119,16 +130,19 @@ public:
     void ReadUntil(Clock::time_point deadline, bool untilFirstAck = false) {
         while (!m_Eof && !(untilFirstAck && !m_Acked.empty())) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0) return;
+            if (left <= 0)
+                return;
             pollfd p{m_Read, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left)) > 0) ReadOnce();
+            if (poll(&p, 1, static_cast<int>(left)) > 0)
+                ReadOnce();
         }
     }
 
     // SIGKILLs the writer, drains what it had already written, and returns its wait status.
     int Kill() {
         kill(m_Pid, SIGKILL);
-        while (!m_Eof) ReadOnce();
+        while (!m_Eof)
+            ReadOnce();
         int status = 0;
         waitpid(m_Pid, &status, 0);
         m_Pid = -1;
@@ -140,7 +154,8 @@ private:
         char buffer[4096];
         const ssize_t n = read(m_Read, buffer, sizeof buffer);
         if (n <= 0) {
-            if (n == 0 || errno != EINTR) m_Eof = true;
+            if (n == 0 || errno != EINTR)
+                m_Eof = true;
             return;
         }
         m_Pending.append(buffer, static_cast<std::size_t>(n));
@@ -149,7 +164,8 @@ private:
         while ((end = m_Pending.find('\n')) != std::string::npos) {
             const std::string line = m_Pending.substr(0, end);
             m_Pending.erase(0, end + 1);
-            if (line.rfind("ack ", 0) == 0) m_Acked.push_back(std::stoi(line.substr(4)));
+            if (line.rfind("ack ", 0) == 0)
+                m_Acked.push_back(std::stoi(line.substr(4)));
         }
     }
 
@@ -201,7 +217,8 @@ TEST(SettingsKill, AcknowledgedWritesSurviveSigkill) {
     EXPECT_TRUE(settings->IntegrityCheck());
     for (int round = 0; round < kRounds; ++round) {
         for (int i : acked[round]) {
-            ASSERT_EQ(settings->GetInt(KeyFor(round, i), -1), i) << "acknowledged write " << KeyFor(round, i) << " lost";
+            ASSERT_EQ(settings->GetInt(KeyFor(round, i), -1), i)
+                << "acknowledged write " << KeyFor(round, i) << " lost";
         }
     }
     EXPECT_EQ(cap.Count(fen::ELogLevel::Error), 0);

@@ -19,7 +19,8 @@ using fen::Settings;
 std::string RandomBytes(std::size_t size, unsigned seed) {
     std::mt19937 rng(seed);
     std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(rng() & 0xff);
+    for (char& c : bytes)
+        c = static_cast<char>(rng() & 0xff);
     return bytes;
 }
 
@@ -27,7 +28,8 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
 std::string MakeRealDatabase(const std::filesystem::path& file) {
     {
         auto s = Settings::Open(file);
-        for (int i = 0; i < 200; ++i) s->SetString("Key" + std::to_string(i), std::string(200, char('a' + i % 26)));
+        for (int i = 0; i < 200; ++i)
+            s->SetString("Key" + std::to_string(i), std::string(200, char('a' + i % 26)));
     }
     return fen::test::ReadBytes(file);
 }
@@ -44,7 +46,8 @@ void MakeForeignDatabase(const std::filesystem::path& file) {
 std::vector<std::string> AsideFiles(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& name : fen::test::FileNames(folder)) {
-        if (name.find(".corrupt-") != std::string::npos) names.push_back(name);
+        if (name.find(".corrupt-") != std::string::npos)
+            names.push_back(name);
     }
     return names;
 }
@@ -92,7 +95,8 @@ TEST(SettingsRecovery, DamagedFileIsKeptAsideAndAFreshStoreTakesItsPlace) {
         std::vector<std::pair<std::string, std::string>> originals; // suffix, bytes
         for (const char* suffix : {"", "-wal", "-shm"}) {
             const std::filesystem::path side = file.string() + suffix;
-            if (std::filesystem::exists(side)) originals.emplace_back(suffix, fen::test::ReadBytes(side));
+            if (std::filesystem::exists(side))
+                originals.emplace_back(suffix, fen::test::ReadBytes(side));
         }
 
         fen::LogCapture cap;

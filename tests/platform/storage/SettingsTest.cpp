@@ -143,7 +143,8 @@ TEST(Settings, AllListsEveryEntrySortedByKeyAndDeleteAllEmptiesIt) {
         const auto all = s->All();
         ASSERT_EQ(all.size(), 5u);
         const char* order[] = {"Coins", "Level2", "Look", "level2", "name"};
-        for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].key, order[i]);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(all[i].key, order[i]);
         EXPECT_EQ(all[0].kind, ESettingKind::Int);
         EXPECT_EQ(all[0].intValue, 120);
         EXPECT_EQ(all[2].kind, ESettingKind::Float);
@@ -233,7 +234,8 @@ TEST(Settings, UnopenableFileFallsBackToMemoryWithAnError) {
 }
 
 TEST(Settings, ReadOnlyFileFallsBackToMemoryAndStaysUntouched) {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind root";
     fen::test::TempFolder tmp;
     const auto file = tmp / "settings.db";
     Settings::Open(file)->SetInt("Coins", 9);

@@ -17,11 +17,13 @@ class TempFolder {
 public:
     TempFolder() {
         std::string pattern = (std::filesystem::path(testing::TempDir()) / "fenlow-storage-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) m_Path = pattern;
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_Path = pattern;
     }
     ~TempFolder() {
         std::error_code ec;
-        if (!m_Path.empty()) std::filesystem::remove_all(m_Path, ec);
+        if (!m_Path.empty())
+            std::filesystem::remove_all(m_Path, ec);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -46,7 +48,8 @@ inline void WriteBytes(const std::filesystem::path& file, const std::string& byt
 inline std::vector<std::string> FileNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }

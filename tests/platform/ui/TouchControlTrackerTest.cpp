@@ -12,8 +12,7 @@ namespace {
 // (150, 150), a look area over the right half, and a fire button bottom-right on top of it.
 class TouchControls : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const auto data = nlohmann::json::parse(R"({"controls": [
             {"name": "Move", "kind": "stick", "anchor": [0, 0], "pivot": [0.5, 0.5], "size": 200, "position": [150, 150],
              "axisX": "Touch Move X", "axisY": "Touch Move Y"},
@@ -40,8 +39,7 @@ protected:
     std::function<bool(int)> claimed;
 };
 
-TEST_F(TouchControls, StickFeedsItsNamedAxes)
-{
+TEST_F(TouchControls, StickFeedsItsNamedAxes) {
     input.TouchDown(7, {150, 150});
     Frame();
     EXPECT_FLOAT_EQ(input.GetAxis("Touch Move X"), 0.0f);
@@ -60,8 +58,7 @@ TEST_F(TouchControls, StickFeedsItsNamedAxes)
     EXPECT_FLOAT_EQ(input.GetAxis("Touch Move Y"), 0.0f);
 }
 
-TEST_F(TouchControls, DragAreaGivesMotionPerFrame)
-{
+TEST_F(TouchControls, DragAreaGivesMotionPerFrame) {
     input.TouchDown(1, {500, 300});
     Frame();
     input.TouchMove(1, {520, 290});
@@ -72,8 +69,7 @@ TEST_F(TouchControls, DragAreaGivesMotionPerFrame)
     EXPECT_FLOAT_EQ(input.GetAxis("Touch Look X"), 0.0f);
 }
 
-TEST_F(TouchControls, ButtonOnTopOfTheDragAreaIsDownInTheFrameItIsTouched)
-{
+TEST_F(TouchControls, ButtonOnTopOfTheDragAreaIsDownInTheFrameItIsTouched) {
     input.TouchDown(3, {720, 60});
     Frame();
     EXPECT_TRUE(input.GetButtonDown("Touch Fire"));
@@ -88,8 +84,7 @@ TEST_F(TouchControls, ButtonOnTopOfTheDragAreaIsDownInTheFrameItIsTouched)
     EXPECT_TRUE(input.GetButtonUp("Touch Fire"));
 }
 
-TEST_F(TouchControls, FingersTakenByTheUiAndOutsideTouchesFeedNothing)
-{
+TEST_F(TouchControls, FingersTakenByTheUiAndOutsideTouchesFeedNothing) {
     claimed = [](int finger) { return finger == 0; };
     input.TouchDown(1, {150, 150}); // finger 0, taken by a UI button
     input.TouchDown(2, {300, 390}); // finger 1, on no control
@@ -101,8 +96,7 @@ TEST_F(TouchControls, FingersTakenByTheUiAndOutsideTouchesFeedNothing)
     EXPECT_EQ(tracker.state(1).fingerId, -1);
 }
 
-TEST(TouchControlData, ErrorsAndSmallControls)
-{
+TEST(TouchControlData, ErrorsAndSmallControls) {
     struct Case {
         const char* json;
         const char* error;
@@ -120,8 +114,8 @@ TEST(TouchControlData, ErrorsAndSmallControls)
         EXPECT_TRUE(d.controls.empty());
     }
     LogCapture cap;
-    const TouchControlsData d = ParseTouchControls(
-        nlohmann::json::parse(R"({"controls": [{"name": "Jump", "kind": "button", "size": [30, 60], "button": "J"}]})"));
+    const TouchControlsData d = ParseTouchControls(nlohmann::json::parse(
+        R"({"controls": [{"name": "Jump", "kind": "button", "size": [30, 60], "button": "J"}]})"));
     ASSERT_EQ(d.controls.size(), 1u);
     EXPECT_EQ(d.controls[0].rect.sizeDelta, glm::vec2(48, 60));
     EXPECT_TRUE(cap.Contains(ELogLevel::Warning, "Jump is smaller than 48 dp"));

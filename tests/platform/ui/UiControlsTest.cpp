@@ -30,8 +30,7 @@ const char* kControls = R"({"objects": [
 
 class UiControls : public UiFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(LoadScene(kControls));
         Step();
         slider = Find("/Canvas/Volume")->GetComponent<Slider>();
@@ -41,26 +40,24 @@ protected:
     Toggle* toggle = nullptr;
 };
 
-TEST_F(UiControls, SliderValueIsClampedAndChangesRaiseTheEvent)
-{
+TEST_F(UiControls, SliderValueIsClampedAndChangesRaiseTheEvent) {
     // Loading neither clamps nor raises anything it need not.
     EXPECT_FLOAT_EQ(slider->value(), 4.0f);
     EXPECT_TRUE(recorder()->floats.empty());
 
-    slider->value(15.0f);  // clamped to 10
-    slider->value(10.0f);  // no change, no event
+    slider->value(15.0f);   // clamped to 10
+    slider->value(10.0f);   // no change, no event
     slider->maxValue(5.0f); // the value follows the range
     slider->SetValueWithoutNotify(1.0f);
     slider->wholeNumbers(true);
-    slider->value(2.5f);   // rounds half to even
+    slider->value(2.5f); // rounds half to even
     slider->value(3.5f);
     slider->value(-1.0f);
     EXPECT_EQ(recorder()->floats, (std::vector<float>{10.0f, 5.0f, 2.0f, 4.0f, 0.0f}));
     EXPECT_FLOAT_EQ(slider->value(), 0.0f);
 }
 
-TEST_F(UiControls, DraggingTheSliderFollowsThePointerAndMovesTheFill)
-{
+TEST_F(UiControls, DraggingTheSliderFollowsThePointerAndMovesTheFill) {
     in().SetMousePosition({350, 300});
     in().SetMouseButton(0, true);
     Step();
@@ -80,8 +77,7 @@ TEST_F(UiControls, DraggingTheSliderFollowsThePointerAndMovesTheFill)
     EXPECT_FLOAT_EQ(Find("/Canvas/Volume/Fill")->GetComponent<RectTransform>()->placement().screenBounds.max.x, 400.0f);
 }
 
-TEST_F(UiControls, ToggleFlipsOnClickAndRaisesOnlyOnChange)
-{
+TEST_F(UiControls, ToggleFlipsOnClickAndRaisesOnlyOnChange) {
     EXPECT_TRUE(toggle->isOn());
     ClickAt({400, 400});
     EXPECT_FALSE(toggle->isOn());
@@ -92,8 +88,7 @@ TEST_F(UiControls, ToggleFlipsOnClickAndRaisesOnlyOnChange)
     EXPECT_EQ(recorder()->bools, (std::vector<bool>{false, true, false}));
 }
 
-TEST_F(UiControls, DropdownOpensItsListAndChoosingAnOptionClosesIt)
-{
+TEST_F(UiControls, DropdownOpensItsListAndChoosingAnOptionClosesIt) {
     const Dropdown* dd = Find("/Canvas/Difficulty")->GetComponent<Dropdown>();
     EXPECT_EQ(Find("/Canvas/Difficulty/Caption")->GetComponent<Text>()->text, "Normal");
     ASSERT_TRUE(Console::Run("click /Canvas/Difficulty").ok);

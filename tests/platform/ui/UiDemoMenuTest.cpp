@@ -12,8 +12,7 @@ namespace {
 
 // Plays through the demo menu the way a headless script does: one console line per
 // frame, each refused exactly when a person could not press that control.
-TEST_F(UiFixture, ScriptClicksThroughTheDemoMenuByObjectPaths)
-{
+TEST_F(UiFixture, ScriptClicksThroughTheDemoMenuByObjectPaths) {
     ASSERT_TRUE(engine->scenes().LoadNow("UiDemo"));
     Step();
     struct Line {
@@ -49,14 +48,14 @@ TEST_F(UiFixture, ScriptClicksThroughTheDemoMenuByObjectPaths)
     const nlohmann::json report = Report::Build(*engine);
     ASSERT_TRUE(report.contains("ui"));
     const std::vector<std::string> clicks = report["ui"]["clicks"];
-    EXPECT_EQ(clicks, (std::vector<std::string>{"/Canvas/Main/Settings", "/Canvas/Settings/Sound", "/Canvas/Settings/Difficulty",
-                                                 "/Canvas/Settings/Difficulty/Dropdown List/Item 0", "/Canvas/Settings/Back",
-                                                 "/Canvas/Main/Play", "/Canvas/Levels/Level1"}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{
+                          "/Canvas/Main/Settings", "/Canvas/Settings/Sound", "/Canvas/Settings/Difficulty",
+                          "/Canvas/Settings/Difficulty/Dropdown List/Item 0", "/Canvas/Settings/Back",
+                          "/Canvas/Main/Play", "/Canvas/Levels/Level1"}));
     EXPECT_EQ(report["ui"]["shownCanvases"], 1);
 }
 
-TEST_F(UiFixture, DemoMenuLaysOutOnAnyScreen)
-{
+TEST_F(UiFixture, DemoMenuLaysOutOnAnyScreen) {
     ASSERT_TRUE(engine->scenes().LoadNow("UiDemo"));
     for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(2400, 1080), glm::vec2(800, 600)}) {
         in().SetScreenSize(screen);

@@ -35,15 +35,13 @@ const char* kButtons = R"({"objects": [
 
 class UiDispatch : public UiFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(LoadScene(kButtons));
         Step();
     }
 };
 
-TEST_F(UiDispatch, PressesReachTheTopmostInteractableControl)
-{
+TEST_F(UiDispatch, PressesReachTheTopmostInteractableControl) {
     struct Case {
         const char* what;
         glm::vec2 at;
@@ -69,8 +67,7 @@ TEST_F(UiDispatch, PressesReachTheTopmostInteractableControl)
     EXPECT_EQ(recorder()->hits, std::vector<std::string>{"Hidden"});
 }
 
-TEST_F(UiDispatch, AClickNeedsTheReleaseOverTheSameControl)
-{
+TEST_F(UiDispatch, AClickNeedsTheReleaseOverTheSameControl) {
     in().SetMousePosition({350, 300});
     in().SetMouseButton(0, true);
     Step();
@@ -90,8 +87,7 @@ TEST_F(UiDispatch, AClickNeedsTheReleaseOverTheSameControl)
     EXPECT_EQ(recorder()->ints, std::vector<int>{3});
 }
 
-TEST_F(UiDispatch, ClickCommandFollowsTheDispatcherRules)
-{
+TEST_F(UiDispatch, ClickCommandFollowsTheDispatcherRules) {
     struct Case {
         const char* line;
         bool ok;
@@ -117,8 +113,7 @@ TEST_F(UiDispatch, ClickCommandFollowsTheDispatcherRules)
     EXPECT_EQ(recorder()->hits, std::vector<std::string>{"Front"});
 }
 
-TEST_F(UiDispatch, EventSystemIsMadeOnceWhenMissing)
-{
+TEST_F(UiDispatch, EventSystemIsMadeOnceWhenMissing) {
     EXPECT_NE(Find("/EventSystem"), nullptr);
     EXPECT_EQ(engine->FindObjectsOfType<EventSystem>().size(), 1u);
     Step(3);
@@ -127,17 +122,23 @@ TEST_F(UiDispatch, EventSystemIsMadeOnceWhenMissing)
 
 // Hidden rectangles are not laid out; once shown again they follow what changed above
 // them in the meantime, not the layout they had when they were hidden.
-TEST_F(UiDispatch, ARectangleShownAgainFollowsChangesMadeWhileItWasHidden)
-{
+TEST_F(UiDispatch, ARectangleShownAgainFollowsChangesMadeWhileItWasHidden) {
     struct Case {
         const char* what;
         void (*change)(UiDispatch&);
         glm::vec2 min, max;
     };
     const Case cases[] = {
-        {"the screen grew", [](UiDispatch& f) { f.in().SetScreenSize({1600.0f, 1200.0f}); }, {700, 350}, {900, 450}},
+        {"the screen grew",
+         [](UiDispatch& f) {
+             f.in().SetScreenSize({1600.0f, 1200.0f});
+         },
+         {700, 350},
+         {900, 450}},
         {"its parent moved",
-         [](UiDispatch& f) { f.Find("/Canvas/Panel")->GetComponent<RectTransform>()->anchoredPosition = {50.0f, 0.0f}; },
+         [](UiDispatch& f) {
+             f.Find("/Canvas/Panel")->GetComponent<RectTransform>()->anchoredPosition = {50.0f, 0.0f};
+         },
          {350, 50},
          {550, 150}},
     };
@@ -163,8 +164,7 @@ TEST_F(UiDispatch, ARectangleShownAgainFollowsChangesMadeWhileItWasHidden)
     }
 }
 
-TEST_F(UiDispatch, DisabledControlsTakeTheirDisabledTint)
-{
+TEST_F(UiDispatch, DisabledControlsTakeTheirDisabledTint) {
     Step();
     const Image* img = Find("/Canvas/Disabled")->GetComponent<Image>();
     EXPECT_EQ(img->drawColor(), Find("/Canvas/Disabled")->GetComponent<Button>()->disabledColor);
@@ -182,8 +182,7 @@ namespace {
 
 // Three full-screen buttons on three canvases: the order of drawing, not of the file,
 // decides which one a press reaches, and a camera canvas hides with its camera.
-TEST_F(UiFixture, CanvasOrderDecidesTheTopmostAcrossCanvases)
-{
+TEST_F(UiFixture, CanvasOrderDecidesTheTopmostAcrossCanvases) {
     ASSERT_TRUE(LoadScene(R"({"objects": [
       {"name": "Log", "components": [{"type": "Recorder"}]},
       {"name": "HudCamera"},
@@ -211,7 +210,8 @@ TEST_F(UiFixture, CanvasOrderDecidesTheTopmostAcrossCanvases)
             Find(c.hide)->SetActive(false);
         recorder()->hits.clear();
         ClickAt({400, 300});
-        const std::vector<std::string> expected = c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{};
+        const std::vector<std::string> expected =
+            c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{};
         EXPECT_EQ(recorder()->hits, expected) << c.what;
     }
 }
@@ -219,8 +219,7 @@ TEST_F(UiFixture, CanvasOrderDecidesTheTopmostAcrossCanvases)
 // A panel over the others: its full-screen backdrop is an image without a control, and the
 // press on it ends there; what lies under it gets nothing. An image that is not a press
 // target (a notice line) lets the press through.
-TEST_F(UiFixture, AFullScreenBackdropTakesThePressesMeantForWhatIsUnderIt)
-{
+TEST_F(UiFixture, AFullScreenBackdropTakesThePressesMeantForWhatIsUnderIt) {
     ASSERT_TRUE(LoadScene(R"({"objects": [
       {"name": "Log", "components": [{"type": "Recorder"}]},
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [

@@ -23,16 +23,17 @@ public:
     void Bool(bool v) { bools.push_back(v); }
     void Int(int v) { ints.push_back(v); }
 
-    static void Reflect(TypeBuilder<Recorder>& t)
-    {
-        t.Method("Hit", &Recorder::Hit).Method("Float", &Recorder::Float).Method("Bool", &Recorder::Bool).Method("Int", &Recorder::Int);
+    static void Reflect(TypeBuilder<Recorder>& t) {
+        t.Method("Hit", &Recorder::Hit)
+            .Method("Float", &Recorder::Float)
+            .Method("Bool", &Recorder::Bool)
+            .Method("Int", &Recorder::Int);
     }
 };
 
 class UiFixture : public SceneFixture {
 public:
-    UiFixture()
-    {
+    UiFixture() {
         RegisterUiTypes();
         Types::Register<Recorder>("Recorder");
         input = engine->AddSystem<InputSystem>();
@@ -43,8 +44,7 @@ public:
     InputState& in() { return input->state(); }
 
     // Press and release the left button at a point, a frame each.
-    void ClickAt(glm::vec2 at)
-    {
+    void ClickAt(glm::vec2 at) {
         in().SetMousePosition(at);
         in().SetMouseButton(0, true);
         Step();

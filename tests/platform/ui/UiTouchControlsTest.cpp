@@ -11,8 +11,7 @@ namespace {
 // centred at (120, 120) with a radius of 80.
 class UiTouchControls : public UiFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         in().screenDpi(160.0f);
         ASSERT_TRUE(LoadScene(R"({"objects": [{"name": "Touch", "components": [{"type": "TouchControls"}]}]})"));
         Step();
@@ -22,8 +21,7 @@ protected:
     TouchControls* controls = nullptr;
 };
 
-TEST_F(UiTouchControls, StickFeedsTheNamedMoveAxes)
-{
+TEST_F(UiTouchControls, StickFeedsTheNamedMoveAxes) {
     EXPECT_FALSE(controls->shown());
     ASSERT_TRUE(Console::Run("touch down 0 120 120").ok);
     Step();
@@ -39,8 +37,7 @@ TEST_F(UiTouchControls, StickFeedsTheNamedMoveAxes)
     EXPECT_EQ(log.Count(ELogLevel::Error), 0);
 }
 
-TEST_F(UiTouchControls, ButtonsAreAtLeast48DpAndFeedNamedButtons)
-{
+TEST_F(UiTouchControls, ButtonsAreAtLeast48DpAndFeedNamedButtons) {
     for (const TouchControlDef& c : controls->tracker().controls()) {
         if (c.rect.anchorMin == c.rect.anchorMax) {
             EXPECT_GE(c.rect.sizeDelta.x, kMinTouchControlDp) << c.name;
