@@ -2,6 +2,7 @@
 // designers' file reads as the controls it describes.
 #include "kit/input/InputSettings.h"
 
+#include "platform/base/JsonNumber.h"
 #include "platform/input/KeyNames.h"
 
 #include <nlohmann/json.hpp>
@@ -41,16 +42,6 @@ constexpr std::array<std::pair<const char*, EAxisStateClamp>, 3> kClamps = {
 constexpr std::array<std::pair<const char*, EAxisSource>, 2> kSources = {
     {{"InputManager", EAxisSource::InputManager}, {"NativeInput", EAxisSource::NativeInput}}};
 
-bool ReadString(const json& obj, const char* key, std::string& out) {
-    auto it = obj.find(key);
-    if (it == obj.end())
-        return true;
-    if (!it->is_string())
-        return false;
-    out = it->get<std::string>();
-    return true;
-}
-
 bool ReadKey(const json& value, int& out) {
     if (!value.is_string())
         return false;
@@ -60,7 +51,7 @@ bool ReadKey(const json& value, int& out) {
 
 // What is wrong with one action, or "".
 std::string ReadAction(const json& a, ActionData& out) {
-    if (!a.is_object() || !ReadString(a, "name", out.name) || out.name.empty())
+    if (!a.is_object() || !fen::OptionalString(a, "name", out.name) || out.name.empty())
         return "an action has no name";
     const std::string where = "action " + out.name + ": ";
     if (!ReadEnum(a, "type", kActionTypes, out.type))
@@ -80,7 +71,7 @@ std::string ReadAction(const json& a, ActionData& out) {
             return where + "actionAxes is not a list";
         for (const json& x : *axes) {
             ActionAxis axis;
-            if (!x.is_object() || !ReadString(x, "axisName", axis.axisName) || axis.axisName.empty())
+            if (!x.is_object() || !fen::OptionalString(x, "axisName", axis.axisName) || axis.axisName.empty())
                 return where + "an action axis has no axisName";
             if (!ReadEnum(x, "axisSource", kSources, axis.axisSource))
                 return where + "axisSource is not InputManager or NativeInput";
@@ -98,7 +89,7 @@ std::string ReadAction(const json& a, ActionData& out) {
 }
 
 std::string ReadAxis(const json& a, AxisData& out) {
-    if (!a.is_object() || !ReadString(a, "name", out.name) || out.name.empty())
+    if (!a.is_object() || !fen::OptionalString(a, "name", out.name) || out.name.empty())
         return "an axis has no name";
     const std::string where = "axis " + out.name + ": ";
     if (!ReadEnum(a, "type", kAxisTypes, out.type))

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 namespace fen {
@@ -54,6 +55,17 @@ template <class T> bool FiniteNumber(const nlohmann::json& in, T& out) {
     if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
         return false;
     out = static_cast<T>(d);
+    return true;
+}
+
+// An optional text field: absent leaves out as it is; present, it must be a string.
+inline bool OptionalString(const nlohmann::json& obj, const char* key, std::string& out) {
+    auto it = obj.find(key);
+    if (it == obj.end())
+        return true;
+    if (!it->is_string())
+        return false;
+    out = it->get<std::string>();
     return true;
 }
 

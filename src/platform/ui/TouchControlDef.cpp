@@ -28,23 +28,13 @@ bool ReadVec2(const nlohmann::json& obj, const char* key, glm::vec2& out) {
     return true;
 }
 
-bool ReadString(const nlohmann::json& obj, const char* key, std::string& out) {
-    auto it = obj.find(key);
-    if (it == obj.end())
-        return true;
-    if (!it->is_string())
-        return false;
-    out = it->get<std::string>();
-    return true;
-}
-
 std::string ReadControl(const nlohmann::json& c, TouchControlDef& def) {
     if (!c.is_object())
         return "a control is not an object";
-    if (!ReadString(c, "name", def.name) || def.name.empty())
+    if (!OptionalString(c, "name", def.name) || def.name.empty())
         return "a control has no name";
     std::string kind;
-    if (!ReadString(c, "kind", kind))
+    if (!OptionalString(c, "kind", kind))
         return "control " + def.name + ": kind is not a text";
     if (kind == "stick")
         def.kind = ETouchControlKind::Stick;
@@ -64,9 +54,9 @@ std::string ReadControl(const nlohmann::json& c, TouchControlDef& def) {
         !ReadVec2(c, "pivot", def.rect.pivot) || !ReadVec2(c, "size", def.rect.sizeDelta) ||
         !ReadVec2(c, "position", def.rect.anchoredPosition))
         return "control " + def.name + ": bad rectangle";
-    if (!ReadString(c, "axisX", def.axisX) || !ReadString(c, "axisY", def.axisY) ||
-        !ReadString(c, "button", def.button) || !ReadString(c, "label", def.label) ||
-        !ReadString(c, "sprite", def.sprite))
+    if (!OptionalString(c, "axisX", def.axisX) || !OptionalString(c, "axisY", def.axisY) ||
+        !OptionalString(c, "button", def.button) || !OptionalString(c, "label", def.label) ||
+        !OptionalString(c, "sprite", def.sprite))
         return "control " + def.name + ": a name field is not a text";
     if (auto it = c.find("sensitivity"); it != c.end()) {
         if (!FiniteNumber(*it, def.sensitivity))
