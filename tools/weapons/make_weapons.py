@@ -364,10 +364,13 @@ def sounds():
 # The weapon sway of each gun. The weapon object rests at the hand position (its pivot),
 # the sway turns it about there; zoomPos brings its sights onto the line of sight (camera
 # x = y = 0): the bead, or the scope's axis. The drop-out pose turns the muzzle down and
-# away; running carries the gun across the chest; against a wall it is raised.
+# away; running carries the gun across the chest; against a wall it is raised. The sway
+# takes an offset off each frame while springing back toward the view, so the run and wall
+# poses settle at about 2.7 times their offsets (25 degrees down, 35 across, 15 of roll
+# running; 30 up against a wall).
 HAND = [0.2, -0.2, 0.32]
 COMMON_SWAY = {
-    "dropoutRotation": [55, -25, 0], "runOffset": [-18, 38, 12], "outWallOffset": [42, 18, 0],
+    "dropoutRotation": [55, -25, 0], "runOffset": [-9, 13, 5.5], "outWallOffset": [11, 4, 0],
     "bounds": {"center": [0.19, -0.17, 0.62], "size": [0.1, 0.12, 0.62]},
 }
 SWAYS = {

@@ -92,7 +92,7 @@ void FirstPersonWeaponSway::OnCreate() {
     parentPosition = parent ? parent->localPosition() : glm::vec3(0.0f);
     m_Firearm = parent ? parent->gameObject().GetComponent<Firearms>() : nullptr;
     if (Firearms* firearm = m_Firearm.Get()) {
-        nativeDispersion = firearm->dispersion;
+        m_NativeDispersion = firearm->dispersion;
     } else {
         m_MeleeWeapon = true;
         useIronsighting = false;
@@ -179,8 +179,8 @@ void FirstPersonWeaponSway::PlayReloadAnimation() {
 
 void FirstPersonWeaponSway::CheckAnimator() {
     const fen::Animator* animator = m_Animator.Get();
-    m_IsPlaying = animator && (animator->GetCurrentAnimatorStateInfo(0).normalizedTime < 1.0f ||
-                               animator->IsInTransition(0));
+    m_IsPlaying =
+        animator && (animator->GetCurrentAnimatorStateInfo(0).normalizedTime < 1.0f || animator->IsInTransition(0));
 }
 
 // ------------------------------------------------------------------ frame phases
@@ -262,10 +262,9 @@ void FirstPersonWeaponSway::Sway() {
     const float dt = FrameTime();
     const float smooth = swaySmoothing * fen::Time::smoothDeltaTime();
     const glm::vec3 current = parent->localEulerAngles();
-    const glm::vec3 angles{
-        fen::Math::SmoothDampAngle(current.x, target.x, vel01, smooth, fen::Math::Infinity, dt),
-        fen::Math::SmoothDampAngle(current.y, target.y, vel02, smooth, fen::Math::Infinity, dt),
-        fen::Math::SmoothDampAngle(current.z, target.z, vel03, smooth, fen::Math::Infinity, dt)};
+    const glm::vec3 angles{fen::Math::SmoothDampAngle(current.x, target.x, vel01, smooth, fen::Math::Infinity, dt),
+                           fen::Math::SmoothDampAngle(current.y, target.y, vel02, smooth, fen::Math::Infinity, dt),
+                           fen::Math::SmoothDampAngle(current.z, target.z, vel03, smooth, fen::Math::Infinity, dt)};
     const float factor = dt * 25.0f;
 
     if (m_OutOfWall) {
@@ -313,11 +312,11 @@ void FirstPersonWeaponSway::UpdadeDispersion() {
         m += addRunAndInAir;
     if (controller && controller->isCrouched())
         m *= crouched;
-    m_DispersionMultiplier = fen::Math::SmoothDamp(m_DispersionMultiplier, m, magVel,
-                                                   fen::Time::smoothDeltaTime() * 5.0f, fen::Math::Infinity,
-                                                   fen::Time::deltaTime());
+    m_DispersionMultiplier =
+        fen::Math::SmoothDamp(m_DispersionMultiplier, m, magVel, fen::Time::smoothDeltaTime() * 5.0f,
+                              fen::Math::Infinity, fen::Time::deltaTime());
     firearm->dispersion =
-        m_DispersionMultiplier * nativeDispersion * (m_IronsightZoomed ? ironsightDispersion : 1.0f);
+        m_DispersionMultiplier * m_NativeDispersion * (m_IronsightZoomed ? ironsightDispersion : 1.0f);
     UpdateCrosshairSpread(firearm->dispersion);
 }
 

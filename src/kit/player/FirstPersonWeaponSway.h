@@ -89,6 +89,8 @@ public:
     bool meleeWeapon() const { return m_MeleeWeapon; }
     bool scoped() const;
     float dispersionMultiplier() const { return m_DispersionMultiplier; }
+    // The firearm's spread when the sway took it over.
+    float nativeDispersion() const { return m_NativeDispersion; }
     float divider() const { return m_Divider; }
     float idleX() const { return m_IdleX; }
     float idleY() const { return m_IdleY; }
@@ -176,7 +178,7 @@ private:
     float m_IdleX = 0.0f, m_IdleY = 0.0f;
     float m_DispersionMultiplier = 1.0f;
     float magVel = 0.0f;
-    float nativeDispersion = 0.0f;
+    float m_NativeDispersion = 0.0f;
     float bodyYaw = 0.0f, prevBodyYaw = 0.0f;
     glm::vec3 m_DropinRotation{0.0f};
     glm::vec3 m_DropAngles{0.0f};

@@ -135,7 +135,7 @@ fen::Routine FirstPersonWeaponSway::IronsightUnzoomming() {
                 camera->fieldOfView = m_MainCamNativeFOV;
             borderSize = fullBorderSize;
             if (Firearms* firearm = m_Firearm.Get())
-                firearm->dispersion = nativeDispersion;
+                firearm->dispersion = m_NativeDispersion;
             m_MoveSpeed = fpMoveSpeed;
             ShowCrosshair();
         }
@@ -176,9 +176,9 @@ fen::Routine FirstPersonWeaponSway::DropTo(glm::vec3 from, glm::vec3 to) {
     velRotation = glm::vec3(0.0f);
     while (!SameLength(m_DropAngles, to, 2)) {
         co_await fen::NextFrame{};
-        m_DropAngles = fen::Math::SmoothDamp(m_DropAngles, to, velRotation,
-                                             dropoutSmoothing * fen::Time::smoothDeltaTime(), fen::Math::Infinity,
-                                             fen::Time::deltaTime());
+        m_DropAngles =
+            fen::Math::SmoothDamp(m_DropAngles, to, velRotation, dropoutSmoothing * fen::Time::smoothDeltaTime(),
+                                  fen::Math::Infinity, fen::Time::deltaTime());
         transform().localEulerAngles(m_DropAngles);
     }
     m_DropAngles = to;
@@ -197,7 +197,7 @@ void FirstPersonWeaponSway::FullReset() {
             camera->fieldOfView = m_MainCamNativeFOV;
         borderSize = fullBorderSize;
         if (Firearms* firearm = m_Firearm.Get())
-            firearm->dispersion = nativeDispersion;
+            firearm->dispersion = m_NativeDispersion;
         m_MoveSpeed = useSway ? fpMoveSpeed : 1.0f;
         ShowScope(false);
         ShowCrosshair();
