@@ -1,5 +1,6 @@
 #include "kit/player/KitPlayerTypes.h"
 
+#include "kit/player/BodyAnimator.h"
 #include "kit/player/CameraHeadBob.h"
 #include "kit/player/FirstPersonController.h"
 #include "kit/player/FirstPersonWeaponSway.h"
@@ -14,6 +15,7 @@ void RegisterKitPlayerTypes() {
     fen::Types::Register<FirstPersonController>("FirstPersonController");
     fen::Types::Register<CameraHeadBob>("CameraHeadBob");
     fen::Types::Register<FirstPersonWeaponSway>("FirstPersonWeaponSway");
+    fen::Types::Register<BodyAnimator>("BodyAnimator");
     fen::Types::Register<FootstepSFXManager>("FootstepSFXManager");
     fen::Types::Register<Ladder>("Ladder");
     PlayerReport::Install();

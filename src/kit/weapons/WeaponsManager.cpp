@@ -1,6 +1,7 @@
 #include "kit/weapons/WeaponsManager.h"
 
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/hud/HudElements.h"
 #include "kit/input/KVNInputManager.h"
 #include "kit/player/FirstPersonController.h"
 #include "kit/player/FirstPersonWeaponSway.h"
@@ -444,10 +445,57 @@ bool WeaponsManager::PickupWeapon(int index, bool isFirearm, int cartridges) {
     return true;
 }
 
+// The one HUD of the scene (the input manager keeps a single instance), kept once found.
+HudElements* WeaponsManager::hud() const {
+    if (!m_Hud)
+        if (const std::vector<HudElements*> huds = engine().FindObjectsOfType<HudElements>(true); !huds.empty())
+            m_Hud = huds.front();
+    return m_Hud.Get();
+}
+
 void WeaponsManager::UpdateHud(bool updateAll) {
-    (void)updateAll;
-    // The player HUD's weapon informer and crosshair are refreshed here once the HUD is
-    // on the player; until then there is nothing to show.
+    if (PlayerCharacter* p = player(); p && !p->isAlive())
+        return;
+    HudElements* h = hud();
+    if (!h)
+        return;
+    if (Firearms* f = firearm()) {
+        h->crosshair().UpdatePosition(f->dispersion);
+        AmmoBackpack* pack = player() ? player()->ammoBackpack() : nullptr;
+        const ProjectileSlot* slot = f->currentSlot();
+        WeaponInformer& informer = h->weaponInformer();
+        if (pack && slot)
+            informer.UpdateAmmoIcon(pack->GetHudIcon(slot->ammoType));
+        informer.UpdateCurrentAmmoInfo(slot ? slot->currentAmmo : 0);
+        informer.UpdateAllAmmoInfo(pack && slot ? pack->GetCurrentAmmo(slot->ammoType) : 0);
+        informer.UpdateShootingModeIcon(f->firingMode());
+    }
+    if (updateAll)
+        RefreshInformerAndCrosshair(*h);
+}
+
+ECrosshair::EPointMode WeaponsManager::GetCurrentWeaponPointMode(ECrosshair::EView& view) const {
+    const FirstPersonWeaponSway* sway = m_FPWeapSway();
+    if (!weapon() || !sway) {
+        view = ECrosshair::EView::Point;
+        return ECrosshair::EPointMode::BigPoint;
+    }
+    view = sway->crosshairView;
+    return view == ECrosshair::EView::ALL ? ECrosshair::EPointMode::SmallPoint : ECrosshair::EPointMode::BigPoint;
+}
+
+void WeaponsManager::RefreshInformerAndCrosshair(HudElements& h) {
+    ECrosshair::EView view = ECrosshair::EView::Point;
+    const ECrosshair::EPointMode mode = GetCurrentWeaponPointMode(view);
+    h.crosshair().SetPointSprite(mode);
+    if (!weapon())
+        if (FirstPersonWeaponSway* sway = m_FPWeapSway())
+            sway->moveSpeed(1.0f);
+    if (view != ECrosshair::EView::OFF)
+        h.crosshair().SetActive(view);
+    h.weaponInformer().SetActive(firearm() != nullptr);
+    if (fen::GameObject* go = weapon() ? m_WeaponGo.Get() : nullptr)
+        h.weaponInformer().UpdateWeaponName(go->name());
 }
 
 void WeaponsManager::FillCompanions(KVNInputManager& input) {

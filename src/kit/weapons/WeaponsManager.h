@@ -4,6 +4,7 @@
 // actions from input. At level start it takes the menu's gun choice as its start index:
 // the weapon taken into the hand is the first available slot after it.
 #include "platform/audio/AudioClip.h"
+#include "kit/hud/ECrosshair.h"
 #include "platform/core/Component.h"
 #include "platform/core/Template.h"
 
@@ -23,6 +24,7 @@ class Firearms;
 class PlayerCharacter;
 class KVNInputManager;
 class FirstPersonWeaponSway;
+class HudElements;
 
 enum class EWeaponType : std::uint8_t { Standart = 0, Keep = 1, Thrown = 2 };
 enum class EIronsightingMode : std::uint8_t { Press = 0, Click = 1, Mixed = 2 };
@@ -90,6 +92,8 @@ public:
     bool WeaponIsAvailable(const std::string& name) const;
     bool WeaponTypeIsStandart(const std::string& name) const;
     std::vector<std::string> GetNames() const;
+    // The crosshair point of the weapon in hand, its view through view.
+    ECrosshair::EPointMode GetCurrentWeaponPointMode(ECrosshair::EView& view) const;
 
     // Where the menu's gun choice is read at creation; the game installs it (the kit
     // does not link the menus). Without one the choice reads 0.
@@ -117,6 +121,8 @@ private:
     int FindByName(const std::string& name) const;
     PlayerCharacter* player() const;
     void Play(const fen::AssetRef<fen::AudioClip>& clip);
+    HudElements* hud() const;
+    void RefreshInformerAndCrosshair(HudElements& hud);
 
     fen::Handle<fen::GameObject> m_WeaponGo;
     fen::Handle<WeaponBase> m_Weapon;
@@ -128,6 +134,7 @@ private:
     fen::Handle<fen::AudioSource> m_Audio;
     fen::Handle<PlayerCharacter> m_Player;
     fen::Handle<FirstPersonWeaponSway> m_FPWeapSwayHandle;
+    mutable fen::Handle<HudElements> m_Hud;
 };
 
 } // namespace Korvane
