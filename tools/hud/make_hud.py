@@ -234,17 +234,17 @@ def crosshair():
     # lines keep their length at any spread.
     return obj("Crosshair", [rect((64, 64))], [
         obj("Point", [rect((2, 2)), image(sprite_name="hud_dot")]),
-        obj("Up", [rect((4, 16), (0, 8), pivot=(0.5, 0.0)), image(sprite_name="hud_line_v")]),
-        obj("Down", [rect((4, 16), (0, -8), pivot=(0.5, 1.0)), image(sprite_name="hud_line_v")]),
-        obj("Left", [rect((16, 4), (-8, 0), pivot=(1.0, 0.5)), image(sprite_name="hud_line_h")]),
-        obj("Right", [rect((16, 4), (8, 0), pivot=(0.0, 0.5)), image(sprite_name="hud_line_h")]),
+        obj("Up", [rect((6, 22), (0, 8), pivot=(0.5, 0.0)), image(sprite_name="hud_line_v")]),
+        obj("Down", [rect((6, 22), (0, -8), pivot=(0.5, 1.0)), image(sprite_name="hud_line_v")]),
+        obj("Left", [rect((22, 6), (-8, 0), pivot=(1.0, 0.5)), image(sprite_name="hud_line_h")]),
+        obj("Right", [rect((22, 6), (8, 0), pivot=(0.0, 0.5)), image(sprite_name="hud_line_h")]),
         obj("HitMarker", [rect((44, 44)), image(CLEAR, "hud_hit")]),
     ])
 
 
 def health_block():
-    return obj("Health", [rect((330, 72), (-180, 62), BOTTOM)], [
-        obj("Plate", [rect((330, 72)), image("#0000005C")]),
+    return obj("Health", [rect((330, 84), (-180, 62), BOTTOM)], [
+        obj("Plate", [rect((330, 84)), image("#00000070")]),
         obj("Heart", [rect((40, 40), (-139, 0)), image(sprite_name="hud_heart")]),
         obj("BarBack", [rect((188, 22), (-112, 0), pivot=(0, 0.5)), image("#1B1B1BC0")]),
         obj("Bar", [rect((184, 18), (-110, 0), pivot=(0, 0.5)), image("#D64545F0")]),
@@ -253,14 +253,15 @@ def health_block():
 
 
 def weapon_block():
-    return obj("Weapon", [rect((330, 72), (180, 62), BOTTOM)], [
-        obj("Plate", [rect((330, 72)), image("#0000005C")]),
-        obj("WeaponName", [rect((300, 30), (-150, 52), pivot=(0, 0.5)), text("", 22, "#F2E8CF")]),
-        obj("AmmoIcon", [rect((40, 40), (-139, 0)), image(sprite_name="ammo_shells")]),
-        obj("CurrentAmmo", [rect((64, 48), (-110, 0), pivot=(0, 0.5)), text("0", 40, align=5)]),
-        obj("Slash", [rect((20, 40), (-44, -2), pivot=(0, 0.5)), text("/", 26, "#CCCCCC", 4)]),
-        obj("AllAmmo", [rect((70, 40), (-22, -2), pivot=(0, 0.5)), text("0", 26, "#DDDDDD")]),
-        obj("ModeIcon", [rect((64, 32), (118, 0)), image(sprite_name="hud_mode_1")]),
+    # The weapon's name over its counts: rounds in the magazine, big, then the reserve.
+    return obj("Weapon", [rect((330, 84), (180, 62), BOTTOM)], [
+        obj("Plate", [rect((330, 84)), image("#00000070")]),
+        obj("WeaponName", [rect((220, 28), (-110, 24), pivot=(0, 0.5)), text("", 22, "#F2E8CF")]),
+        obj("AmmoIcon", [rect((40, 40), (-139, -4)), image(sprite_name="ammo_shells")]),
+        obj("CurrentAmmo", [rect((64, 46), (-110, -12), pivot=(0, 0.5)), text("0", 38, align=5)]),
+        obj("Slash", [rect((20, 36), (-44, -14), pivot=(0, 0.5)), text("/", 26, "#CCCCCC", 4)]),
+        obj("AllAmmo", [rect((70, 36), (-22, -14), pivot=(0, 0.5)), text("0", 26, "#DDDDDD")]),
+        obj("ModeIcon", [rect((64, 32), (118, -10)), image(sprite_name="hud_mode_1")]),
     ])
 
 

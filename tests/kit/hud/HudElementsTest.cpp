@@ -147,13 +147,10 @@ TEST_F(HudElementsTest, HealthBarWidthAndNumberTable) {
         const char* text;
     };
     const Case cases[] = {
-        {50, 100, 150.0f, "50"},
-        {100, 100, 300.0f, "100"},
-        {0, 100, 0.0f, "0"},
-        {1, 3, 100.0f, "1"},
-        {150, 100, 450.0f, "150"}, // over the maximum the bar is not clamped
-        {50, 0, 0.0f, "50"},       // no maximum: an empty bar, not a division by zero
-        {50, -20, 0.0f, "50"},     // a negative maximum: empty, not growing the other way
+        {50, 100, 150.0f, "50"}, {100, 100, 300.0f, "100"}, {0, 100, 0.0f, "0"},
+        {1, 3, 100.0f, "1"},     {150, 100, 450.0f, "150"}, // over the maximum the bar is not clamped
+        {50, 0, 0.0f, "50"},                                // no maximum: an empty bar, not a division by zero
+        {50, -20, 0.0f, "50"},                              // a negative maximum: empty, not growing the other way
         {-5, 0, 0.0f, "-5"},
     };
     auto* panel = At<fen::RectTransform>("Sway/Health/Bar");
@@ -252,7 +249,8 @@ TEST_F(HudElementsTest, CrosshairColourTable) {
     for (const Case& k : cases) {
         c.SetColor(k.type);
         EXPECT_EQ(c.currentColorType(), k.type);
-        for (const char* part : {"Crosshair/Point", "Crosshair/Up", "Crosshair/Down", "Crosshair/Left", "Crosshair/Right"})
+        for (const char* part :
+             {"Crosshair/Point", "Crosshair/Up", "Crosshair/Down", "Crosshair/Left", "Crosshair/Right"})
             EXPECT_EQ(At<fen::Image>(part)->color.ToVec4(), k.color.ToVec4()) << part;
     }
 }
@@ -274,6 +272,43 @@ TEST_F(HudElementsTest, AHudSwitchedOffInTheSettingsWakesHidden) {
     ASSERT_TRUE(Build());
     EXPECT_FALSE(hud->isActive());
     EXPECT_FALSE(hud->cameraObj()->activeSelf());
+}
+
+TEST_F(HudElementsTest, InformerTextsIconsAndVisibility) {
+    ASSERT_TRUE(Build());
+    WeaponInformer& w = hud->weaponInformer();
+    struct Case {
+        EFiringMode mode;
+        std::string sprite;
+    };
+    const Case cases[] = {{EFiringMode::Automatic, w.SMAutomatic},
+                          {EFiringMode::Single, w.SMSingle},
+                          {EFiringMode::Double, w.SMDouble},
+                          {EFiringMode::Triple, w.SMTriple},
+                          {static_cast<EFiringMode>(12), w.SMAutomatic}};
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.sprite.empty()) << "the template names every firing-mode sprite";
+        w.UpdateShootingModeIcon(c.mode);
+        EXPECT_EQ(At<fen::Image>("Sway/Weapon/ModeIcon")->sprite, c.sprite) << static_cast<int>(c.mode);
+    }
+    for (int n : {7, 0, 123, 7, -1}) {
+        w.UpdateCurrentAmmoInfo(n);
+        w.UpdateAllAmmoInfo(n * 2);
+        EXPECT_EQ(At<fen::Text>("Sway/Weapon/CurrentAmmo")->text, std::to_string(n));
+        EXPECT_EQ(At<fen::Text>("Sway/Weapon/AllAmmo")->text, std::to_string(n * 2));
+    }
+    w.UpdateAmmoIcon("ammo_rifle");
+    EXPECT_EQ(At<fen::Image>("Sway/Weapon/AmmoIcon")->sprite, "ammo_rifle");
+    w.UpdateWeaponName("Double barrel");
+    EXPECT_EQ(At<fen::Text>("Sway/Weapon/WeaponName")->text, "Double barrel");
+    const char* parts[] = {"Sway/Weapon/AllAmmo", "Sway/Weapon/CurrentAmmo", "Sway/Weapon/AmmoIcon",
+                           "Sway/Weapon/ModeIcon", "Sway/Weapon/WeaponName"};
+    w.SetActive(false);
+    for (const char* part : parts)
+        EXPECT_FALSE(Shown(part)) << part;
+    w.SetActive(true);
+    for (const char* part : parts)
+        EXPECT_TRUE(Shown(part)) << part;
 }
 
 // The group moves a fraction 15 x the smoothed frame time of the way to where the bob puts
