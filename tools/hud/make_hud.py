@@ -6,9 +6,10 @@ template's reference to it. Run from anywhere; writes into content/.
 Layout: one canvas scaled like the hunt's own HUD (1280 x 720 reference, halfway between
 width and height), drawn by the HUD's own camera so that hiding the HUD hides the camera.
 The hunt's kills, coins, timer and pause button take the top 80 units and the touch controls
-the lower corners (up to ~340 units in from each side on a 20:9 phone), so the health and the
-weapon blocks sit at the bottom centre, inside 330 units either side of the middle. On a
-phone of ~400 dpi one unit is ~0.67 dp: texts of 22 units and more are at least 14 dp. The
+the lower corners: on a 16:9 phone of ~400 dpi they leave the bottom free from 333 units in
+from the left to 380 in from the right, so the health and the weapon blocks sit at the bottom
+centre, within 248 units either side of the middle. There one unit is ~0.6 dp: texts of 24
+units and more are at least 14 dp (tests/hunt/PlayerHudLayoutTest.cpp checks both). The
 HUD takes no presses (every image lets them through to the touch controls below it)."""
 
 import json
@@ -243,25 +244,26 @@ def crosshair():
 
 
 def health_block():
-    return obj("Health", [rect((330, 84), (-180, 62), BOTTOM)], [
-        obj("Plate", [rect((330, 84)), image("#00000070")]),
-        obj("Heart", [rect((40, 40), (-139, 0)), image(sprite_name="hud_heart")]),
-        obj("BarBack", [rect((188, 22), (-112, 0), pivot=(0, 0.5)), image("#1B1B1BC0")]),
-        obj("Bar", [rect((184, 18), (-110, 0), pivot=(0, 0.5)), image("#D64545F0")]),
-        obj("HealthText", [rect((78, 44), (86, 0), pivot=(0, 0.5)), text("100", 32)]),
+    return obj("Health", [rect((236, 72), (-130, 60), BOTTOM)], [
+        obj("Plate", [rect((236, 72)), image("#00000070")]),
+        obj("Heart", [rect((36, 36), (-96, 0)), image(sprite_name="hud_heart")]),
+        obj("BarBack", [rect((128, 20), (-74, 0), pivot=(0, 0.5)), image("#1B1B1BC0")]),
+        obj("Bar", [rect((124, 16), (-72, 0), pivot=(0, 0.5)), image("#D64545F0")]),
+        obj("HealthText", [rect((56, 40), (60, 0), pivot=(0, 0.5)), text("100", 30)]),
     ])
 
 
 def weapon_block():
-    # The weapon's name over its counts: rounds in the magazine, big, then the reserve.
-    return obj("Weapon", [rect((330, 84), (180, 62), BOTTOM)], [
-        obj("Plate", [rect((330, 84)), image("#00000070")]),
-        obj("WeaponName", [rect((220, 28), (-110, 24), pivot=(0, 0.5)), text("", 22, "#F2E8CF")]),
-        obj("AmmoIcon", [rect((40, 40), (-139, -4)), image(sprite_name="ammo_shells")]),
-        obj("CurrentAmmo", [rect((64, 46), (-110, -12), pivot=(0, 0.5)), text("0", 38, align=5)]),
-        obj("Slash", [rect((20, 36), (-44, -14), pivot=(0, 0.5)), text("/", 26, "#CCCCCC", 4)]),
-        obj("AllAmmo", [rect((70, 36), (-22, -14), pivot=(0, 0.5)), text("0", 26, "#DDDDDD")]),
-        obj("ModeIcon", [rect((64, 32), (118, -10)), image(sprite_name="hud_mode_1")]),
+    # The weapon's name and firing mode over its counts: rounds in the magazine, big, then
+    # the reserve.
+    return obj("Weapon", [rect((236, 72), (130, 60), BOTTOM)], [
+        obj("Plate", [rect((236, 72)), image("#00000070")]),
+        obj("WeaponName", [rect((166, 28), (-108, 18), pivot=(0, 0.5)), text("", 24, "#F2E8CF")]),
+        obj("ModeIcon", [rect((48, 24), (84, 18)), image(sprite_name="hud_mode_1")]),
+        obj("AmmoIcon", [rect((30, 30), (-92, -14)), image(sprite_name="ammo_shells")]),
+        obj("CurrentAmmo", [rect((50, 40), (-72, -14), pivot=(0, 0.5)), text("0", 34, align=5)]),
+        obj("Slash", [rect((16, 32), (-20, -16), pivot=(0, 0.5)), text("/", 24, "#CCCCCC", 4)]),
+        obj("AllAmmo", [rect((60, 32), (-2, -16), pivot=(0, 0.5)), text("0", 24, "#DDDDDD")]),
     ])
 
 
