@@ -8,7 +8,6 @@
 #include "kit/weapons/Firearms.h"
 #include "kit/weapons/WeaponsManager.h"
 #include "platform/anim/Animator.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
@@ -129,7 +128,6 @@ void FirstPersonWeaponSway::OnStart() {
         m_CameraTransform = &camera->transform();
         m_MainCamNativeFOV = camera->fieldOfView;
     }
-    m_Hud(true);
 }
 
 void FirstPersonWeaponSway::ResetBounds() { bounds = SwayBounds{}; }
@@ -162,22 +160,19 @@ float FirstPersonWeaponSway::HeadBobY() const {
     return bob ? bob->yPos() : 0.0f;
 }
 
-// The one HUD of the scene (the input manager keeps a single instance); looked up when
-// first active and on the rare crosshair changes, never each frame.
-HudElements* FirstPersonWeaponSway::m_Hud(bool lookUp) const {
-    if (!m_HudHandle && lookUp)
-        if (const std::vector<HudElements*> huds = engine().FindObjectsOfType<HudElements>(true); !huds.empty())
-            m_HudHandle = huds.front();
-    return m_HudHandle.Get();
+// The HUD the player's input manager woke for this player.
+HudElements* FirstPersonWeaponSway::m_Hud() const {
+    const KVNInputManager* input = m_Input();
+    return input ? input->hud() : nullptr;
 }
 
 void FirstPersonWeaponSway::HideCrosshair() {
-    if (HudElements* hud = m_Hud(true))
+    if (HudElements* hud = m_Hud())
         hud->crosshair().SetActive(ECrosshair::EView::OFF);
 }
 
 void FirstPersonWeaponSway::ShowCrosshair() {
-    HudElements* hud = m_Hud(true);
+    HudElements* hud = m_Hud();
     if (!hud)
         return;
     hud->crosshair().SetActive(crosshairView);
@@ -186,7 +181,7 @@ void FirstPersonWeaponSway::ShowCrosshair() {
 }
 
 void FirstPersonWeaponSway::UpdateCrosshairSpread(float spread) {
-    if (HudElements* hud = m_Hud(false))
+    if (HudElements* hud = m_Hud())
         hud->crosshair().UpdatePosition(spread);
 }
 

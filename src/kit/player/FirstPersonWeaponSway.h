@@ -145,7 +145,7 @@ private:
     KVNInputManager* m_Input() const;
     FirstPersonController* m_Controller() const;
     WeaponsManager* weaponsManager() const;
-    HudElements* m_Hud(bool lookUp) const;
+    HudElements* m_Hud() const;
     float HeadBobX() const;
     float HeadBobY() const;
 
@@ -167,7 +167,6 @@ private:
     fen::Handle<CameraHeadBob> m_HeadBob;
     fen::Handle<FirstPersonController> m_FPController;
     fen::Handle<KVNInputManager> m_InputManager;
-    mutable fen::Handle<HudElements> m_HudHandle;
 
     glm::vec3 m_NativePosition{0.0f};
     glm::vec3 noisePosition{0.0f};
