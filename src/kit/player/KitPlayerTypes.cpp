@@ -4,6 +4,7 @@
 #include "kit/player/FirstPersonController.h"
 #include "kit/player/FootstepSFXManager.h"
 #include "kit/player/Ladder.h"
+#include "kit/player/PlayerCamera.h"
 #include "kit/player/PlayerReport.h"
 #include "platform/core/Reflect.h"
 
@@ -14,6 +15,7 @@ void RegisterKitPlayerTypes() {
     fen::Types::Register<CameraHeadBob>("CameraHeadBob");
     fen::Types::Register<FootstepSFXManager>("FootstepSFXManager");
     fen::Types::Register<Ladder>("Ladder");
+    fen::Types::Register<PlayerCamera>("PlayerCamera");
     PlayerReport::Install();
 }
 

@@ -1,6 +1,7 @@
 #include "kit/weapons/WeaponsManager.h"
 
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/player/PlayerCamera.h"
 #include "kit/input/KVNInputManager.h"
 #include "kit/utils/KVNAudio.h"
 #include "kit/weapons/AmmoBackpack.h"
@@ -342,7 +343,7 @@ void WeaponsManager::ThrowOut(int i) {
         return;
     }
     PlayerCharacter* p = player();
-    fen::Camera* camera = p ? p->getCamera() : nullptr;
+    PlayerCamera* camera = p ? p->getCamera() : nullptr;
     const glm::vec3 forward = p ? p->transform().forward() : transform().forward();
     const glm::vec3 from = camera ? camera->transform().position() : transform().position();
     fen::GameObject* copy = engine().Instantiate(
@@ -419,6 +420,13 @@ void WeaponsManager::UpdateHud(bool updateAll) {
     (void)updateAll;
     // The player HUD's weapon informer and crosshair are refreshed here once the HUD is
     // on the player; until then there is nothing to show.
+}
+
+ECrosshair::EPointMode WeaponsManager::GetCurrentWeaponPointMode(ECrosshair::EView& view) const {
+    // Without a weapon sway in hand, a big point alone; the sway's crosshair view comes
+    // with the weapon sway.
+    view = ECrosshair::EView::Point;
+    return ECrosshair::EPointMode::BigPoint;
 }
 
 void WeaponsManager::FillCompanions(KVNInputManager& input) {

@@ -3,6 +3,7 @@
 // is in hand, and the change between them. The single entry for the player's weapon
 // actions from input. At level start it takes the menu's gun choice as its start index:
 // the weapon taken into the hand is the first available slot after it.
+#include "kit/hud/ECrosshair.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Template.h"
@@ -87,6 +88,8 @@ public:
     bool WeaponIsAvailable(const std::string& name) const;
     bool WeaponTypeIsStandart(const std::string& name) const;
     std::vector<std::string> GetNames() const;
+    // The crosshair of the weapon in hand: its point mode, and through view its crosshair view.
+    ECrosshair::EPointMode GetCurrentWeaponPointMode(ECrosshair::EView& view) const;
 
     // Where the menu's gun choice is read at creation; the game installs it (the kit
     // does not link the menus). Without one the choice reads 0.
