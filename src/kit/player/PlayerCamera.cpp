@@ -236,13 +236,15 @@ void PlayerCamera::Shake(float duration, float intensity) {
         return;
     m_IsShaking = true;
     StopRoutine(ShakeRoutine);
-    StartRoutine(StartShake(duration, intensity * 250.0f), ShakeRoutine);
+    m_ShakeStrength = intensity * 250.0f;
+    StartRoutine(StartShake(duration, m_ShakeStrength), ShakeRoutine);
 }
 
 void PlayerCamera::ShakeOneShot(float intensity) {
     // Neither tests nor sets isShaking: a kick cuts a long shake short.
     StopRoutine(ShakeRoutine);
-    StartRoutine(StartShake(0.1f, intensity * 50.0f), ShakeRoutine);
+    m_ShakeStrength = intensity * 50.0f;
+    StartRoutine(StartShake(0.1f, m_ShakeStrength), ShakeRoutine);
 }
 
 fen::Routine PlayerCamera::StartShake(float duration, float intensity) {

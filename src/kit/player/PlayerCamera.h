@@ -49,6 +49,8 @@ public:
     // The crosshair shows a pickup hint that must be restored.
     bool dirtHair() const { return m_DirtHair; }
     Pickup* tmpPickup() const;
+    // The strength the last shake started with, in the shake's own units (for reports).
+    float shakeStrength() const { return m_ShakeStrength; }
     PlayerCharacter* player() const;
 
     void OnCreate() override;
@@ -81,6 +83,7 @@ private:
     fen::Handle<fen::AudioSource> m_Audio;
     fen::Handle<fen::Camera> m_MainCamera;
     bool m_IsShaking = false;
+    float m_ShakeStrength = 0.0f;
     bool m_IsHitted = false;
     fen::RaycastHit m_HitInfo;
     bool m_DirtHair = false;
