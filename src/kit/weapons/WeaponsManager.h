@@ -3,8 +3,8 @@
 // is in hand, and the change between them. The single entry for the player's weapon
 // actions from input. At level start it takes the menu's gun choice as its start index:
 // the weapon taken into the hand is the first available slot after it.
-#include "kit/hud/ECrosshair.h"
 #include "platform/audio/AudioClip.h"
+#include "kit/hud/ECrosshair.h"
 #include "platform/core/Component.h"
 #include "platform/core/Template.h"
 
@@ -23,6 +23,8 @@ class WeaponBase;
 class Firearms;
 class PlayerCharacter;
 class KVNInputManager;
+class FirstPersonWeaponSway;
+class HudElements;
 
 enum class EWeaponType : std::uint8_t { Standart = 0, Keep = 1, Thrown = 2 };
 enum class EIronsightingMode : std::uint8_t { Press = 0, Click = 1, Mixed = 2 };
@@ -64,6 +66,8 @@ public:
     bool isMelee() const { return firearm() == nullptr; }
     bool bespoken() const;
     bool changing() const { return m_Changing; }
+    // The weapon sway of the weapon in hand (or of the slot last described), or null.
+    FirstPersonWeaponSway* m_FPWeapSway() const;
 
     void OnCreate() override;
     void OnStart() override;
@@ -88,7 +92,7 @@ public:
     bool WeaponIsAvailable(const std::string& name) const;
     bool WeaponTypeIsStandart(const std::string& name) const;
     std::vector<std::string> GetNames() const;
-    // The crosshair of the weapon in hand: its point mode, and through view its crosshair view.
+    // The crosshair point of the weapon in hand, its view through view.
     ECrosshair::EPointMode GetCurrentWeaponPointMode(ECrosshair::EView& view) const;
 
     // Where the menu's gun choice is read at creation; the game installs it (the kit
@@ -117,6 +121,8 @@ private:
     int FindByName(const std::string& name) const;
     PlayerCharacter* player() const;
     void Play(const fen::AssetRef<fen::AudioClip>& clip);
+    HudElements* hud() const;
+    void RefreshInformerAndCrosshair(HudElements& hud);
 
     fen::Handle<fen::GameObject> m_WeaponGo;
     fen::Handle<WeaponBase> m_Weapon;
@@ -127,6 +133,8 @@ private:
     bool m_Changing = false;
     fen::Handle<fen::AudioSource> m_Audio;
     fen::Handle<PlayerCharacter> m_Player;
+    fen::Handle<FirstPersonWeaponSway> m_FPWeapSwayHandle;
+    mutable fen::Handle<HudElements> m_Hud;
 };
 
 } // namespace Korvane
