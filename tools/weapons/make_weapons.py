@@ -17,6 +17,7 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 import gen_sounds as snd  # noqa: E402
+from character import make_player as character  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 CONTENT = os.path.join(ROOT, "content")
@@ -556,6 +557,7 @@ def main():
     hit_templates()
     sounds()
     patch_player()
+    character.patch_player()
     patch_range()
 
 

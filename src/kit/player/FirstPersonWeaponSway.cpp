@@ -1,4 +1,5 @@
 #include "kit/player/FirstPersonWeaponSway.h"
+#include "kit/player/PlayerCamera.h"
 
 #include "kit/damage/PlayerCharacter.h"
 #include "kit/hud/HudElements.h"
@@ -136,10 +137,15 @@ void FirstPersonWeaponSway::ResetBounds() { bounds = SwayBounds{}; }
 
 fen::Camera* FirstPersonWeaponSway::mainCamera() const {
     PlayerCharacter* player = m_Player.Get();
-    return player ? player->getCamera() : nullptr;
+    PlayerCamera* camera = player ? player->getCamera() : nullptr;
+    return camera ? camera->mainCamera() : nullptr;
 }
 
-std::uint32_t FirstPersonWeaponSway::cameraHitMask() const { return 1u; }
+std::uint32_t FirstPersonWeaponSway::cameraHitMask() const {
+    PlayerCharacter* player = m_Player.Get();
+    PlayerCamera* camera = player ? player->getCamera() : nullptr;
+    return camera ? camera->hitMask : 1u;
+}
 
 KVNInputManager* FirstPersonWeaponSway::m_Input() const { return m_InputManager.Get(); }
 

@@ -6,6 +6,7 @@
 #include "kit/player/FirstPersonWeaponSway.h"
 #include "kit/player/FootstepSFXManager.h"
 #include "kit/player/Ladder.h"
+#include "kit/player/PlayerCamera.h"
 #include "kit/player/PlayerReport.h"
 #include "platform/core/Reflect.h"
 
@@ -18,6 +19,7 @@ void RegisterKitPlayerTypes() {
     fen::Types::Register<BodyAnimator>("BodyAnimator");
     fen::Types::Register<FootstepSFXManager>("FootstepSFXManager");
     fen::Types::Register<Ladder>("Ladder");
+    fen::Types::Register<PlayerCamera>("PlayerCamera");
     PlayerReport::Install();
 }
 
