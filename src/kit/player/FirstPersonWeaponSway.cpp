@@ -6,6 +6,7 @@
 #include "kit/input/KVNInputManager.h"
 #include "kit/player/CameraHeadBob.h"
 #include "kit/player/FirstPersonController.h"
+#include "kit/player/PlayerCamera.h"
 #include "kit/weapons/Firearms.h"
 #include "kit/weapons/WeaponsManager.h"
 #include "platform/anim/Animator.h"

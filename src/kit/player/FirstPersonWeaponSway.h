@@ -28,6 +28,7 @@ class Firearms;
 class FirstPersonController;
 class HudElements;
 class KVNInputManager;
+class PlayerCamera;
 class PlayerCharacter;
 class WeaponsManager;
 
@@ -140,6 +141,7 @@ private:
     void HideCrosshair();
     void UpdateCrosshairSpread(float spread);
 
+    PlayerCamera* m_PlayerCamera() const;
     fen::Camera* mainCamera() const;
     std::uint32_t cameraHitMask() const;
     KVNInputManager* m_Input() const;
