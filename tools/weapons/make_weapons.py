@@ -397,11 +397,12 @@ def ui_rect(amin, amax, size, pos, pivot=(0.5, 0.5)):
 def scope_overlay():
     """The rifle's view through the glass: a canvas matched to the screen height, so the
     720-unit square of the scope art fills the height on any aspect, and black bars fill
-    what is left on either side. Drawn under the HUD."""
+    what is left on either side. A canvas of the player's camera below the HUD's, so the
+    health and the rounds stay on top of it."""
     black = "#000000FF"
     return obj("ScopeOverlay", active=False, components=[
-        {"type": "Canvas", "scaleMode": 1, "referenceResolution": [1280, 720], "matchWidthOrHeight": 1,
-         "sortOrder": 5}], children=[
+        {"type": "Canvas", "renderMode": 1, "worldCamera": "@Player/Camera", "scaleMode": 1,
+         "referenceResolution": [1280, 720], "matchWidthOrHeight": 1, "sortOrder": -1}], children=[
         obj("Glass", components=[ui_rect((0.5, 0.5), (0.5, 0.5), (720, 720), (0, 0)),
                                  {"type": "Image", "sprite": "scope_overlay", "color": "#FFFFFFFF",
                                   "raycastTarget": False}]),
