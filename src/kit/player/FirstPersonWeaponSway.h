@@ -12,12 +12,14 @@
 #include "platform/core/Routine.h"
 
 #include <cstdint>
+#include <vector>
 #include <glm/vec3.hpp>
 
 namespace fen {
 template <class T> class TypeBuilder;
 class Animator;
 class Camera;
+class MeshRenderer;
 class Transform;
 } // namespace fen
 
@@ -169,6 +171,8 @@ private:
     fen::Handle<CameraHeadBob> m_HeadBob;
     fen::Handle<FirstPersonController> m_FPController;
     fen::Handle<KVNInputManager> m_InputManager;
+    // The model's renderers, hidden while the scope is up (taken once, with a scope).
+    std::vector<fen::Handle<fen::MeshRenderer>> m_ScopeHides;
 
     glm::vec3 m_NativePosition{0.0f};
     glm::vec3 noisePosition{0.0f};

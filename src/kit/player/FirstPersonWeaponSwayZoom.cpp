@@ -220,10 +220,14 @@ void FirstPersonWeaponSway::ShowScope(bool show) {
         m_Scoped = false;
         return;
     }
+    if (m_ScopeHides.empty())
+        for (fen::MeshRenderer* r : gameObject().GetComponentsInChildren<fen::MeshRenderer>(true))
+            m_ScopeHides.emplace_back(r);
     m_Scoped = show;
     overlay->SetActive(show);
-    for (fen::MeshRenderer* r : gameObject().GetComponentsInChildren<fen::MeshRenderer>(true))
-        r->enabled(!show);
+    for (const fen::Handle<fen::MeshRenderer>& h : m_ScopeHides)
+        if (fen::MeshRenderer* r = h.Get())
+            r->enabled(!show);
 }
 
 } // namespace Korvane

@@ -1,5 +1,7 @@
 #include "PlayerFixture.h"
 
+#include "kit/hud/HudElements.h"
+#include "kit/input/KVNInputManager.h"
 #include "kit/player/FirstPersonWeaponSway.h"
 #include "kit/weapons/Firearms.h"
 #include "kit/weapons/WeaponsManager.h"
@@ -7,6 +9,8 @@
 #include "platform/math/Math.h"
 #include "platform/math/Rotation.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/RectTransform.h"
 
 #include <cmath>
 #include <functional>
@@ -477,6 +481,41 @@ TEST_F(FirstPersonWeaponSwayTest, AWeaponWithoutFirearmsNeverZooms) {
     Do("key down Mouse1");
     Frames(40);
     EXPECT_FALSE(s->ironsightZooming() || s->ironsightZoomed());
+}
+
+TEST_F(FirstPersonWeaponSwayTest, TheScopeShowsWhileZoomedAndTheCrosshairComesBackAfter) {
+    ASSERT_TRUE(Settled());
+    FirstPersonWeaponSway* rifle = sway();
+    fen::GameObject* overlay = rifle->scopeOverlay.Get();
+    ASSERT_NE(overlay, nullptr) << "the gun in hand is the scoped one";
+    HudElements* hud = player->GetComponent<KVNInputManager>()->hud();
+    ASSERT_NE(hud, nullptr) << "the player template brings its HUD";
+    auto shown = [&](const fen::Handle<fen::RectTransform>& rt) {
+        return rt && rt.Get()->gameObject().activeInHierarchy();
+    };
+    const bool renderersOn = rifle->GetComponentInChildren<fen::MeshRenderer>()->enabled();
+    ASSERT_TRUE(renderersOn);
+    EXPECT_FALSE(overlay->activeInHierarchy());
+    Do("key down Mouse1");
+    Frames(1);
+    ASSERT_TRUE(rifle->ironsightZooming());
+    EXPECT_FALSE(shown(hud->crosshair().pointRT)) << "hidden from the start of the zoom";
+    EXPECT_FALSE(shown(hud->crosshair().upRT));
+    EXPECT_FALSE(overlay->activeInHierarchy()) << "not before the eye is at the glass";
+    ASSERT_GT(FramesUntil([&] { return rifle->ironsightZoomed(); }), 0);
+    EXPECT_TRUE(overlay->activeInHierarchy());
+    EXPECT_TRUE(rifle->scoped());
+    for (fen::MeshRenderer* r : rifle->gameObject().GetComponentsInChildren<fen::MeshRenderer>(true))
+        EXPECT_FALSE(r->enabled()) << r->gameObject().name();
+    Do("key up Mouse1");
+    Frames(1);
+    EXPECT_FALSE(overlay->activeInHierarchy()) << "gone as the unzoom starts";
+    EXPECT_TRUE(rifle->GetComponentInChildren<fen::MeshRenderer>()->enabled());
+    ASSERT_GT(FramesUntil([&] { return !rifle->ironsightZooming(); }), 0);
+    // The rifle's view is the point alone.
+    EXPECT_EQ(rifle->crosshairView, ECrosshair::EView::Point);
+    EXPECT_TRUE(shown(hud->crosshair().pointRT));
+    EXPECT_FALSE(shown(hud->crosshair().upRT));
 }
 
 } // namespace
