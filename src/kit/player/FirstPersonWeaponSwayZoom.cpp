@@ -1,5 +1,6 @@
 // The ironsight zoom and the drop animations of FirstPersonWeaponSway: the routines that
 // span frames, their control and the full reset.
+#include "kit/damage/PlayerCharacter.h"
 #include "kit/input/KVNInputManager.h"
 #include "kit/player/FirstPersonController.h"
 #include "kit/player/FirstPersonWeaponSway.h"
@@ -200,7 +201,9 @@ void FirstPersonWeaponSway::FullReset() {
             firearm->dispersion = m_NativeDispersion;
         m_MoveSpeed = useSway ? fpMoveSpeed : 1.0f;
         ShowScope(false);
-        ShowCrosshair();
+        // A dead player's HUD keeps its crosshair hidden.
+        if (const PlayerCharacter* player = m_Player.Get(); !player || player->isAlive())
+            ShowCrosshair();
     }
     if (m_IsChanging) {
         m_DropAngles = dropoutRotation;

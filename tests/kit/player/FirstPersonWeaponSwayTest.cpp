@@ -1,5 +1,6 @@
 #include "PlayerFixture.h"
 
+#include "kit/damage/PlayerCharacter.h"
 #include "kit/hud/HudElements.h"
 #include "kit/input/KVNInputManager.h"
 #include "kit/player/FirstPersonWeaponSway.h"
@@ -469,6 +470,21 @@ TEST_F(FirstPersonWeaponSwayTest, FullResetAndSwitchingOffPutTheWeaponAtRest) {
         EXPECT_EQ(view()->fieldOfView, fov) << "the view is not left narrowed";
         Do("key up Mouse1");
     }
+}
+
+TEST_F(FirstPersonWeaponSwayTest, DyingZoomedGivesBackTheViewAndKeepsTheCrosshairHidden) {
+    ASSERT_TRUE(Settled());
+    const float fov = view()->fieldOfView;
+    HudElements* hud = player->GetComponent<KVNInputManager>()->hud();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(Zoom());
+    player->GetComponent<PlayerCharacter>()->Kill();
+    Frames(1);
+    EXPECT_FALSE(sway()->gameObject().activeInHierarchy()) << "the weapon is gone";
+    EXPECT_EQ(view()->fieldOfView, fov);
+    const fen::Handle<fen::RectTransform>& point = hud->crosshair().pointRT;
+    EXPECT_FALSE(point && point.Get()->gameObject().activeInHierarchy());
+    Do("key up Mouse1");
 }
 
 TEST_F(FirstPersonWeaponSwayTest, AWeaponWithoutFirearmsNeverZooms) {
