@@ -104,6 +104,27 @@ TEST_F(BodyAnimatorTest, AJumpFallsWithTheFloorDistanceAndDecaysTheSpeed) {
     EXPECT_GT(body()->normalizedSpeed(), 0.0f);
 }
 
+TEST_F(BodyAnimatorTest, OnALadderTheSpeedDecaysWhileClimbing) {
+    const std::string tower = Box("Tower", "range_metal", {0, 2, 3.5f}, {3, 4, 3});
+    const std::string ladder = R"({"name": "Ladder", "position": [0, 2.3, 1.75], "scale": [1.2, 4.6, 0.5],
+        "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "Ladder"}]})";
+    ASSERT_TRUE(Build(kGround + "," + tower + "," + ladder, "[0, 0.05, -3]"));
+    Move(0, 1);
+    Frames(30);
+    ASSERT_FALSE(controller()->isClimbing());
+    ASSERT_GT(body()->normalizedSpeed(), 0.5f) << "walking up to the ladder";
+    for (int i = 0; i < 200 && !controller()->isClimbing(); ++i)
+        Frames(1);
+    ASSERT_TRUE(controller()->isClimbing());
+    Frames(25);
+    ASSERT_TRUE(controller()->isClimbing());
+    EXPECT_TRUE(body()->isClimbing());
+    EXPECT_TRUE(animator()->GetBool("IsClimbing"));
+    EXPECT_FALSE(body()->isFalling()) << "no fall starts on a ladder";
+    EXPECT_LT(body()->normalizedSpeed(), 0.05f) << "decays to 0 while climbing";
+    EXPECT_TRUE(animator()->GetCurrentAnimatorStateInfo(0).IsName("Climb") || animator()->IsInTransition(0));
+}
+
 TEST_F(BodyAnimatorTest, CrouchingShowsInTheFlagAndTheUpperArmsAreHidden) {
     ASSERT_TRUE(Build(kGround));
     Frames(5);
