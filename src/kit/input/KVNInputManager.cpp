@@ -4,6 +4,7 @@
 #include "kit/hud/HudElements.h"
 #include "kit/input/InputSettings.h"
 #include "kit/player/FirstPersonController.h"
+#include "kit/player/PlayerCamera.h"
 #include "kit/input/UiSingleInstance.h"
 #include "kit/menu/MenuElements.h"
 #include "kit/utils/GameSettings.h"
@@ -122,6 +123,12 @@ void KVNInputManager::FindCompanions() {
                 return !pc || pc->isAlive();
             };
         }
+    if (!m_Companions.useItem)
+        if (PlayerCamera* camera = gameObject().GetComponentInChildren<PlayerCamera>(true))
+            m_Companions.useItem = [c = fen::Handle<PlayerCamera>(camera)] {
+                if (PlayerCamera* pc = c.Get())
+                    pc->UseItem();
+            };
     if (!m_Companions.weaponFire)
         if (auto* weapons = gameObject().GetComponentInChildren<WeaponsManager>(true))
             weapons->FillCompanions(*this);

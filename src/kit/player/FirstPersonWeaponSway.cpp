@@ -1,9 +1,12 @@
 #include "kit/player/FirstPersonWeaponSway.h"
+#include "kit/player/PlayerCamera.h"
 
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/hud/HudElements.h"
 #include "kit/input/KVNInputManager.h"
 #include "kit/player/CameraHeadBob.h"
 #include "kit/player/FirstPersonController.h"
+#include "kit/player/PlayerCamera.h"
 #include "kit/weapons/Firearms.h"
 #include "kit/weapons/WeaponsManager.h"
 #include "platform/anim/Animator.h"
@@ -135,10 +138,15 @@ void FirstPersonWeaponSway::ResetBounds() { bounds = SwayBounds{}; }
 
 fen::Camera* FirstPersonWeaponSway::mainCamera() const {
     PlayerCharacter* player = m_Player.Get();
-    return player ? player->getCamera() : nullptr;
+    PlayerCamera* camera = player ? player->getCamera() : nullptr;
+    return camera ? camera->mainCamera() : nullptr;
 }
 
-std::uint32_t FirstPersonWeaponSway::cameraHitMask() const { return 1u; }
+std::uint32_t FirstPersonWeaponSway::cameraHitMask() const {
+    PlayerCharacter* player = m_Player.Get();
+    PlayerCamera* camera = player ? player->getCamera() : nullptr;
+    return camera ? camera->hitMask : 1u;
+}
 
 KVNInputManager* FirstPersonWeaponSway::m_Input() const { return m_InputManager.Get(); }
 
@@ -159,11 +167,30 @@ float FirstPersonWeaponSway::HeadBobY() const {
     return bob ? bob->yPos() : 0.0f;
 }
 
-void FirstPersonWeaponSway::HideCrosshair() {}
+// The HUD the player's input manager woke for this player.
+HudElements* FirstPersonWeaponSway::m_Hud() const {
+    const KVNInputManager* input = m_Input();
+    return input ? input->hud() : nullptr;
+}
 
-void FirstPersonWeaponSway::ShowCrosshair() {}
+void FirstPersonWeaponSway::HideCrosshair() {
+    if (HudElements* hud = m_Hud())
+        hud->crosshair().SetActive(ECrosshair::EView::OFF);
+}
 
-void FirstPersonWeaponSway::UpdateCrosshairSpread(float spread) { (void)spread; }
+void FirstPersonWeaponSway::ShowCrosshair() {
+    HudElements* hud = m_Hud();
+    if (!hud)
+        return;
+    hud->crosshair().SetActive(crosshairView);
+    hud->crosshair().SetPointSprite(crosshairView == ECrosshair::EView::Point ? ECrosshair::EPointMode::BigPoint
+                                                                              : ECrosshair::EPointMode::SmallPoint);
+}
+
+void FirstPersonWeaponSway::UpdateCrosshairSpread(float spread) {
+    if (HudElements* hud = m_Hud())
+        hud->crosshair().UpdatePosition(spread);
+}
 
 // ------------------------------------------------------------------ animator
 

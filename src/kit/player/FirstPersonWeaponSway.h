@@ -7,7 +7,7 @@
 // weapon object, which it moves; it turns its own object only for the drop animations.
 // Frame: the ironsight control; after the frame: sway, spread, animator check; physics
 // step: the wall test.
-#include "kit/player/CrosshairSeam.h"
+#include "kit/hud/ECrosshair.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
@@ -26,7 +26,9 @@ namespace Korvane {
 class CameraHeadBob;
 class Firearms;
 class FirstPersonController;
+class HudElements;
 class KVNInputManager;
+class PlayerCamera;
 class PlayerCharacter;
 class WeaponsManager;
 
@@ -139,11 +141,13 @@ private:
     void HideCrosshair();
     void UpdateCrosshairSpread(float spread);
 
+    PlayerCamera* m_PlayerCamera() const;
     fen::Camera* mainCamera() const;
     std::uint32_t cameraHitMask() const;
     KVNInputManager* m_Input() const;
     FirstPersonController* m_Controller() const;
     WeaponsManager* weaponsManager() const;
+    HudElements* m_Hud() const;
     float HeadBobX() const;
     float HeadBobY() const;
 

@@ -1,6 +1,7 @@
 #include "kit/weapons/WeaponsManager.h"
 
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/player/PlayerCamera.h"
 #include "kit/hud/HudElements.h"
 #include "kit/input/KVNInputManager.h"
 #include "kit/player/FirstPersonController.h"
@@ -116,6 +117,8 @@ void WeaponsManager::RefreshReferences(int i) {
     fen::GameObject* root = p ? &p->gameObject() : &transform().root().gameObject();
     if (auto* controller = root->GetComponent<FirstPersonController>())
         controller->SetCurrentFPWeapSway(sway);
+    if (PlayerCamera* camera = p ? p->getCamera() : nullptr)
+        camera->SetCurrentFPWeapSway(sway);
 }
 
 void WeaponsManager::InitialiseWeapons() {
@@ -373,7 +376,7 @@ void WeaponsManager::ThrowOut(int i) {
         return;
     }
     PlayerCharacter* p = player();
-    fen::Camera* camera = p ? p->getCamera() : nullptr;
+    PlayerCamera* camera = p ? p->getCamera() : nullptr;
     const glm::vec3 forward = p ? p->transform().forward() : transform().forward();
     const glm::vec3 from = camera ? camera->transform().position() : transform().position();
     fen::GameObject* copy = engine().Instantiate(
