@@ -63,6 +63,8 @@ void HudElements::AwakeHUD(fen::GameObject* owner) {
     m_Owner = owner;
     m_HeadBob = owner ? owner->GetComponent<CameraHeadBob>() : nullptr;
     m_Player = owner ? owner->GetComponent<PlayerCharacter>() : nullptr;
+    if (PlayerCharacter* p = m_Player.Get())
+        p->SetHud(this);
 }
 
 void HudElements::SetActive(bool value) {
