@@ -8,7 +8,8 @@ width and height), drawn by the HUD's own camera so that hiding the HUD hides th
 The hunt's kills, coins, timer and pause button take the top 80 units and the touch controls
 the lower corners: on a 16:9 phone of ~400 dpi they leave the bottom free from 333 units in
 from the left to 380 in from the right, so the health and the weapon blocks sit at the bottom
-centre, within 248 units either side of the middle. There one unit is ~0.6 dp: texts of 24
+centre, within 248 units either side of the middle, raised 36 units so that the walk's bob
+(up to ~26 units down) keeps them on the screen. There one unit is ~0.6 dp: texts of 24
 units and more are at least 14 dp (tests/hunt/PlayerHudLayoutTest.cpp checks both). The
 HUD takes no presses (every image lets them through to the touch controls below it)."""
 
@@ -244,7 +245,7 @@ def crosshair():
 
 
 def health_block():
-    return obj("Health", [rect((236, 72), (-130, 60), BOTTOM)], [
+    return obj("Health", [rect((236, 72), (-130, 72), BOTTOM)], [
         obj("Plate", [rect((236, 72)), image("#00000070")]),
         obj("Heart", [rect((36, 36), (-96, 0)), image(sprite_name="hud_heart")]),
         obj("BarBack", [rect((128, 20), (-74, 0), pivot=(0, 0.5)), image("#1B1B1BC0")]),
@@ -256,7 +257,7 @@ def health_block():
 def weapon_block():
     # The weapon's name and firing mode over its counts: rounds in the magazine, big, then
     # the reserve.
-    return obj("Weapon", [rect((236, 72), (130, 60), BOTTOM)], [
+    return obj("Weapon", [rect((236, 72), (130, 72), BOTTOM)], [
         obj("Plate", [rect((236, 72)), image("#00000070")]),
         obj("WeaponName", [rect((166, 28), (-108, 18), pivot=(0, 0.5)), text("", 24, "#F2E8CF")]),
         obj("ModeIcon", [rect((48, 24), (84, 18)), image(sprite_name="hud_mode_1")]),

@@ -63,6 +63,8 @@ void HudElements::AwakeHUD(fen::GameObject* owner) {
     m_Owner = owner;
     m_HeadBob = owner ? owner->GetComponent<CameraHeadBob>() : nullptr;
     m_Player = owner ? owner->GetComponent<PlayerCharacter>() : nullptr;
+    if (PlayerCharacter* p = m_Player.Get())
+        p->SetHud(this);
 }
 
 void HudElements::SetActive(bool value) {
@@ -107,7 +109,10 @@ void HudElements::PlayerDie() {
 fen::Routine HudElements::ClearPainScreen() {
     fen::Color c = m_HealthBar.painColor;
     Tint(m_HealthBar.painScreen, c);
-    if (m_HealthBar.damageTargetPosition != glm::vec3(0.0f)) {
+    // Without a source (a fall) there is no direction to show: the pointer stays clear
+    // through the fade too, instead of fading in wherever it last pointed.
+    const bool pointed = m_HealthBar.damageTargetPosition != glm::vec3(0.0f);
+    if (pointed) {
         Tint(m_HealthBar.painPointer, c);
         PlacePainPointer();
     }
@@ -118,7 +123,8 @@ fen::Routine HudElements::ClearPainScreen() {
     }
     while (c.a > 0.0f) {
         Tint(m_HealthBar.painScreen, c);
-        Tint(m_HealthBar.painPointer, c);
+        if (pointed)
+            Tint(m_HealthBar.painPointer, c);
         co_await fen::NextFrame{};
         c.a -= fen::Time::deltaTime();
     }

@@ -56,11 +56,16 @@ TEST_F(HudElementsTest, PainPointerPointsTowardTheSourceWhateverWayThePlayerFace
     }
 }
 
-TEST_F(HudElementsTest, WithoutADamageSourceThePainScreenShowsAndThePointerStaysClearUntilTheFade) {
+// A hurt without a source (a fall): the screen goes red and fades, the pointer never shows.
+TEST_F(HudElementsTest, WithoutADamageSourceThePainScreenShowsAndThePointerStaysClear) {
     ASSERT_TRUE(Build());
     hud->ShowPainScreen();
     EXPECT_FLOAT_EQ(Alpha("PainScreen"), 1.0f);
-    EXPECT_FLOAT_EQ(Alpha("PainPointer"), 0.0f);
+    for (int frame = 1; frame <= 12; ++frame) {
+        EXPECT_FLOAT_EQ(Alpha("PainPointer"), 0.0f) << "frame " << frame;
+        Frames(1);
+    }
+    EXPECT_FLOAT_EQ(Alpha("PainScreen"), 0.25f) << "the screen did fade";
 }
 
 // Frames of 0.25 s: the screen stays full for the 1.75 s delay (7 frames), the fade then

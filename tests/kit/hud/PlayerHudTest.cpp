@@ -1,5 +1,6 @@
-// The game's player template with its HUD: what the weapons manager shows of the gun in
-// hand, and the crosshair following the gun's spread.
+// The game's player template with its HUD: made and woken by the input manager, hidden by
+// the pause, showing what the weapons manager reports of the gun in hand, its crosshair
+// following the gun's spread.
 #include "../player/PlayerFixture.h"
 
 #include "kit/damage/PlayerCharacter.h"
@@ -15,7 +16,7 @@
 namespace Korvane::test {
 namespace {
 
-class WeaponHudTest : public PlayerFixture {
+class PlayerHudTest : public PlayerFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Build(Floor("Floor", "range_grass", -10, 10, -10, 10)));
@@ -50,7 +51,7 @@ protected:
     HudElements* hud = nullptr;
 };
 
-TEST_F(WeaponHudTest, TheInformerShowsTheGunInHandItsRoundsAndItsReserve) {
+TEST_F(PlayerHudTest, TheInformerShowsTheGunInHandItsRoundsAndItsReserve) {
     Firearms* gun = manager->firearm();
     ASSERT_NE(gun, nullptr);
     const ProjectileSlot& slot = *gun->currentSlot();
@@ -82,7 +83,7 @@ TEST_F(WeaponHudTest, TheInformerShowsTheGunInHandItsRoundsAndItsReserve) {
     EXPECT_EQ(Sprite("Sway/Weapon/AmmoIcon"), pack()->GetHudIcon(other->currentSlot()->ammoType));
 }
 
-TEST_F(WeaponHudTest, TheCrosshairOpensWithTheGunsSpread) {
+TEST_F(PlayerHudTest, TheCrosshairOpensWithTheGunsSpread) {
     Firearms* gun = manager->firearm();
     ASSERT_NE(gun, nullptr);
     // Whatever the spread is now (the sway moves it), a refresh puts the lines at half of it.
@@ -98,7 +99,28 @@ TEST_F(WeaponHudTest, TheCrosshairOpensWithTheGunsSpread) {
     }
 }
 
-TEST_F(WeaponHudTest, ADeadPlayersHudIsNotRefreshed) {
+TEST_F(PlayerHudTest, OneHudWokenWithThePlayerAndHiddenWhilePaused) {
+    EXPECT_EQ(engine->FindObjectsOfType<HudElements>(true).size(), 1u);
+    EXPECT_EQ(hud->player(), player->GetComponent<PlayerCharacter>());
+    EXPECT_EQ(player->GetComponent<PlayerCharacter>()->hud(), hud) << "the HUD registered with the player";
+    EXPECT_NE(hud->headBob(), nullptr);
+    ASSERT_NE(hud->cameraObj(), nullptr);
+    EXPECT_TRUE(hud->cameraObj()->activeSelf());
+    Do("key down Escape");
+    Frames(1);
+    Do("key up Escape");
+    Frames(1);
+    EXPECT_FALSE(hud->isActive()) << "paused";
+    EXPECT_FALSE(hud->cameraObj()->activeSelf());
+    Do("key down Escape");
+    Frames(1);
+    Do("key up Escape");
+    Frames(1);
+    EXPECT_TRUE(hud->isActive()) << "running again";
+    EXPECT_TRUE(hud->cameraObj()->activeSelf());
+}
+
+TEST_F(PlayerHudTest, ADeadPlayersHudIsNotRefreshed) {
     const std::string shown = Text("Sway/Weapon/CurrentAmmo");
     manager->firearm()->currentSlot()->currentAmmo = 1;
     player->GetComponent<PlayerCharacter>()->currentHealth = 0;
