@@ -152,6 +152,8 @@ void KVNInputManager::FindCompanions() {
                               "; its input steps are skipped in: " + name());
 }
 
+HudElements* KVNInputManager::hud() const { return m_Hud.Get(); }
+
 void KVNInputManager::FindHud() {
     if (m_Companions.hudSetActive)
         return;
@@ -162,6 +164,7 @@ void KVNInputManager::FindHud() {
     HudElements* hud = Utils::UseSingleInstance<HudElements>(engine(), m_UITemplates.hudElements);
     if (!hud)
         return;
+    m_Hud = hud;
     hud->AwakeHUD(&gameObject());
     m_Companions.hudSetActive = [h = fen::Handle<HudElements>(hud)](bool on) {
         if (HudElements* e = h.Get())

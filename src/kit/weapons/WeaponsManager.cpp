@@ -94,6 +94,7 @@ void WeaponsManager::OnStart() {
     RefreshReferences(m_WeaponIndex);
     InitialiseWeapons();
     UpdateHud(false);
+    RefreshInformerAndCrosshair();
 }
 
 void WeaponsManager::OnDisable() {
@@ -448,38 +449,40 @@ bool WeaponsManager::PickupWeapon(int index, bool isFirearm, int cartridges) {
     return true;
 }
 
-// The one HUD of the scene (the input manager keeps a single instance), kept once found.
 HudElements* WeaponsManager::hud() const {
-    if (!m_Hud)
-        if (const std::vector<HudElements*> huds = engine().FindObjectsOfType<HudElements>(true); !huds.empty())
-            m_Hud = huds.front();
-    return m_Hud.Get();
+    const PlayerCharacter* p = player();
+    const fen::GameObject& root = p ? p->gameObject() : transform().root().gameObject();
+    const KVNInputManager* input = root.GetComponent<KVNInputManager>();
+    return input ? input->hud() : nullptr;
 }
 
 void WeaponsManager::UpdateHud(bool updateAll) {
-    if (PlayerCharacter* p = player(); p && !p->isAlive())
+    const PlayerCharacter* p = player();
+    if (p && !p->isAlive())
         return;
     HudElements* h = hud();
     if (!h)
         return;
-    if (Firearms* f = firearm()) {
+    if (const Firearms* f = firearm()) {
         h->crosshair().UpdatePosition(f->dispersion);
-        AmmoBackpack* pack = player() ? player()->ammoBackpack() : nullptr;
-        const ProjectileSlot* slot = f->currentSlot();
         WeaponInformer& informer = h->weaponInformer();
-        if (pack && slot)
-            informer.UpdateAmmoIcon(pack->GetHudIcon(slot->ammoType));
-        informer.UpdateCurrentAmmoInfo(slot ? slot->currentAmmo : 0);
-        informer.UpdateAllAmmoInfo(pack && slot ? pack->GetCurrentAmmo(slot->ammoType) : 0);
+        if (const ProjectileSlot* slot = f->currentSlot()) {
+            const AmmoBackpack* pack = p ? p->ammoBackpack() : nullptr;
+            if (pack) {
+                informer.UpdateAmmoIcon(pack->GetHudIcon(slot->ammoType));
+                informer.UpdateAllAmmoInfo(pack->GetCurrentAmmo(slot->ammoType));
+            }
+            informer.UpdateCurrentAmmoInfo(slot->currentAmmo);
+        }
         informer.UpdateShootingModeIcon(f->firingMode());
     }
     if (updateAll)
-        RefreshInformerAndCrosshair(*h);
+        RefreshInformerAndCrosshair();
 }
 
 ECrosshair::EPointMode WeaponsManager::GetCurrentWeaponPointMode(ECrosshair::EView& view) const {
-    const FirstPersonWeaponSway* sway = m_FPWeapSway();
-    if (!weapon() || !sway) {
+    const FirstPersonWeaponSway* sway = weapon() ? m_FPWeapSway() : nullptr;
+    if (!sway) {
         view = ECrosshair::EView::Point;
         return ECrosshair::EPointMode::BigPoint;
     }
@@ -487,18 +490,22 @@ ECrosshair::EPointMode WeaponsManager::GetCurrentWeaponPointMode(ECrosshair::EVi
     return view == ECrosshair::EView::ALL ? ECrosshair::EPointMode::SmallPoint : ECrosshair::EPointMode::BigPoint;
 }
 
-void WeaponsManager::RefreshInformerAndCrosshair(HudElements& h) {
-    ECrosshair::EView view = ECrosshair::EView::Point;
+void WeaponsManager::RefreshInformerAndCrosshair() {
+    HudElements* h = hud();
+    if (!h)
+        return;
+    ECrosshair::EView view = ECrosshair::EView::OFF;
     const ECrosshair::EPointMode mode = GetCurrentWeaponPointMode(view);
-    h.crosshair().SetPointSprite(mode);
+    h->crosshair().SetPointSprite(mode);
     if (!weapon())
         if (FirstPersonWeaponSway* sway = m_FPWeapSway())
             sway->moveSpeed(1.0f);
     if (view != ECrosshair::EView::OFF)
-        h.crosshair().SetActive(view);
-    h.weaponInformer().SetActive(firearm() != nullptr);
-    if (fen::GameObject* go = weapon() ? m_WeaponGo.Get() : nullptr)
-        h.weaponInformer().UpdateWeaponName(go->name());
+        h->crosshair().SetActive(view);
+    const bool armed = firearm() != nullptr;
+    h->weaponInformer().SetActive(armed);
+    if (const WeaponBase* w = weapon())
+        h->weaponInformer().UpdateWeaponName(w->gameObject().name());
 }
 
 void WeaponsManager::FillCompanions(KVNInputManager& input) {

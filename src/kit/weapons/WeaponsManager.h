@@ -3,8 +3,8 @@
 // is in hand, and the change between them. The single entry for the player's weapon
 // actions from input. At level start it takes the menu's gun choice as its start index:
 // the weapon taken into the hand is the first available slot after it.
-#include "platform/audio/AudioClip.h"
 #include "kit/hud/ECrosshair.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Template.h"
 
@@ -92,7 +92,7 @@ public:
     bool WeaponIsAvailable(const std::string& name) const;
     bool WeaponTypeIsStandart(const std::string& name) const;
     std::vector<std::string> GetNames() const;
-    // The crosshair point of the weapon in hand, its view through view.
+    // The point sprite of the weapon in hand and, through view, its crosshair view.
     ECrosshair::EPointMode GetCurrentWeaponPointMode(ECrosshair::EView& view) const;
 
     // Where the menu's gun choice is read at creation; the game installs it (the kit
@@ -120,9 +120,9 @@ private:
     void ThrowOut(int i);
     int FindByName(const std::string& name) const;
     PlayerCharacter* player() const;
-    void Play(const fen::AssetRef<fen::AudioClip>& clip);
     HudElements* hud() const;
-    void RefreshInformerAndCrosshair(HudElements& hud);
+    void RefreshInformerAndCrosshair();
+    void Play(const fen::AssetRef<fen::AudioClip>& clip);
 
     fen::Handle<fen::GameObject> m_WeaponGo;
     fen::Handle<WeaponBase> m_Weapon;
@@ -134,7 +134,6 @@ private:
     fen::Handle<fen::AudioSource> m_Audio;
     fen::Handle<PlayerCharacter> m_Player;
     fen::Handle<FirstPersonWeaponSway> m_FPWeapSwayHandle;
-    mutable fen::Handle<HudElements> m_Hud;
 };
 
 } // namespace Korvane
