@@ -7,6 +7,7 @@
 #include "kit/input/KitInputTypes.h"
 #include "kit/player/KitPlayerTypes.h"
 #include "kit/menu/KitMenuTypes.h"
+#include "kit/props/KitPropsTypes.h"
 #include "kit/utils/KitUtilsTypes.h"
 #include "kit/weapons/KitWeaponsTypes.h"
 #include "kit/weapons/WeaponsManager.h"
@@ -49,6 +50,7 @@ void RegisterAllTypes() {
     // The weapons manager reads the menu's gun choice at the level's start.
     Korvane::WeaponsManager::SetGunChoiceSource([] { return gameUiManager::currentSelectGun; });
     Korvane::RegisterKitMenuTypes();
+    Korvane::RegisterKitPropsTypes();
     RegisterAdsTypes();
     RegisterHuntTypes();
     RegisterMenuTypes();
