@@ -22,7 +22,10 @@ template <class T> struct IsEventOf : std::false_type {};
 template <class A> struct IsEventOf<EventOf<A>> : std::true_type {};
 
 // The fields of a plain record, when it registers them (defined with the struct readers).
-template <class S> concept HasReflect = requires { &S::Reflect; };
+template <class S>
+concept HasReflect = requires {
+    &S::Reflect;
+};
 template <class S> const TypeInfo& RecordInfo();
 
 template <class T> Handle<T> Remapped(const Handle<T>& from, const ObjectRemap& remap) {

@@ -27,7 +27,8 @@ public:
         ctx.file = source.file;
         auto tree = SceneBuilder::Stage(nlohmann::json::array({source.data}), ctx);
         if (!tree || tree->roots.size() != 1) {
-            Log::Error("Template \"" + source.name + "\" cannot be pooled: " + (tree ? "not one object" : tree.error()));
+            Log::Error("Template \"" + source.name +
+                       "\" cannot be pooled: " + (tree ? "not one object" : tree.error()));
             return;
         }
         m_Proto = std::move(*tree);
@@ -61,12 +62,22 @@ public:
         return go;
     }
 
+    // Reserved copies are built and kept without running a hook: their first life starts at Take.
     void Reserve(std::size_t count) {
         while (m_Copies.size() < count) {
-            GameObject* go = Make(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), nullptr);
-            if (!go || go->m_Pool != this)
+            LoadContext ctx;
+            ctx.file = m_Source->file;
+            auto tree = SceneBuilder::Stage(nlohmann::json::array({m_Source->data}), ctx);
+            if (!tree) {
+                Log::Error(tree.error());
                 return;
-            Return(*go);
+            }
+            GameObject* root = tree->roots.front();
+            for (auto& o : tree->objects)
+                m_Engine.AdoptStaged(std::move(o));
+            m_Engine.RemoveRoot(*root);
+            if (!Adopt(*root, true))
+                return;
         }
     }
 
@@ -192,8 +203,14 @@ private:
 
     GameObject* Make(const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
         GameObject* go = SceneBuilder::FromTemplate(m_Engine, *m_Source, parent, &position, &rotation);
-        if (!go)
-            return nullptr;
+        if (go)
+            Adopt(*go, false);
+        return go;
+    }
+
+    // Takes a new copy into the pool; false when its shape is not the prototype's.
+    bool Adopt(GameObject& root, bool kept) {
+        GameObject* go = &root;
         auto copy = std::make_unique<Copy>();
         copy->root = go;
         std::vector<int> parents;
@@ -204,14 +221,15 @@ private:
         if (!same) {
             // Its hooks rebuilt it into another shape: it works as an ordinary copy.
             Log::Error("Template \"" + m_Name + "\" cannot be pooled: its copy changes shape at creation");
-            return go;
+            return false;
         }
         for (Object* o : copy->objects)
             copy->ids.push_back(o->id());
         go->m_Pool = this;
+        copy->kept = kept;
         ++m_Made;
         m_Copies.push_back(std::move(copy));
-        return go;
+        return true;
     }
 
     Copy* Find(const GameObject& go) {
