@@ -176,7 +176,7 @@ void Firearms::OnSpawnProjectile() {
     fen::Transform* muzzle = projectileOuter.Get();
     if (!slot || !slot->projectile || !muzzle)
         return;
-    fen::GameObject* copy = engine().Instantiate(*slot->projectile.asset, muzzle->position(), muzzle->rotation());
+    fen::GameObject* copy = engine().Take(*slot->projectile.asset, muzzle->position(), muzzle->rotation());
     ++m_ProjectilesSpawned;
     if (copy)
         if (auto* projectile = copy->GetComponent<Projectile>())
@@ -193,7 +193,7 @@ void Firearms::OnSpawnShell() {
         fen::Log::Error("Shell Outer is not setup! Error in: " + name());
         return;
     }
-    fen::GameObject* copy = engine().Instantiate(*slot->shell.asset, outer->position(), fen::Random::Rotation());
+    fen::GameObject* copy = engine().Take(*slot->shell.asset, outer->position(), fen::Random::Rotation());
     if (!copy)
         return;
     // A plain tumbling case: thrown along the ejection direction, spinning, then removed.
@@ -202,7 +202,7 @@ void Firearms::OnSpawnShell() {
         body->AddForce(outer->forward() * f / 45.0f, fen::EForceMode::Impulse);
         body->AddTorque(fen::Random::InsideUnitSphere() * 0.02f, fen::EForceMode::Impulse);
     }
-    engine().Destroy(copy, shellLifetime);
+    engine().Release(copy, shellLifetime);
 }
 
 fen::Routine Firearms::PlayVisualEffects() {
