@@ -4,6 +4,7 @@
 #include "hunt/HuntTypes.h"
 #include "kit/ballistics/KitBallisticsTypes.h"
 #include "kit/damage/KitDamageTypes.h"
+#include "kit/hud/KitHudTypes.h"
 #include "kit/input/KitInputTypes.h"
 #include "kit/player/KitPlayerTypes.h"
 #include "kit/menu/KitMenuTypes.h"
@@ -50,6 +51,7 @@ void RegisterAllTypes() {
     // The weapons manager reads the menu's gun choice at the level's start.
     Korvane::WeaponsManager::SetGunChoiceSource([] { return gameUiManager::currentSelectGun; });
     Korvane::RegisterKitMenuTypes();
+    Korvane::RegisterKitHudTypes();
     Korvane::RegisterKitPropsTypes();
     RegisterAdsTypes();
     RegisterHuntTypes();

@@ -1,6 +1,7 @@
 #include "kit/input/KVNInputManager.h"
 
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/hud/HudElements.h"
 #include "kit/input/InputSettings.h"
 #include "kit/player/FirstPersonController.h"
 #include "kit/input/UiSingleInstance.h"
@@ -124,6 +125,7 @@ void KVNInputManager::FindCompanions() {
     if (!m_Companions.weaponFire)
         if (auto* weapons = gameObject().GetComponentInChildren<WeaponsManager>(true))
             weapons->FillCompanions(*this);
+    FindHud();
     FindMenu();
     struct Needed {
         bool present;
@@ -141,6 +143,23 @@ void KVNInputManager::FindCompanions() {
         if (!n.present)
             fen::Log::Warning(std::string("Input manager has no ") + n.what +
                               "; its input steps are skipped in: " + name());
+}
+
+void KVNInputManager::FindHud() {
+    if (m_Companions.hudSetActive)
+        return;
+    // As for the menu: a player without a HUD template in a scene without a HUD has chosen
+    // none, and is reported once below as a missing companion.
+    if (!m_UITemplates.hudElements.get() && engine().FindObjectsOfType<HudElements>(false).empty())
+        return;
+    HudElements* hud = Utils::UseSingleInstance<HudElements>(engine(), m_UITemplates.hudElements);
+    if (!hud)
+        return;
+    hud->AwakeHUD(&gameObject());
+    m_Companions.hudSetActive = [h = fen::Handle<HudElements>(hud)](bool on) {
+        if (HudElements* e = h.Get())
+            e->SetActive(on);
+    };
 }
 
 void KVNInputManager::FindMenu() {

@@ -122,7 +122,8 @@ public:
 private:
     void InputStep();
     void FindCompanions();
-    // The pause menu by the single-instance rule, when this player has one.
+    // The HUD and the pause menu by the single-instance rule, when this player has them.
+    void FindHud();
     void FindMenu();
     void BindDown(const std::string& action, const std::function<void()>* target, std::uintptr_t key);
     void SelectWeaponByDigit();

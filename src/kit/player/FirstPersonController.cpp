@@ -3,6 +3,7 @@
 #include "kit/damage/Health.h"
 #include "kit/input/KVNInputManager.h"
 #include "kit/player/CameraHeadBob.h"
+#include "kit/player/FirstPersonWeaponSway.h"
 #include "kit/player/FootstepSFXManager.h"
 #include "kit/player/Ladder.h"
 #include "kit/player/PlayerReport.h"
@@ -139,9 +140,8 @@ void FirstPersonController::Movement() {
     const float h = input ? input->moveHorizontal() * scale : 0.0f;
     const float v = input ? input->moveVertical() * scale : 0.0f;
     m_IsMoveForward = v > -0.1f;
-    const bool zoomed =
-        m_CurrentFPWeapSway && ((m_CurrentFPWeapSway.ironsightZoomed && m_CurrentFPWeapSway.ironsightZoomed()) ||
-                                (m_CurrentFPWeapSway.ironsightZooming && m_CurrentFPWeapSway.ironsightZooming()));
+    const FirstPersonWeaponSway* sway = m_CurrentFPWeapSway.Get();
+    const bool zoomed = sway && (sway->ironsightZoomed() || sway->ironsightZooming());
     m_IsRunning = m_IsMoveForward && canRun && !m_IsCrouched && !zoomed && input && input->runAction();
     const float maxSpeed = GetMaxSpeed();
 
@@ -209,8 +209,8 @@ float FirstPersonController::GetMaxSpeed() const {
     if (deltaCos < 0.0f)
         speed *= KVNMath::Persent01(backwardsSpeed, deltaCos);
     speed *= KVNMath::Persent01(sidewaysSpeed, deltaSin);
-    if (m_CurrentFPWeapSway.moveSpeed)
-        speed *= m_CurrentFPWeapSway.moveSpeed();
+    if (const FirstPersonWeaponSway* sway = m_CurrentFPWeapSway.Get())
+        speed *= sway->moveSpeed();
     return speed;
 }
 
@@ -341,13 +341,15 @@ void FirstPersonController::FromLadderExit() {
 
 fen::CharacterController* FirstPersonController::characterController() const { return m_Controller.Get(); }
 
-void FirstPersonController::SetCurrentFPWeapSway(WeaponSwayLink fpWeapSway) {
-    m_CurrentFPWeapSway = std::move(fpWeapSway);
+void FirstPersonController::SetCurrentFPWeapSway(FirstPersonWeaponSway* fpWeapSway) {
+    m_CurrentFPWeapSway = fpWeapSway;
 }
 
+FirstPersonWeaponSway* FirstPersonController::currentFPWeapSway() const { return m_CurrentFPWeapSway.Get(); }
+
 void FirstPersonController::PlayerDie() {
-    if (m_CurrentFPWeapSway.hide)
-        m_CurrentFPWeapSway.hide();
+    if (FirstPersonWeaponSway* sway = m_CurrentFPWeapSway.Get())
+        sway->gameObject().SetActive(false);
     enabled(false);
     if (fen::CharacterController* c = m_Controller.Get()) {
         c->height(0.1f);

@@ -2,6 +2,7 @@
 
 #include "kit/player/CameraHeadBob.h"
 #include "kit/player/FirstPersonController.h"
+#include "kit/player/FirstPersonWeaponSway.h"
 #include "kit/player/FootstepSFXManager.h"
 #include "kit/player/Ladder.h"
 #include "kit/player/PlayerReport.h"
@@ -12,6 +13,7 @@ namespace Korvane {
 void RegisterKitPlayerTypes() {
     fen::Types::Register<FirstPersonController>("FirstPersonController");
     fen::Types::Register<CameraHeadBob>("CameraHeadBob");
+    fen::Types::Register<FirstPersonWeaponSway>("FirstPersonWeaponSway");
     fen::Types::Register<FootstepSFXManager>("FootstepSFXManager");
     fen::Types::Register<Ladder>("Ladder");
     PlayerReport::Install();

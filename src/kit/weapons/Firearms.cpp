@@ -2,6 +2,7 @@
 
 #include "kit/ballistics/Projectile.h"
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/player/FirstPersonWeaponSway.h"
 #include "kit/weapons/AmmoBackpack.h"
 #include "kit/weapons/WeaponsManager.h"
 #include "platform/base/Log.h"
@@ -234,9 +235,20 @@ void Firearms::StartReloading() {
 
 fen::Routine Firearms::PlayReload() {
     m_IsReloading = true;
+    // The sway leaves the ironsight and lets the fire clip end first; then the reload clip
+    // is what the reload waits for. Without a sway it completes in this frame.
+    if (FirstPersonWeaponSway* sway = m_FPWeaponSway()) {
+        sway->IronsightUnzoom();
+        while (SwayBusy(false))
+            co_await fen::NextFrame{};
+    }
     PlayOnce(reloadSFX);
-    // The weapon sway's reload animation is what the reload waits for; without one it
-    // completes in this frame.
+    if (FirstPersonWeaponSway* sway = m_FPWeaponSway()) {
+        sway->PlayReloadAnimation();
+        co_await fen::NextFrame{};
+        while (SwayBusy(true))
+            co_await fen::NextFrame{};
+    }
     ProjectileSlot* slot = currentSlot();
     AmmoBackpack* pack = ammoBackpack();
     if (slot && pack) {
@@ -255,6 +267,11 @@ fen::Routine Firearms::PlayReload() {
     m_SingleShotReady = false;
     m_ShotsNumber = 0;
     co_return;
+}
+
+bool Firearms::SwayBusy(bool clipOnly) const {
+    const FirstPersonWeaponSway* sway = m_FPWeaponSway();
+    return sway && (sway->isPlaying() || (!clipOnly && sway->ironsightZooming()));
 }
 
 bool Firearms::SwitchProjectileType() {

@@ -71,6 +71,8 @@ protected:
 
 private:
     bool ReserveFor(const ProjectileSlot& slot) const;
+    // The sway's clip plays (and, unless clipOnly, its zoom moves).
+    bool SwayBusy(bool clipOnly) const;
     void ShowAmmo();
 
     bool m_IsReloading = false;

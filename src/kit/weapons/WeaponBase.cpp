@@ -1,6 +1,7 @@
 #include "kit/weapons/WeaponBase.h"
 
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/player/FirstPersonWeaponSway.h"
 #include "kit/utils/KVNAudio.h"
 #include "kit/weapons/WeaponsManager.h"
 #include "platform/audio/AudioSource.h"
@@ -47,6 +48,7 @@ void WeaponBase::OnStart() {
     if (found->isPlayer()) {
         m_Player = static_cast<PlayerCharacter*>(found);
         m_Audio = GetComponentInParent<fen::AudioSource>();
+        m_FPWeaponSwayHandle = GetComponentInChildren<FirstPersonWeaponSway>(true);
         if (!firingModes.empty()) {
             m_FiringModeIndex = 0;
             m_FiringMode = firingModes.front();
@@ -73,6 +75,8 @@ bool WeaponBase::ownerIsPlayer() const { return m_Player.Get() != nullptr; }
 
 PlayerCharacter* WeaponBase::player() const { return m_Player.Get(); }
 
+FirstPersonWeaponSway* WeaponBase::m_FPWeaponSway() const { return m_FPWeaponSwayHandle.Get(); }
+
 WeaponsManager* WeaponBase::playerWeaponsManager() const {
     PlayerCharacter* p = m_Player.Get();
     return p ? p->weaponsManager() : nullptr;
@@ -89,6 +93,9 @@ void WeaponBase::PlayOnce(const fen::AssetRef<fen::AudioClip>& clip) {
 void WeaponBase::StartShooting() {
     // Without an owner the weapon stays inert; with a rate of 0 or below it never cycles.
     if (!m_WeaponReady || !m_Owner || !RateIsValid())
+        return;
+    // A weapon poking into a wall does not shoot.
+    if (const FirstPersonWeaponSway* sway = m_FPWeaponSway(); sway && sway->outOfWall())
         return;
     if (!projectileOuter) {
         fen::Log::Error("Projectile Outer is not setup in: " + name());
@@ -111,6 +118,8 @@ void WeaponBase::FirstStageShooting() {
 
 void WeaponBase::SecondStageShooting() {
     PlayOnce(shotSFX);
+    if (FirstPersonWeaponSway* sway = m_FPWeaponSway())
+        sway->PlayFireAnimation();
     MuzzleToCameraPoint();
     if (shotDelay > 0.0f && m_FiringMode == EFiringMode::Single)
         StartRoutine(ShotWithDelay());

@@ -2,6 +2,8 @@
 
 #include "kit/damage/PlayerCharacter.h"
 #include "kit/input/KVNInputManager.h"
+#include "kit/player/FirstPersonController.h"
+#include "kit/player/FirstPersonWeaponSway.h"
 #include "kit/utils/KVNAudio.h"
 #include "kit/weapons/AmmoBackpack.h"
 #include "kit/weapons/Firearms.h"
@@ -23,6 +25,8 @@ int (*s_GunChoice)() = nullptr;
 }
 
 PlayerCharacter* WeaponsManager::player() const { return m_Player.Get(); }
+
+FirstPersonWeaponSway* WeaponsManager::m_FPWeapSway() const { return m_FPWeapSwayHandle.Get(); }
 
 void WeaponsManager::SetGunChoiceSource(int (*source)()) { s_GunChoice = source; }
 
@@ -65,6 +69,8 @@ bool WeaponsManager::bespoken() const {
         return true;
     if (PlayerCharacter* p = player(); p && !p->isAlive())
         return true;
+    if (const FirstPersonWeaponSway* sway = m_FPWeapSway(); sway && (sway->ironsightZooming() || sway->isChanging()))
+        return true;
     return m_Changing;
 }
 
@@ -91,20 +97,23 @@ void WeaponsManager::OnStart() {
 void WeaponsManager::OnDisable() {
     StopRoutine(ChangeRoutine);
     m_Changing = false;
+    if (FirstPersonWeaponSway* sway = m_FPWeapSway())
+        sway->FullReset();
 }
 
 void WeaponsManager::RefreshReferences(int i) {
     // An index outside the list (a choice of -1, or past the end) describes no weapon.
-    if (!InRange(i)) {
-        m_Weapon = nullptr;
-        m_Firearm = nullptr;
-        m_WeaponGo = nullptr;
-        return;
-    }
-    WeaponBase* w = weapons[static_cast<std::size_t>(i)].weapon.Get();
+    WeaponBase* w = InRange(i) ? weapons[static_cast<std::size_t>(i)].weapon.Get() : nullptr;
     m_Weapon = w;
     m_WeaponGo = w ? &w->gameObject() : nullptr;
     m_Firearm = dynamic_cast<Firearms*>(w);
+    FirstPersonWeaponSway* sway = w ? w->gameObject().GetComponentInChildren<FirstPersonWeaponSway>(true) : nullptr;
+    m_FPWeapSwayHandle = sway;
+    // The camera and the movement controller read the sway of the weapon in hand.
+    PlayerCharacter* p = player();
+    fen::GameObject* root = p ? &p->gameObject() : &transform().root().gameObject();
+    if (auto* controller = root->GetComponent<FirstPersonController>())
+        controller->SetCurrentFPWeapSway(sway);
 }
 
 void WeaponsManager::InitialiseWeapons() {
@@ -141,24 +150,44 @@ void WeaponsManager::RunChange() { engine().scheduler().Start(*this, ChangeWeapo
 
 fen::Routine WeaponsManager::ChangeWeapon() {
     m_Changing = true;
-    // The weapon sway's put-away and take-out animations are what a change waits for;
-    // without them the change completes at once.
-    if (fen::GameObject* old = m_WeaponGo.Get()) {
-        if (old->activeInHierarchy()) {
-            if (m_WeaponsCount >= 1)
-                Play(switchWeapon);
-        }
-        old->SetActive(false);
+    // The old weapon's sway: its clip plays out, its zoom comes off, it drops out of view.
+    // Without a sway the change completes at once.
+    while (FirstPersonWeaponSway* sway = m_FPWeapSway()) {
+        if (!sway->isPlaying() || !sway->isActiveAndEnabled())
+            break;
+        co_await fen::NextFrame{};
     }
+    if (FirstPersonWeaponSway* sway = m_FPWeapSway(); sway && sway->ironsightZoomed()) {
+        sway->IronsightUnzoom();
+        while (FirstPersonWeaponSway* s = m_FPWeapSway()) {
+            if (!s->ironsightZooming())
+                break;
+            co_await fen::NextFrame{};
+        }
+    }
+    if (fen::GameObject* old = m_WeaponGo.Get(); old && old->activeInHierarchy()) {
+        if (m_WeaponsCount >= 1)
+            Play(switchWeapon);
+        if (FirstPersonWeaponSway* sway = m_FPWeapSway())
+            sway->DropoutAnimation();
+    }
+    while (FirstPersonWeaponSway* sway = m_FPWeapSway()) {
+        if (!sway->isChanging())
+            break;
+        co_await fen::NextFrame{};
+    }
+    if (fen::GameObject* old = m_WeaponGo.Get())
+        old->SetActive(false);
     if (haveAnyWeapon()) {
         m_IsSubweapon = false;
         RefreshReferences(m_WeaponIndex);
         if (fen::GameObject* go = m_WeaponGo.Get())
             go->SetActive(true);
+        if (FirstPersonWeaponSway* sway = m_FPWeapSway())
+            sway->DropinAnimation();
     }
     m_Changing = false;
     UpdateHud(true);
-    co_return;
 }
 
 void WeaponsManager::Play(const fen::AssetRef<fen::AudioClip>& clip) {

@@ -22,6 +22,7 @@ class WeaponBase;
 class Firearms;
 class PlayerCharacter;
 class KVNInputManager;
+class FirstPersonWeaponSway;
 
 enum class EWeaponType : std::uint8_t { Standart = 0, Keep = 1, Thrown = 2 };
 enum class EIronsightingMode : std::uint8_t { Press = 0, Click = 1, Mixed = 2 };
@@ -63,6 +64,8 @@ public:
     bool isMelee() const { return firearm() == nullptr; }
     bool bespoken() const;
     bool changing() const { return m_Changing; }
+    // The weapon sway of the weapon in hand (or of the slot last described), or null.
+    FirstPersonWeaponSway* m_FPWeapSway() const;
 
     void OnCreate() override;
     void OnStart() override;
@@ -124,6 +127,7 @@ private:
     bool m_Changing = false;
     fen::Handle<fen::AudioSource> m_Audio;
     fen::Handle<PlayerCharacter> m_Player;
+    fen::Handle<FirstPersonWeaponSway> m_FPWeapSwayHandle;
 };
 
 } // namespace Korvane

@@ -13,6 +13,8 @@
 #include "kit/player/KitPlayerTypes.h"
 #include "kit/player/Ladder.h"
 #include "kit/weapons/KitWeaponsTypes.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
@@ -34,6 +36,9 @@ public:
         fen::RegisterUiTypes();
         fen::RegisterPhysicsTypes();
         fen::RegisterRenderTypes();
+        // The guns' models carry their animators.
+        fen::RegisterAnimTypes();
+        fen::AnimationSystem::Ensure(*engine);
         RegisterKitBallisticsTypes();
         RegisterKitPlayerTypes();
         // The player template carries the guns.
