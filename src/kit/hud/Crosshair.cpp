@@ -84,37 +84,21 @@ void Crosshair::SetPointSprite(EPointMode mode) {
             img->sprite = sprite;
     };
     switch (mode) {
-    case EPointMode::SmallPoint:
-        show(2.0f, smallPoint);
-        return;
-    case EPointMode::BigPoint:
-        show(10.0f, bigPoint);
-        return;
-    default:
-        break;
+    case EPointMode::SmallPoint: show(2.0f, smallPoint); return;
+    case EPointMode::BigPoint: show(10.0f, bigPoint); return;
+    default: break;
     }
     if (point)
         point->sizeDelta = {64.0f, 64.0f};
     SetActive(EView::Point);
     const std::string* icon = nullptr;
     switch (mode) {
-    case EPointMode::Cancel:
-        icon = &cancelIcon;
-        break;
-    case EPointMode::Hand:
-        icon = &handIcon;
-        break;
-    case EPointMode::Swap:
-        icon = &swapIcon;
-        break;
-    case EPointMode::Ammo:
-        icon = &ammoIcon;
-        break;
-    case EPointMode::Health:
-        icon = &healthIcon;
-        break;
-    default:
-        break;
+    case EPointMode::Cancel: icon = &cancelIcon; break;
+    case EPointMode::Hand: icon = &handIcon; break;
+    case EPointMode::Swap: icon = &swapIcon; break;
+    case EPointMode::Ammo: icon = &ammoIcon; break;
+    case EPointMode::Health: icon = &healthIcon; break;
+    default: break;
     }
     if (icon && img && img->sprite != *icon)
         img->sprite = *icon;

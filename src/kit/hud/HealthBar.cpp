@@ -36,9 +36,8 @@ void HealthBar::AwakeBar() {
 void HealthBar::UpdateBar(int currentHealth, int maxHealth) {
     // Without a positive maximum there is no share of it to show: an empty bar, never a
     // division by zero or a bar growing the wrong way.
-    const float width = maxHealth > 0
-                            ? starterX * static_cast<float>(currentHealth) / static_cast<float>(maxHealth)
-                            : 0.0f;
+    const float width =
+        maxHealth > 0 ? starterX * static_cast<float>(currentHealth) / static_cast<float>(maxHealth) : 0.0f;
     if (fen::Text* text = healthText.Get(); text && m_ShownHealth != currentHealth) {
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, currentHealth).ptr;

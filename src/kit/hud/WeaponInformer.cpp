@@ -54,17 +54,10 @@ void WeaponInformer::UpdateAllAmmoInfo(int count) { ShowCount(allAmmoText.Get(),
 void WeaponInformer::UpdateShootingModeIcon(EFiringMode mode) {
     const std::string* sprite = &SMAutomatic;
     switch (mode) {
-    case EFiringMode::Single:
-        sprite = &SMSingle;
-        break;
-    case EFiringMode::Double:
-        sprite = &SMDouble;
-        break;
-    case EFiringMode::Triple:
-        sprite = &SMTriple;
-        break;
-    default:
-        break;
+    case EFiringMode::Single: sprite = &SMSingle; break;
+    case EFiringMode::Double: sprite = &SMDouble; break;
+    case EFiringMode::Triple: sprite = &SMTriple; break;
+    default: break;
     }
     if (fen::Image* icon = shootingModeIcon.Get(); icon && icon->sprite != *sprite)
         icon->sprite = *sprite;

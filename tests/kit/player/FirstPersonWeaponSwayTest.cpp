@@ -173,12 +173,18 @@ TEST_F(FirstPersonWeaponSwayTest, IronsightModesTable) {
         {"Press: held zooms", EIronsightingMode::Press, {{"down", 40}}, true},
         {"Press: let go unzooms", EIronsightingMode::Press, {{"down", 40}, {"up", 40}}, false},
         {"Click: a tap zooms and stays", EIronsightingMode::Click, {{"down", 1}, {"up", 40}}, true},
-        {"Click: a second tap unzooms", EIronsightingMode::Click, {{"down", 1}, {"up", 40}, {"down", 1}, {"up", 40}},
+        {"Click: a second tap unzooms",
+         EIronsightingMode::Click,
+         {{"down", 1}, {"up", 40}, {"down", 1}, {"up", 40}},
          false},
-        {"Click: a tap during the zoom is ignored", EIronsightingMode::Click,
-         {{"down", 1}, {"up", 2}, {"down", 1}, {"up", 40}}, true},
+        {"Click: a tap during the zoom is ignored",
+         EIronsightingMode::Click,
+         {{"down", 1}, {"up", 2}, {"down", 1}, {"up", 40}},
+         true},
         {"Mixed: a short tap stays zoomed", EIronsightingMode::Mixed, {{"down", 1}, {"up", 40}}, true},
-        {"Mixed: a long hold keeps the zoom until the release", EIronsightingMode::Mixed, {{"down", 40}, {"up", 40}},
+        {"Mixed: a long hold keeps the zoom until the release",
+         EIronsightingMode::Mixed,
+         {{"down", 40}, {"up", 40}},
          false},
     };
     for (const Case& c : cases) {
@@ -336,8 +342,7 @@ TEST_F(FirstPersonWeaponSwayTest, AFlickPastTheBorderDragsTheWeaponTable) {
         }
         // Dragged toward the view turned back by the border, by 0.02 s x 25 x 0.8 = 0.4.
         const float border = c.zoom ? 25.0f / 2.75f : 25.0f;
-        const glm::quat expected =
-            c.drags ? fen::Rot::Slerp(free, fen::Rot::Euler(0.0f, -border, 0.0f), 0.4f) : free;
+        const glm::quat expected = c.drags ? fen::Rot::Slerp(free, fen::Rot::Euler(0.0f, -border, 0.0f), 0.4f) : free;
         EXPECT_LT(AngleBetween(dragged, expected), 0.05f);
     }
 }

@@ -27,7 +27,7 @@ public:
     std::string label = "plain";
     std::vector<float> marks;
     Handle<Transform> tip;
-    int hits = 0;        // runtime state
+    int hits = 0; // runtime state
     bool renewed = false;
 
     static void Reflect(TypeBuilder<Pellet>& t) {
