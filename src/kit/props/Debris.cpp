@@ -23,18 +23,50 @@ void Debris::Reflect(fen::TypeBuilder<Debris>& t) {
 
 float Debris::ImpulseStrength(float force, float mass) { return force * 1.75f / (mass > 1.0f ? mass : 1.0f); }
 
+bool Debris::SwitchedOn(const fen::GameObject& piece) const {
+    for (const fen::Transform* t = &piece.transform(); t; t = t->parent()) {
+        if (!t->gameObject().activeSelf())
+            return false;
+        if (t == &transform())
+            return true;
+    }
+    return false;
+}
+
 void Debris::OnEnable() {
     Utils::LevelCache::MoveToCache(&gameObject());
-    fen::Transform& root = transform();
-    const glm::vec3 centre = root.position();
+    const glm::vec3 centre = transform().position();
     // The sound travels with the pieces.
     if (fen::Transform* sound = Utils::KVNAudio::PlayClipAtPoint(engine(), crashSound, centre, 0.0f))
-        sound->SetParent(&root, true);
+        sound->SetParent(&transform(), true);
 
     std::vector<fen::Handle<fen::Collider>> colliders;
-    for (fen::Collider* collider : gameObject().GetComponentsInChildren<fen::Collider>()) {
-        colliders.emplace_back(collider);
-        fen::Rigidbody* body = collider->attachedRigidbody();
+    // While the whole object wakes, its children do not read as active yet: a piece counts
+    // when it and every object up to this one are switched on.
+    for (fen::Collider* collider : gameObject().GetComponentsInChildren<fen::Collider>(true))
+        if (SwitchedOn(collider->gameObject()))
+            colliders.emplace_back(collider);
+    m_Pieces = colliders;
+    m_ThrowPending = true;
+    StartRoutine(RemoveDebris(std::move(colliders)));
+}
+
+void Debris::OnDisable() { m_ThrowPending = false; }
+
+// The pieces' bodies join the physics world in their own enable hooks, after this one
+// when the whole object wakes at once; the throw waits for the next physics step, before
+// the world moves anything.
+void Debris::OnPhysicsStep() {
+    if (m_ThrowPending)
+        ThrowPieces();
+}
+
+void Debris::ThrowPieces() {
+    m_ThrowPending = false;
+    const glm::vec3 centre = transform().position();
+    for (const fen::Handle<fen::Collider>& c : m_Pieces) {
+        fen::Collider* collider = c.Get();
+        fen::Rigidbody* body = collider ? collider->attachedRigidbody() : nullptr;
         if (!body || body->isKinematic())
             continue;
         const float v = fen::Random::Value();
@@ -45,7 +77,7 @@ void Debris::OnEnable() {
         body->AddExplosionForce(ImpulseStrength(force, body->mass()), centre, radius, upwards / 15.0f,
                                 fen::EForceMode::Impulse);
     }
-    StartRoutine(RemoveDebris(std::move(colliders)));
+    m_Pieces.clear();
 }
 
 fen::Routine Debris::RemoveDebris(std::vector<fen::Handle<fen::Collider>> colliders) {

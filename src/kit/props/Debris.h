@@ -14,6 +14,7 @@
 namespace fen {
 template <class T> class TypeBuilder;
 class Collider;
+class GameObject;
 } // namespace fen
 
 namespace Korvane {
@@ -37,8 +38,20 @@ public:
     static float ImpulseStrength(float force, float mass);
 
     void OnEnable() override;
+    void OnDisable() override;
+    void OnPhysicsStep() override;
+
+    // The pieces have not been thrown yet since the last enable.
+    bool throwPending() const { return m_ThrowPending; }
 
     fen::Routine RemoveDebris(std::vector<fen::Handle<fen::Collider>> colliders);
+
+private:
+    void ThrowPieces();
+    bool SwitchedOn(const fen::GameObject& piece) const;
+
+    std::vector<fen::Handle<fen::Collider>> m_Pieces;
+    bool m_ThrowPending = false;
 };
 
 } // namespace Korvane

@@ -72,7 +72,8 @@ void SecureCam::OnFrame() {
     if (playerT && playerAlive && glm::length(d) < WatchRange) {
         if (animation && animation->enabled())
             animation->enabled(false);
-        bodyT->rotation(fen::Rot::Lerp(bodyT->rotation(), fen::Rot::LookRotation(d), TurnRate * fen::Time::deltaTime()));
+        bodyT->rotation(
+            fen::Rot::Lerp(bodyT->rotation(), fen::Rot::LookRotation(d), TurnRate * fen::Time::deltaTime()));
         if (fen::Vec::Angle(d, bodyT->forward()) < FireAngle)
             if (WeaponBase* w = m_Weapon.Get())
                 w->StartShooting();
