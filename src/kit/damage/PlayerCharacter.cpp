@@ -13,10 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Random.h"
 
-#if __has_include("kit/player/BodyAnimator.h")
 #include "kit/player/BodyAnimator.h"
-#define FENLOW_HAS_BODY_ANIMATOR 1
-#endif
 
 namespace Korvane {
 
@@ -168,10 +165,8 @@ void PlayerCharacter::OnDie() {
         for (fen::Transform* child : children)
             child->gameObject().SetActive(false);
     }
-#ifdef FENLOW_HAS_BODY_ANIMATOR
     if (BodyAnimator* body = GetComponentInChildren<BodyAnimator>(true))
         body->gameObject().SetActive(false);
-#endif
     if (KVNInputManager* input = inputManager())
         input->PlayerDie();
 }
