@@ -35,7 +35,13 @@ KVNInputManager* PlayerCharacter::inputManager() const {
     return GetComponent<KVNInputManager>();
 }
 
-HudElements* PlayerCharacter::hud() const { return m_Hud.Get(); }
+HudElements* PlayerCharacter::hud() const {
+    if (HudElements* h = m_Hud.Get())
+        return h;
+    // Until the HUD registers itself, the one the input manager woke with this player.
+    const KVNInputManager* input = inputManager();
+    return input ? input->hud() : nullptr;
+}
 
 PlayerCamera* PlayerCharacter::getCamera() const {
     if (PlayerCamera* c = m_Camera.Get())
