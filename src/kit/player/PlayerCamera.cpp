@@ -141,19 +141,21 @@ bool PlayerCamera::checkPickup() const {
 
 void PlayerCamera::PickupActivity() {
     PlayerCharacter* p = m_Player.Get();
+    HudElements* hud = m_Hud();
+    // Looked up before a waiting use is carried out: on the first step over a pickup none
+    // is known yet, and the use pressed at a wall would be dropped without taking it.
+    if (hitCollider != prevHitCollider || !m_TmpPickup) {
+        const fen::Collider* collider = hitCollider.Get();
+        m_TmpPickup = collider ? collider->gameObject().GetComponent<Pickup>() : nullptr;
+        if (hud)
+            hud->crosshair().SetColor(EColor::Normal);
+    }
     if (m_InputUse) {
         if (checkPickup() && p)
             m_TmpPickup.Get()->PickupItem(*p);
         m_InputUse = false;
         ResetPickup();
         return;
-    }
-    HudElements* hud = m_Hud();
-    if (hitCollider != prevHitCollider || !m_TmpPickup) {
-        const fen::Collider* collider = hitCollider.Get();
-        m_TmpPickup = collider ? collider->gameObject().GetComponent<Pickup>() : nullptr;
-        if (hud)
-            hud->crosshair().SetColor(EColor::Normal);
     }
     if (!checkPickup() || m_SwayZoomedOrZooming())
         return;
