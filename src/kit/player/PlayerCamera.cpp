@@ -78,7 +78,9 @@ Pickup* PlayerCamera::tmpPickup() const { return m_TmpPickup.Get(); }
 
 void PlayerCamera::UpdateHit() {
     fen::Transform& view = getTransform();
-    m_IsHitted = fen::Physics::Raycast(view.position(), view.forward(), m_HitInfo, fen::kUnlimited, hitMask);
+    // Trigger volumes (water, ladders, spawn areas) are not aimed at.
+    m_IsHitted = fen::Physics::Raycast(view.position(), view.forward(), m_HitInfo, fen::kUnlimited, hitMask,
+                                       fen::EQueryTriggerInteraction::Ignore);
     if (!m_IsHitted) {
         // The collider under the aim keeps its value: no hit decides no colour.
         ResetPickup();

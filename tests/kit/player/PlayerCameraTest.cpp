@@ -73,6 +73,18 @@ TEST_F(PlayerCameraTest, TheCrosshairTakesTheDamagerColourOverALiveTargetTable) 
     }
 }
 
+TEST_F(PlayerCameraTest, TheAimRayLooksThroughTriggerVolumes) {
+    ASSERT_TRUE(
+        Build(Floor("Ground", "range_grass", -20, 20, -20, 40) + "," +
+              Box("Npc", "range_crate", {0, 1.6f, 8}, {1, 1, 0.5f}, R"(, {"type": "Character", "currentHealth": 50})") +
+              R"(, {"name": "Mist", "position": [0, 1.6, 4], "scale": [4, 4, 1],
+                            "components": [{"type": "BoxCollider", "isTrigger": true}]})"));
+    AimAt("Npc");
+    ASSERT_TRUE(cam()->isHitted());
+    EXPECT_EQ(&cam()->hitInfo().collider.Get()->gameObject(), Find("Npc"));
+    EXPECT_EQ(colour(), EColor::Damager);
+}
+
 TEST_F(PlayerCameraTest, TheColourIsDecidedOnlyWhenTheAimMovesToAnotherCollider) {
     ASSERT_TRUE(BuildRange());
     AimAt("Live");
@@ -226,13 +238,11 @@ TEST_F(PlayerCameraPickupTest, TheHintTellsWhatAUseWouldDoTable) {
     const Case cases[] = {
         {"health, player hurt", R"("pickupType": 0, "amount": 25)", 60, 25, EPointMode::Health},
         {"health, player full", R"("pickupType": 0, "amount": 25)", 100, 25, EPointMode::Cancel},
-        {"ammunition with room", R"("pickupType": 3, "ammoType": "12 gauge", "amount": 10)", 100, 25,
-         EPointMode::Ammo},
+        {"ammunition with room", R"("pickupType": 3, "ammoType": "12 gauge", "amount": 10)", 100, 25, EPointMode::Ammo},
         {"ammunition, backpack full", R"("pickupType": 3, "ammoType": "12 gauge", "amount": 10)", 100, 50,
          EPointMode::Cancel},
         {"a gun already owned gives its cartridges",
-         R"("pickupType": 2, "weaponType": "Shotgun", "ammoType": "12 gauge", "amount": 5)", 100, 25,
-         EPointMode::Ammo},
+         R"("pickupType": 2, "weaponType": "Shotgun", "ammoType": "12 gauge", "amount": 5)", 100, 25, EPointMode::Ammo},
         {"a gun already owned, no cartridges", R"("pickupType": 2, "weaponType": "Shotgun", "amount": 0)", 100, 25,
          EPointMode::Cancel},
         {"a gun not owned is taken in hand", R"("pickupType": 2, "weaponType": "Crossbow", "amount": 5)", 100, 25,
