@@ -8,6 +8,7 @@
 #include "kit/input/KitInputTypes.h"
 #include "kit/player/KitPlayerTypes.h"
 #include "kit/menu/KitMenuTypes.h"
+#include "kit/props/KitPropsTypes.h"
 #include "kit/utils/KitUtilsTypes.h"
 #include "kit/weapons/KitWeaponsTypes.h"
 #include "kit/weapons/WeaponsManager.h"
@@ -51,6 +52,7 @@ void RegisterAllTypes() {
     Korvane::WeaponsManager::SetGunChoiceSource([] { return gameUiManager::currentSelectGun; });
     Korvane::RegisterKitMenuTypes();
     Korvane::RegisterKitHudTypes();
+    Korvane::RegisterKitPropsTypes();
     RegisterAdsTypes();
     RegisterHuntTypes();
     RegisterMenuTypes();

@@ -299,6 +299,8 @@ def hit_templates():
     write_json("templates", "BulletHit", obj("BulletHit", scale=[0.12, 0.12, 0.12], components=[
         {"type": "MeshFilter", "mesh": "Quad"},
         {"type": "MeshRenderer", "materials": ["fx_decal"]},
+        # The impact sound's source travels with the template, so a reused effect adds none.
+        {"type": "AudioSource", "playOnAwake": False},
         {"type": "HitEffect", "lifetime": 6.0, "framesX": 2, "framesY": 2,
          "generic": {"name": "", "hitTexture": "hole_concrete", "hitParticle": "HitDust", "hitSound": "impact_concrete"},
          "surfaces": surfaces}]))

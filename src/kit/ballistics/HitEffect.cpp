@@ -58,13 +58,13 @@ void HitEffect::SpawnHitEffect(const fen::TemplateRef& decal, const fen::Raycast
     fen::Engine& engine = collider->engine();
     const fen::Template& source = *decal.asset;
     const glm::quat facing = fen::Rot::FromToRotation(glm::vec3(0.0f, 0.0f, 1.0f), hit.normal);
-    fen::GameObject* copy = engine.Instantiate(source, hit.point + hit.normal * 0.0003f, facing);
+    fen::GameObject* copy = engine.Take(source, hit.point + hit.normal * 0.0003f, facing);
     if (!copy)
         return;
     // The copy's own record says which surfaces the effect knows.
     auto* effect = copy->GetComponent<HitEffect>();
     if (!effect) {
-        engine.Destroy(copy);
+        engine.Release(copy);
         return;
     }
     const SurfaceData* data = &effect->generic;
@@ -73,7 +73,7 @@ void HitEffect::SpawnHitEffect(const fen::TemplateRef& decal, const fen::Raycast
             data = &s;
             break;
         }
-    const SurfaceData chosen = *data;
+    const SurfaceData& chosen = *data;
     if (fen::Transform* target = hit.transform.Get())
         copy->transform().SetParent(target, true);
     else
@@ -99,13 +99,16 @@ void HitEffect::Configure(const fen::TexturePtr& texture, const fen::AudioClipPt
                           const fen::TemplateRef& particle) {
     transform().Rotate(glm::vec3(0.0f, 0.0f, fen::Random::Range(-180.0f, 180.0f)));
     if (sound) {
-        auto* audio = gameObject().AddComponent<fen::AudioSource>();
+        // A template may carry its source, so that a reused copy needs no new one.
+        auto* audio = GetComponent<fen::AudioSource>();
+        if (!audio)
+            audio = gameObject().AddComponent<fen::AudioSource>();
         Utils::KVNAudio::SetupForSFX(audio);
         audio->PlayOneShot(sound);
     }
     float particleLifetime = 0.0f;
     if (particle) {
-        fen::GameObject* burst = engine().Instantiate(*particle.asset, transform().position(), transform().rotation());
+        fen::GameObject* burst = engine().Take(*particle.asset, transform().position(), transform().rotation());
         if (burst) {
             // A burst may be several systems (spray and rings): all play once, and the
             // longest of them sets the lifetime.
@@ -116,7 +119,7 @@ void HitEffect::Configure(const fen::TexturePtr& texture, const fen::AudioClipPt
                 ps->Play();
             }
             burst->transform().SetParent(&transform(), true);
-            engine().Destroy(burst, particleLifetime);
+            engine().Release(burst, particleLifetime);
         }
     }
     if (texture) {
@@ -162,15 +165,21 @@ fen::Routine HitEffect::RemoveDecal(fen::TexturePtr texture) {
         }
     }
     m_Removed = true;
-    engine().Destroy(&gameObject());
+    engine().Release(&gameObject());
 }
 
 void HitEffect::OnDisable() {
     StopRoutine(RemoveRoutine);
     if (!m_Removed) {
         m_Removed = true;
-        engine().Destroy(&gameObject());
+        engine().Release(&gameObject());
     }
+}
+
+void HitEffect::OnRenew(const fen::Component&) {
+    m_Tile = -1;
+    m_Fading = false;
+    m_Removed = false;
 }
 
 } // namespace Korvane

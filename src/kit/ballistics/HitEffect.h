@@ -53,6 +53,7 @@ public:
 
     void Configure(const fen::TexturePtr& texture, const fen::AudioClipPtr& sound, const fen::TemplateRef& particle);
     void OnDisable() override;
+    void OnRenew(const fen::Component& prototype) override;
 
     int tile() const { return m_Tile; }
     bool fading() const { return m_Fading; }

@@ -283,7 +283,18 @@ void Projectile::Remove() {
         return;
     m_Removed = true;
     m_Movement = false;
-    engine().Destroy(&gameObject());
+    engine().Release(&gameObject());
+}
+
+void Projectile::OnRenew(const fen::Component&) {
+    m_Impacts = 0;
+    m_Movement = false;
+    m_HitMask = 1u;
+    m_Owner.Reset();
+    m_HitInfo = {};
+    m_HitSurface.clear();
+    m_NextPosition = m_DefaultAngles = m_CurrentVelocity = glm::vec3(0.0f);
+    m_Removed = false;
 }
 
 fen::Routine Projectile::RemoveAfterLifetime() {

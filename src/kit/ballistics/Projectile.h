@@ -45,6 +45,8 @@ public:
 
     void OnPhysicsStep() override;
     void OnDisable() override;
+    // A pooled copy flies again from a clean state.
+    void OnRenew(const fen::Component& prototype) override;
     void OnCollisionEnter(const fen::Collision& collision) override;
 
     // One flight step of dt: Heun's method on gravity (vertical part scaled) and drag.

@@ -22,7 +22,13 @@ void Character::Reflect(fen::TypeBuilder<Character>& t) {
         .Field("deathLayer", &Character::deathLayer)
         .Field("OnPain", &Character::OnPain)
         .Field("nativeLayer", &Character::nativeLayer);
-    t.Method("Kill", &Character::Kill).Method("SetActive", &Character::SetActive);
+    // Messages reach a class's own methods only: the respawner's "OnRespawn" and the
+    // health pickups' calls must find the character's.
+    t.Method("Kill", &Character::Kill)
+        .Method("SetActive", &Character::SetActive)
+        .Method("OnRespawn", &Character::OnRespawn)
+        .Method("IncrementHealth", &Character::IncrementHealth)
+        .Method("DecrementHealth", &Character::DecrementHealth);
 }
 
 fen::Transform* Character::getTransform() const { return m_Transform.Get(); }
@@ -34,8 +40,16 @@ bool Character::isActive() const { return gameObject().activeSelf(); }
 void Character::SetActive(bool value) { gameObject().SetActive(value); }
 
 void Character::SetLayerForDamagePoints(int layer) {
-    for (DamagePoint* point : gameObject().GetComponentsInChildren<DamagePoint>(false))
-        point->gameObject().layer(layer);
+    // Active by their own flags up to this object: while this object is being enabled its
+    // children are not marked active in the hierarchy yet.
+    const fen::Transform* self = &transform();
+    for (DamagePoint* point : gameObject().GetComponentsInChildren<DamagePoint>(true)) {
+        bool active = true;
+        for (const fen::Transform* t = &point->transform(); t && t != self; t = t->parent())
+            active = active && t->gameObject().activeSelf();
+        if (active)
+            point->gameObject().layer(layer);
+    }
 }
 
 void Character::OnCreate() {

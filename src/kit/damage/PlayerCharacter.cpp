@@ -13,10 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Random.h"
 
-#if __has_include("kit/player/BodyAnimator.h")
 #include "kit/player/BodyAnimator.h"
-#define FENLOW_HAS_BODY_ANIMATOR 1
-#endif
 
 namespace Korvane {
 
@@ -38,7 +35,13 @@ KVNInputManager* PlayerCharacter::inputManager() const {
     return GetComponent<KVNInputManager>();
 }
 
-HudElements* PlayerCharacter::hud() const { return m_Hud.Get(); }
+HudElements* PlayerCharacter::hud() const {
+    if (HudElements* h = m_Hud.Get())
+        return h;
+    // Until the HUD registers itself, the one the input manager woke with this player.
+    const KVNInputManager* input = inputManager();
+    return input ? input->hud() : nullptr;
+}
 
 PlayerCamera* PlayerCharacter::getCamera() const {
     if (PlayerCamera* c = m_Camera.Get())
@@ -168,10 +171,8 @@ void PlayerCharacter::OnDie() {
         for (fen::Transform* child : children)
             child->gameObject().SetActive(false);
     }
-#ifdef FENLOW_HAS_BODY_ANIMATOR
     if (BodyAnimator* body = GetComponentInChildren<BodyAnimator>(true))
         body->gameObject().SetActive(false);
-#endif
     if (KVNInputManager* input = inputManager())
         input->PlayerDie();
 }

@@ -20,14 +20,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 
-#if __has_include("kit/player/FirstPersonWeaponSway.h")
 #include "kit/player/FirstPersonWeaponSway.h"
-#define FENLOW_HAS_WEAPON_SWAY 1
-#endif
-#if __has_include("kit/props/Pickup.h")
 #include "kit/props/Pickup.h"
-#define FENLOW_HAS_PICKUP 1
-#endif
 
 namespace Korvane {
 
@@ -73,34 +67,20 @@ void PlayerCamera::OnCreate() {
         p->SetCamera(this);
 }
 
-void PlayerCamera::SetCurrentFPWeapSway(FirstPersonWeaponSway* fpWeapSway) {
-#ifdef FENLOW_HAS_WEAPON_SWAY
-    m_CurrentFPWeapSway = fpWeapSway;
-#else
-    (void)fpWeapSway;
-#endif
-}
+void PlayerCamera::SetCurrentFPWeapSway(FirstPersonWeaponSway* fpWeapSway) { m_CurrentFPWeapSway = fpWeapSway; }
 
 bool PlayerCamera::m_SwayZoomedOrZooming() const {
-#ifdef FENLOW_HAS_WEAPON_SWAY
     const FirstPersonWeaponSway* sway = m_CurrentFPWeapSway.Get();
     return sway && (sway->ironsightZoomed() || sway->ironsightZooming());
-#else
-    return false;
-#endif
 }
 
-Pickup* PlayerCamera::tmpPickup() const {
-#ifdef FENLOW_HAS_PICKUP
-    return m_TmpPickup.Get();
-#else
-    return nullptr;
-#endif
-}
+Pickup* PlayerCamera::tmpPickup() const { return m_TmpPickup.Get(); }
 
 void PlayerCamera::UpdateHit() {
     fen::Transform& view = getTransform();
-    m_IsHitted = fen::Physics::Raycast(view.position(), view.forward(), m_HitInfo, fen::kUnlimited, hitMask);
+    // Trigger volumes (water, ladders, spawn areas) are not aimed at.
+    m_IsHitted = fen::Physics::Raycast(view.position(), view.forward(), m_HitInfo, fen::kUnlimited, hitMask,
+                                       fen::EQueryTriggerInteraction::Ignore);
     if (!m_IsHitted) {
         // The collider under the aim keeps its value: no hit decides no colour.
         ResetPickup();
@@ -154,33 +134,30 @@ void PlayerCamera::ResetPickup() {
 }
 
 bool PlayerCamera::checkPickup() const {
-#ifdef FENLOW_HAS_PICKUP
     const Pickup* pickup = m_TmpPickup.Get();
     const PlayerCharacter* p = m_Player.Get();
     if (!pickup || !p)
         return false;
     return fen::Vec::Distance(p->transform().position(), pickup->transform().position()) <= pickup->pickupDistance;
-#else
-    return false;
-#endif
 }
 
 void PlayerCamera::PickupActivity() {
-#ifdef FENLOW_HAS_PICKUP
     PlayerCharacter* p = m_Player.Get();
-    if (m_InputUse) {
-        if (checkPickup() && p)
-            m_TmpPickup.Get()->PickupItem(p);
-        m_InputUse = false;
-        ResetPickup();
-        return;
-    }
     HudElements* hud = m_Hud();
+    // Looked up before a waiting use is carried out: on the first step over a pickup none
+    // is known yet, and the use pressed at a wall would be dropped without taking it.
     if (hitCollider != prevHitCollider || !m_TmpPickup) {
         const fen::Collider* collider = hitCollider.Get();
         m_TmpPickup = collider ? collider->gameObject().GetComponent<Pickup>() : nullptr;
         if (hud)
             hud->crosshair().SetColor(EColor::Normal);
+    }
+    if (m_InputUse) {
+        if (checkPickup() && p)
+            m_TmpPickup.Get()->PickupItem(*p);
+        m_InputUse = false;
+        ResetPickup();
+        return;
     }
     if (!checkPickup() || m_SwayZoomedOrZooming())
         return;
@@ -210,14 +187,12 @@ void PlayerCamera::PickupActivity() {
     m_CrossPointMode = mode;
     if (hud)
         hud->crosshair().SetPointSprite(mode);
-#endif
 }
 
 void PlayerCamera::UseItem() {
     const PlayerCharacter* p = m_Player.Get();
     if (m_InputUse || m_CrossPointMode == EPointMode::Cancel || !p || !p->isAlive())
         return;
-#ifdef FENLOW_HAS_WEAPON_SWAY
     if (FirstPersonWeaponSway* sway = m_CurrentFPWeapSway.Get()) {
         if (sway->ironsightZooming() || sway->isChanging() || sway->isPlaying())
             return;
@@ -226,7 +201,6 @@ void PlayerCamera::UseItem() {
             return;
         }
     }
-#endif
     // Carried out as soon as the aim rests on a pickup; pending until then.
     m_InputUse = true;
 }

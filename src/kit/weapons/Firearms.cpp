@@ -4,6 +4,7 @@
 #include "kit/damage/PlayerCharacter.h"
 #include "kit/player/FirstPersonWeaponSway.h"
 #include "kit/weapons/AmmoBackpack.h"
+#include "kit/weapons/IShell.h"
 #include "kit/weapons/WeaponsManager.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
@@ -177,7 +178,7 @@ void Firearms::OnSpawnProjectile() {
     fen::Transform* muzzle = projectileOuter.Get();
     if (!slot || !slot->projectile || !muzzle)
         return;
-    fen::GameObject* copy = engine().Instantiate(*slot->projectile.asset, muzzle->position(), muzzle->rotation());
+    fen::GameObject* copy = engine().Take(*slot->projectile.asset, muzzle->position(), muzzle->rotation());
     ++m_ProjectilesSpawned;
     if (copy)
         if (auto* projectile = copy->GetComponent<Projectile>())
@@ -194,16 +195,16 @@ void Firearms::OnSpawnShell() {
         fen::Log::Error("Shell Outer is not setup! Error in: " + name());
         return;
     }
-    fen::GameObject* copy = engine().Instantiate(*slot->shell.asset, outer->position(), fen::Random::Rotation());
+    fen::GameObject* copy = engine().Take(*slot->shell.asset, outer->position(), fen::Random::Rotation());
     if (!copy)
         return;
-    // A plain tumbling case: thrown along the ejection direction, spinning, then removed.
-    if (auto* body = copy->GetComponent<fen::Rigidbody>()) {
+    if (auto* shell = copy->GetComponent<IShell>()) {
         const float f = fen::Random::Range(0.75f * shelloutForce, 1.25f * shelloutForce);
-        body->AddForce(outer->forward() * f / 45.0f, fen::EForceMode::Impulse);
-        body->AddTorque(fen::Random::InsideUnitSphere() * 0.02f, fen::EForceMode::Impulse);
+        shell->OnSpawn(outer->forward() * f / 45.0f);
+        return;
     }
-    engine().Destroy(copy, shellLifetime);
+    // A case that cannot remove itself would stay for good.
+    engine().Release(copy, shellLifetime);
 }
 
 fen::Routine Firearms::PlayVisualEffects() {

@@ -136,6 +136,8 @@ void AudioSource::OnCreate() {
 
 void AudioSource::OnDisable() { Stop(); }
 
+void AudioSource::OnRenew(const Component&) { Stop(); }
+
 void AudioSource::OnDestroy() {
     if (m_System)
         m_System->mixer().ReleaseEmitter(m_Emitter);

@@ -63,6 +63,8 @@ public:
     void OnCreate() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Keeps its mixer emitter for the next life, with nothing playing.
+    void OnRenew(const Component& prototype) override;
 
     // Pushes the fields and the object's position to the mixer (the audio system, each frame).
     void Sync();

@@ -56,6 +56,11 @@ public:
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnControllerHit(const ControllerHit&) {}
+    // A pooled copy is being taken again (platform/core/InstancePools.h): its serialized fields
+    // were just restored from the template's own component, `prototype`, of the same type, and
+    // its creation hooks follow. Put back what a new component holds besides those fields
+    // (runtime state, instances made on demand), keeping buffers worth reusing.
+    virtual void OnRenew(const Component& prototype) { (void)prototype; }
 
     // Routines run synchronously up to their first wait. Starting on a component
     // whose object is inactive does nothing and returns an empty handle.
@@ -96,6 +101,7 @@ private:
     friend class Engine;
     friend class SceneBuilder;
     friend class Scheduler;
+    friend class InstancePool;
     GameObject* m_GameObject = nullptr;
     int m_Scheduled = 0; // routines and delayed calls the scheduler holds for this component
     unsigned m_PhaseMask = 0;

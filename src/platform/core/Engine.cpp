@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include "platform/base/Log.h"
+#include "platform/core/InstancePools.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Scheduler.h"
@@ -21,6 +22,7 @@ Engine::Engine() {
     g_Current = this;
     m_Scheduler = std::make_unique<Scheduler>(m_Time);
     m_Scenes = std::make_unique<Scenes>(*this);
+    m_Pools = std::make_unique<InstancePools>(*this);
     m_Settings = Settings::OpenInMemory();
 }
 
@@ -28,6 +30,7 @@ Engine::~Engine() {
     // Systems stay up while the objects go, so components can unregister from them.
     for (auto& s : m_Systems)
         s->OnSceneUnloading();
+    m_Pools->Clear();
     std::vector<GameObject*> roots = Roots();
     for (GameObject* root : roots)
         DestroyNow(*root);
@@ -184,6 +187,17 @@ void Engine::Destroy(Object* target, float delay) {
     m_Destroy.push_back({target->id(), m_Time.time + std::max(0.0f, delay)});
 }
 
+void Engine::Release(GameObject* object, float delay) {
+    if (!object)
+        return;
+    m_Destroy.push_back({object->id(), m_Time.time + std::max(0.0f, delay), true});
+}
+
+GameObject* Engine::Take(const Template& source, const glm::vec3& position, const glm::quat& rotation,
+                         Transform* parent) {
+    return m_Pools->Take(source, position, rotation, parent);
+}
+
 bool Engine::IsDestroyPending(ObjectId id) const {
     for (const PendingDestroy& d : m_Destroy)
         if (d.target == id)
@@ -220,6 +234,8 @@ void Engine::DestroyComponentNow(Component& c) {
 void Engine::DestroyNow(GameObject& object) {
     if (object.m_Destroying)
         return;
+    m_Pools->Forget(object);
+    ReturnPooledBelow(object);
     // Mark the whole tree first, so lookups from inside the hooks skip it.
     std::vector<GameObject*> tree;
     std::vector<GameObject*> stack{&object};
@@ -261,7 +277,25 @@ void Engine::DestroyNow(GameObject& object) {
     }
 }
 
+void Engine::ReturnPooledBelow(GameObject& object) {
+    // Pooled copies on an object that goes (an effect on a duck) go back to their pools.
+    std::vector<GameObject*> pooled;
+    std::vector<Transform*> stack(object.transform().children().begin(), object.transform().children().end());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (t->gameObject().m_Pool) {
+            pooled.push_back(&t->gameObject());
+            continue;
+        }
+        stack.insert(stack.end(), t->children().begin(), t->children().end());
+    }
+    for (GameObject* g : pooled)
+        m_Pools->Return(*g);
+}
+
 void Engine::DestroySceneObjects() {
+    m_Pools->Clear();
     std::vector<GameObject*> roots = Roots();
     for (GameObject* root : roots)
         if (!root->m_Persistent)
@@ -284,9 +318,12 @@ void Engine::FlushDestroy() {
     m_Destroy.resize(kept);
     for (const PendingDestroy& d : due) {
         Object* o = Object::Find(d.target);
-        if (auto* go = dynamic_cast<GameObject*>(o))
-            DestroyNow(*go);
-        else if (auto* c = dynamic_cast<Component*>(o))
+        if (auto* go = dynamic_cast<GameObject*>(o)) {
+            if (d.release)
+                m_Pools->Return(*go);
+            else
+                DestroyNow(*go);
+        } else if (auto* c = dynamic_cast<Component*>(o))
             DestroyComponentNow(*c);
     }
 }

@@ -19,6 +19,7 @@
 
 namespace fen {
 
+class InstancePools;
 class Scenes;
 class Scheduler;
 class Template;
@@ -49,6 +50,15 @@ public:
     GameObject* Instantiate(const Template& source, Transform* parent = nullptr);
     GameObject* Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
                             Transform* parent = nullptr);
+
+    // A copy of the template from its pool (see InstancePools.h): a kept copy renewed to the
+    // template's values, or a new one while the pool warms up.
+    GameObject* Take(const Template& source, const glm::vec3& position, const glm::quat& rotation,
+                     Transform* parent = nullptr);
+    // Gives a pooled copy back to its pool at the end of the frame, or after a delay in game
+    // seconds; any other object is destroyed, as Destroy does.
+    void Release(GameObject* object, float delay = 0.0f);
+    InstancePools& pools() { return *m_Pools; }
 
     const std::vector<GameObject*>& RootObjects() const { return Roots(); }
     // "/A/B" or "A/B": a path of names from a root object.
@@ -95,6 +105,8 @@ private:
     friend class Transform;
     friend class SceneBuilder;
     friend class Scenes;
+    friend class InstancePools;
+    friend class InstancePool;
     void CreateComponent(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
@@ -103,6 +115,7 @@ private:
     // Makes a staged object tree part of the running scene: creation and enable hooks run.
     void Activate(GameObject& root);
     void DestroyNow(GameObject& object);
+    void ReturnPooledBelow(GameObject& object);
     // Destroys every non-persistent object at once (scene unload).
     void DestroySceneObjects();
     void ResetLevelTime() { m_Time.timeAtLevelLoad = m_Time.time; }
@@ -135,12 +148,14 @@ private:
     struct PendingDestroy {
         ObjectId target;
         double at;
+        bool release = false; // back to its pool when it is a pooled copy
     };
     std::vector<PendingDestroy> m_Destroy;
     std::vector<std::unique_ptr<EngineSystem>> m_Systems;
     std::unordered_map<std::type_index, EngineSystem*> m_SystemByType;
     std::unique_ptr<Scenes> m_Scenes;
     std::unique_ptr<Scheduler> m_Scheduler;
+    std::unique_ptr<InstancePools> m_Pools;
     std::unique_ptr<Settings> m_Settings;
     double m_PhysicsAccumulator = 0.0;
     Engine* m_Previous = nullptr;

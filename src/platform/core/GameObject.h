@@ -15,6 +15,7 @@ class Component;
 class Transform;
 class Engine;
 class TypeInfo;
+class InstancePool;
 
 class GameObject : public Object {
 public:
@@ -73,6 +74,8 @@ private:
     friend class Transform;
     friend class SceneBuilder;
     friend class Component;
+    friend class InstancePool;
+    friend class InstancePools;
     Component* Attach(std::unique_ptr<Component> component, unsigned phases);
     void RefreshActive(bool parentActive);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
@@ -95,6 +98,8 @@ private:
     size_t m_ObjectSlot = 0;
     int m_RootSlot = -1; // -1 when not a root
     std::vector<std::unique_ptr<Component>> m_Components;
+    // The pool that made this object, on the root of a pooled copy only.
+    InstancePool* m_Pool = nullptr;
 };
 
 } // namespace fen

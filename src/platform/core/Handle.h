@@ -10,6 +10,7 @@ namespace fen {
 
 template <class T> class Handle {
 public:
+    using element_type = T;
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) : m_Id(IdOf(target)) {}

@@ -47,6 +47,12 @@ Object::Object() {
     m_Id = {index, t.slots[index].generation};
 }
 
+void Object::Renew() {
+    Slot& s = Table().slots[m_Id.index];
+    ++s.generation;
+    m_Id.generation = s.generation;
+}
+
 Object::~Object() {
     ObjectTable& t = Table();
     Slot& s = t.slots[m_Id.index];

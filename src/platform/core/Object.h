@@ -45,6 +45,9 @@ public:
     }
 
 private:
+    friend class InstancePool;
+    // The same slot under the next generation: every id handed out so far reads empty.
+    void Renew();
     ObjectId m_Id;
 };
 

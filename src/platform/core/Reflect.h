@@ -3,6 +3,7 @@
 //   void Duck::Reflect(fen::TypeBuilder<Duck>& t) { t.Field("speed", &Duck::speed); t.Method("Kill", &Duck::Kill); }
 //   fen::Types::Register<Duck>("Duck");
 #include "platform/core/Codec.h"
+#include "platform/core/FieldCopy.h"
 #include "platform/core/Component.h"
 #include "platform/core/Types.h"
 
@@ -26,6 +27,9 @@ public:
         f.write = [member](const void* obj, SaveContext& ctx) {
             return Codec<M>::Write(Cast(const_cast<void*>(obj))->*member, ctx);
         };
+        f.copy = [member](void* to, const void* from, const ObjectRemap& remap) {
+            CopyField(Cast(to)->*member, Cast(const_cast<void*>(from))->*member, remap);
+        };
         return AddField(std::move(f));
     }
 
@@ -44,6 +48,11 @@ public:
         };
         f.write = [getter](const void* obj, SaveContext& ctx) {
             return Codec<D>::Write((Cast(const_cast<void*>(obj))->*getter)(), ctx);
+        };
+        f.copy = [getter, setter](void* to, const void* from, const ObjectRemap& remap) {
+            D v{};
+            CopyField(v, static_cast<const D&>((Cast(const_cast<void*>(from))->*getter)()), remap);
+            (Cast(to)->*setter)(v);
         };
         return AddField(std::move(f));
     }
@@ -157,6 +166,10 @@ template <class S> const TypeInfo& StructInfo() {
     }();
     return info;
 }
+
+namespace detail {
+template <class S> const TypeInfo& RecordInfo() { return StructInfo<S>(); }
+} // namespace detail
 
 bool ReadStructFields(void* object, const TypeInfo& info, const nlohmann::json& in, LoadContext& ctx);
 nlohmann::json WriteStructFields(const void* object, const TypeInfo& info, SaveContext& ctx);

@@ -19,7 +19,16 @@ namespace fen {
 class Component;
 class GameObject;
 class LoadContext;
+class Object;
 class SaveContext;
+
+// Where a copied reference should point: the object's counterpart in the copy, or the object
+// itself when it lies outside what is being copied.
+class ObjectRemap {
+public:
+    virtual ~ObjectRemap() = default;
+    virtual Object* Map(Object* object) const = 0;
+};
 
 struct FieldInfo {
     std::string name;
@@ -27,6 +36,9 @@ struct FieldInfo {
     // Reads the JSON value into the field; false with the reason in the context.
     std::function<bool(void* object, const nlohmann::json& in, LoadContext& ctx)> read;
     std::function<nlohmann::json(const void* object, SaveContext& ctx)> write;
+    // Copies the field from another object of the same class without going through JSON,
+    // reusing the destination's storage (a pooled copy restored from its template).
+    std::function<void(void* to, const void* from, const ObjectRemap& remap)> copy;
 };
 
 struct MethodInfo {

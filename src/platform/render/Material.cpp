@@ -16,6 +16,12 @@ std::shared_ptr<Material> Material::Clone() const {
     return m;
 }
 
+void Material::CopyValuesFrom(const Material& other) {
+    const std::uint64_t id = m_Id;
+    *this = other;
+    m_Id = id;
+}
+
 std::shared_ptr<Material> Material::Lit(const std::string& name, glm::vec4 color, TexturePtr texture) {
     auto m = std::make_shared<Material>();
     m->name = name;

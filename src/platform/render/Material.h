@@ -36,6 +36,8 @@ public:
     std::uint64_t id() const { return m_Id; }
     // A copy with its own identity.
     std::shared_ptr<Material> Clone() const;
+    // Every value of the other material; this one stays a material of its own (its id).
+    void CopyValuesFrom(const Material& other);
 
     static std::shared_ptr<Material> Lit(const std::string& name, glm::vec4 color, TexturePtr texture = nullptr);
     static std::shared_ptr<Material> Unlit(const std::string& name, glm::vec4 color, TexturePtr texture = nullptr);

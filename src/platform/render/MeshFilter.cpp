@@ -22,4 +22,16 @@ void MeshFilter::sharedMesh(MeshPtr value) {
     meshAsset.asset = std::move(value);
 }
 
+void MeshFilter::OnRenew(const Component&) {
+    if (!m_Own)
+        return;
+    if (!meshAsset.asset) {
+        m_Own.reset();
+        return;
+    }
+    const std::uint32_t version = m_Own->version;
+    *m_Own = *meshAsset.asset;
+    m_Own->version = version + 1;
+}
+
 } // namespace fen

@@ -23,6 +23,8 @@ public:
     // The mesh shown (own copy or shared), without copying the pointer.
     const MeshPtr& drawnMesh() const { return m_Own ? m_Own : meshAsset.asset; }
     void sharedMesh(MeshPtr value);
+    // An own mesh made earlier is kept and given the shared mesh's data again.
+    void OnRenew(const Component& prototype) override;
 
 private:
     MeshPtr m_Own;

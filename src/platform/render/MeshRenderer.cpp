@@ -34,12 +34,19 @@ MaterialPtr MeshRenderer::material() {
         sharedMaterial(Material::Lit("Default", glm::vec4(1.0f)));
     }
     if (!m_OwnMaterial) {
-        materials.front().asset = materials.front().asset->Clone();
+        // A pooled copy's earlier instance serves again (use_count 1: nobody else holds it).
+        if (m_Instance && m_Instance.use_count() == 1 && m_Instance != materials.front().asset)
+            m_Instance->CopyValuesFrom(*materials.front().asset);
+        else
+            m_Instance = materials.front().asset->Clone();
+        materials.front().asset = m_Instance;
         materials.front().asset->name += " (Instance)";
         m_OwnMaterial = true;
     }
     return materials.front().asset;
 }
+
+void MeshRenderer::OnRenew(const Component&) { m_OwnMaterial = false; }
 
 MaterialPtr MeshRenderer::MaterialFor(int subMesh) const {
     if (materials.empty())

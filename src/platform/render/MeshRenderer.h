@@ -42,10 +42,13 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Back to the shared materials; an own material made earlier is reused when asked for.
+    void OnRenew(const Component& prototype) override;
     ~MeshRenderer() override;
 
 private:
     bool m_OwnMaterial = false;
+    MaterialPtr m_Instance; // the own material last made, for a pooled copy's next life
     mutable Handle<MeshFilter> m_Filter;
 };
 

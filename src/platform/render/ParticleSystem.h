@@ -50,6 +50,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnFrame() override;
+    void OnRenew(const Component& prototype) override;
     ~ParticleSystem() override;
 
 private:
