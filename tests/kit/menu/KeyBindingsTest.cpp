@@ -56,20 +56,33 @@ TEST_F(KeyRebindingTest, AKeyReplacesThoseOfItsKindAndSwapsWithTheActionThatHadI
         const char* action;
         const char* key;
         bool changed;
-        std::map<std::string, std::vector<int>> after;  // actions whose keys changed
+        std::map<std::string, std::vector<int>> after; // actions whose keys changed
         std::string notice;
     };
     const Case cases[] = {
         {"a free key", "Jump", "J", true, {{"Jump", Codes({"J", "Gamepad A"})}}, ""},
-        {"a pad button keeps the keys", "Jump", "Gamepad Left Shoulder", true,
-         {{"Jump", Codes({"Space", "Gamepad Left Shoulder"})}}, ""},
-        {"two keys give way to one, and swap", "Crouch", "Space", true,
+        {"a pad button keeps the keys",
+         "Jump",
+         "Gamepad Left Shoulder",
+         true,
+         {{"Jump", Codes({"Space", "Gamepad Left Shoulder"})}},
+         ""},
+        {"two keys give way to one, and swap",
+         "Crouch",
+         "Space",
+         true,
          {{"Crouch", Codes({"Space", "Gamepad B"})}, {"Jump", Codes({"C", "Left Ctrl", "Gamepad A"})}},
          "Space was taken: Jump now C, Left Ctrl, A"},
-        {"pad buttons swap", "Jump", "Gamepad Y", true,
+        {"pad buttons swap",
+         "Jump",
+         "Gamepad Y",
+         true,
          {{"Jump", Codes({"Space", "Gamepad Y"})}, {"Reload", Codes({"R", "Gamepad A"})}},
          "Y was taken: Reload now R, A"},
-        {"a shared key swaps with each", "Jump", "Mouse0", true,
+        {"a shared key swaps with each",
+         "Jump",
+         "Mouse0",
+         true,
          {{"Jump", Codes({"Mouse0", "Gamepad A"})}, {"Fire", Codes({"Space"})}, {"Block Cursor", Codes({"Space"})}},
          "Left click was taken: Fire now Space, Block Cursor now Space"},
         {"the key it has", "Jump", "Space", false, {}, ""},
@@ -336,8 +349,8 @@ TEST_F(KeyBindingsTest, EveryPageOfTheMenuIsLegibleAndTouchableOnAPhone) {
         const float dp = 160.0f / dpi;
         input->state().SetScreenSize(screen);
         for (const char* tab : tabs) {
-            const std::string where = std::string(tab) + " at " + std::to_string(int(screen.x)) + "x" +
-                                      std::to_string(int(screen.y));
+            const std::string where =
+                std::string(tab) + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
             Do(std::string("click /PauseMenu/Box/") + tab);
             Step();
             fen::UiSystem* ui = engine->GetSystem<fen::UiSystem>();
