@@ -44,10 +44,9 @@ protected:
                 text += line + "\n";
             return text;
         }();
-        std::vector<std::string> args = {"fenlow",     "--headless", "--content",
-                                         std::string(FENLOW_SOURCE_DIR) + "/content",
-                                         "--data-dir", dir.string(), "--script",
-                                         (dir / "script.jsonl").string()};
+        std::vector<std::string> args = {
+            "fenlow",     "--headless", "--content", std::string(FENLOW_SOURCE_DIR) + "/content",
+            "--data-dir", dir.string(), "--script",  (dir / "script.jsonl").string()};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -79,12 +78,12 @@ private:
 TEST_F(PlayerReportTest, InTheHuntTheSectionFollowsAShotTheZoomThePauseAndAReload) {
     // The pause asks for an interstitial that holds the game for its five seconds: the
     // resume waits until it has closed by itself.
-    const std::vector<Moment> m = Play(
-        {At(30, "report"), At(36, "mouse down 0"), At(42, "mouse up 0"), At(60, "report"), At(66, "mouse down 1"),
-         At(90, "report"), At(96, "mouse up 1"), At(100, "report"), At(120, "key down Escape"),
-         At(123, "key up Escape"), At(130, "report"), At(460, "key down Escape"), At(463, "key up Escape"),
-         At(470, "report"), At(480, "key down R"), At(483, "key up R"), At(700, "report")},
-        {"--scene", "fenlow", "--area", "0", "--level", "0", "--gun", "0", "--frames", "710"});
+    const std::vector<Moment> m =
+        Play({At(30, "report"), At(36, "mouse down 0"), At(42, "mouse up 0"), At(60, "report"), At(66, "mouse down 1"),
+              At(90, "report"), At(96, "mouse up 1"), At(100, "report"), At(120, "key down Escape"),
+              At(123, "key up Escape"), At(130, "report"), At(460, "key down Escape"), At(463, "key up Escape"),
+              At(470, "report"), At(480, "key down R"), At(483, "key up R"), At(700, "report")},
+             {"--scene", "fenlow", "--area", "0", "--level", "0", "--gun", "0", "--frames", "710"});
     ASSERT_EQ(m.size(), 7u);
     for (const Moment& at : m) {
         SCOPED_TRACE("frame " + std::to_string(at.frame));
@@ -118,8 +117,8 @@ TEST_F(PlayerReportTest, InTheHuntTheSectionFollowsAShotTheZoomThePauseAndAReloa
 }
 
 TEST_F(PlayerReportTest, InTheRangeTheHighDropHurtsAndThePauseAndZoomShow) {
-    std::vector<std::string> script = {At(6, "mouse down 1"),  At(18, "report"),   At(20, "mouse down 0"),
-                                       At(24, "mouse up 0"),   At(26, "mouse up 1"), At(28, "report")};
+    std::vector<std::string> script = {At(6, "mouse down 1"), At(18, "report"),     At(20, "mouse down 0"),
+                                       At(24, "mouse up 0"),  At(26, "mouse up 1"), At(28, "report")};
     // The range's walk (tools/range/range_walk.jsonl), with a report every quarter second.
     std::ifstream walk(fs::path(FENLOW_SOURCE_DIR) / "tools" / "range" / "range_walk.jsonl");
     for (std::string line; std::getline(walk, line);)

@@ -15,9 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -195,16 +193,10 @@ int KeyBindingsElement::PressedKey() const {
         // The pause keys resume the game (and so end the wait) as they always do.
         if (IsPauseKey(code))
             continue;
-        if (code == fen::kMouseKeyBase) {
-            // A finger's tap, or a click on one of the menu's controls, is a press on the
-            // menu, not a key for the action.
-            if (fen::Input::touchCount() > 0)
-                continue;
-            const fen::UiSystem* ui = engine().GetSystem<fen::UiSystem>();
-            const fen::UiElement* hit = ui ? ui->HitTest(fen::Input::mousePosition()) : nullptr;
-            if (hit && hit->handler)
-                continue;
-        }
+        // A finger's tap is a press on the menu, not a key for the action. (A click on one
+        // of the menu's controls is the control's: the input layer does not report it.)
+        if (code == fen::kMouseKeyBase && fen::Input::touchCount() > 0)
+            continue;
         return code;
     }
     return fen::kKeyNone;
@@ -232,6 +224,13 @@ void KeyBindingsElement::OnFrame() {
 }
 
 void KeyBindingsElement::Finish(int code) {
+    if (std::string why = KeyRebinding::Refusal(code); !why.empty()) {
+        // Still waiting: the notice asks for another key.
+        m_Candidate = fen::kKeyNone;
+        m_Waited = 0.0f;
+        Notice(why);
+        return;
+    }
     const std::string action = m_Capturing;
     m_Capturing.clear();
     m_Candidate = fen::kKeyNone;

@@ -31,7 +31,7 @@ public:
     float rowGap = 4.0f;
     // Real seconds a row waits for a key before it gives up.
     float captureSeconds = 8.0f;
-    fen::Color waitingColor = fen::Color::FromBytes(0xE9, 0xC4, 0x6A, 0xFF);
+    fen::Color waitingColor = fen::Color::FromBytes(0x9C, 0x55, 0x2A, 0xFF);
 
     static void Reflect(fen::TypeBuilder<KeyBindingsElement>& t);
 

@@ -297,14 +297,14 @@ TEST_F(KeyBindingsTest, PressesThatAreNotKeysForTheActionLeaveItAlone) {
     Step();
     EXPECT_EQ(Page()->capturing(), "");
     EXPECT_EQ(Shown("Jump", "Keys"), "Space");
-    // A key refused for its fixed meaning.
+    // A key refused for its fixed meaning; the row waits on for another.
     Do("click " + Row("Jump"));
     Step();
     Press("2");
     EXPECT_EQ(Notice(), "2 selects a weapon; pick another key");
+    EXPECT_EQ(Page()->capturing(), "Jump");
+    EXPECT_EQ(Keys("Jump"), jump);
     // No key in time.
-    Do("click " + Row("Jump"));
-    Step();
     Step(600, 1.0f / 60.0f);
     EXPECT_EQ(Page()->capturing(), "");
     EXPECT_EQ(Notice(), "No key pressed; nothing changed");
