@@ -355,11 +355,14 @@ TEST_F(HuntConsoleTest, TheHudPausesResumesAndReplaysFromItsButtons) {
     EXPECT_EQ(fen::Time::timeScale(), 0.0f);
     EXPECT_EQ(Game()["panels"]["PausePanel"], true);
     Step(5);
-    Do("click /HUD/PausePanel/Resume");
+    // The game's buttons are on the kit's pause menu, shown with the panel.
+    Do("click /PauseMenu/Box/Resume");
     EXPECT_EQ(fen::Time::timeScale(), 1.0f);
     EXPECT_EQ(Game()["panels"]["PausePanel"], false);
+    Step();
     Do("click /HUD/TopBar/PauseButton");
-    Do("click /HUD/PausePanel/Replay");
+    Step();
+    Do("click /PauseMenu/Box/Replay");
     EXPECT_EQ(fen::Time::timeScale(), 1.0f);
     Seconds(0.3f);
     EXPECT_EQ(engine->scenes().activeScene(), "fenlow");
