@@ -36,6 +36,10 @@ protected:
         gameUiManager::currentSelectGun = gun;
         ASSERT_TRUE(engine->scenes().LoadNow("fenlow"));
         Seconds(0.2f);
+        // The gun in hand is raised into view before it can fire.
+        for (int i = 0; i < 200; ++i)
+            if (Korvane::WeaponsManager* w = Weapons(); w && w->weapon() && w->bespoken())
+                Step(1);
     }
     Korvane::WeaponsManager* Weapons() {
         fen::GameObject* player = Find("Player");

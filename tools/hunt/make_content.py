@@ -431,12 +431,6 @@ def hud_template():
                   button("PauseButton", "II", (64, 64), (-50, -40), "#00000088", [ui("pausePanel_show")], 30,
                          amin=(1, 1), amax=(1, 1)),
               ])
-    # Four ticks around an open centre, big enough to find on a phone at arm's length.
-    def tick(name, size, pos):
-        return obj(name, components=[rect(size, pos), {"type": "Image", "color": "#FFFFFFE6", "raycastTarget": False}])
-    crosshair = obj("Crosshair", components=[rect((44, 44))], children=[
-        tick("Dot", (4, 4), (0, 0)), tick("Up", (3, 12), (0, 14)), tick("Down", (3, 12), (0, -14)),
-        tick("Left", (12, 3), (-14, 0)), tick("Right", (12, 3), (14, 0))])
     pause = panel("PausePanel", (620, 380), "#22333BFF", [
         button("Resume", "Resume", (260, 70), (0, 40), GREEN, [ui("pausePanel_Off")], 30)] + exits(False),
         title="Paused", switch=False)
@@ -460,7 +454,8 @@ def hud_template():
          "TotalDuckCounterWin": g + "/gameWin/TotalDuckCounterWin",
          "PointCountTextwinpopup": g + "/gameWin/PointCountTextwinpopup",
          "pointsObjectiveWinpopup": g + "/gameWin/pointsObjectiveWinpopup"},
-    ], children=[crosshair, top,
+    # The crosshair is the player's own HUD's (the kit's), made by the player's input manager.
+    ], children=[top,
                  # The keys and buttons of the player's actions, shown while the help is asked for.
                  obj("ControlsHelp", components=[rect((560, 460), (24, 0), (0, 0.5), (0, 0.5), (0, 0.5)),
                                                  {"type": "Text", "text": "", "fontSize": 18, "color": "#FFFFFF",

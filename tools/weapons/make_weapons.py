@@ -17,6 +17,7 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 import gen_sounds as snd  # noqa: E402
+from character import make_player as character  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 CONTENT = os.path.join(ROOT, "content")
@@ -220,7 +221,7 @@ def double_model():
         part("Forend", "Cube", "gun_walnut", [0, -0.012, 0.25], [0.05, 0.035, 0.2]),
         part("Stock", "Cube", "gun_walnut", [0, -0.04, -0.19], [0.045, 0.085, 0.32], [9, 0, 0]),
         part("Bead", "Sphere", "gun_brass", [0, 0.046, 0.69], [0.007, 0.007, 0.007]),
-        group("Bolt", [part("Hammers", "Cube", "gun_steel", [0, 0.04, -0.02], [0.05, 0.02, 0.02])]),
+        group("Bolt", [part("Hammers", "Cube", "gun_steel", [0, 0.028, -0.02], [0.05, 0.016, 0.02])]),
         group("Magazine", [part("BreechShells", "Cube", "shell_red", [0, 0.02, 0.1], [0.05, 0.022, 0.02])]),
     ]
 
@@ -377,7 +378,7 @@ COMMON_SWAY = {
 }
 SWAYS = {
     # The bead at (0, 0.045, 0.69) of the model on the line of sight.
-    "Shotgun": dict(COMMON_SWAY, zoomPos=[0, -0.045, 0.19], zoomFOV=15, ironsightDispersion=0.6,
+    "Shotgun": dict(COMMON_SWAY, zoomPos=[0, -0.047, 0.33], zoomFOV=15, ironsightDispersion=0.6,
                     ironsightMoveSpeed=0.8, crosshairView=3),
     # The scope's axis (y 0.07) on the line of sight, its eyepiece close to the eye; a
     # 4-power view through the overlay.
@@ -385,7 +386,7 @@ SWAYS = {
                   ironsightMoveSpeed=0.6, crosshairView=1,
                   scopeOverlay=WEAPONS_PATH + "/Rifle/ScopeOverlay"),
     # The bead on the rib between the barrels.
-    "Double barrel": dict(COMMON_SWAY, zoomPos=[0, -0.046, 0.2], zoomFOV=12, ironsightDispersion=0.65,
+    "Double barrel": dict(COMMON_SWAY, zoomPos=[0, -0.048, 0.33], zoomFOV=12, ironsightDispersion=0.65,
                           ironsightMoveSpeed=0.8, crosshairView=3),
 }
 
@@ -558,6 +559,7 @@ def main():
     hit_templates()
     sounds()
     patch_player()
+    character.patch_player()
     patch_range()
 
 

@@ -4,6 +4,7 @@
 #include "kit/hud/HudElements.h"
 #include "kit/input/InputSettings.h"
 #include "kit/player/FirstPersonController.h"
+#include "kit/player/PlayerCamera.h"
 #include "kit/input/UiSingleInstance.h"
 #include "kit/menu/MenuElements.h"
 #include "kit/utils/GameSettings.h"
@@ -122,6 +123,12 @@ void KVNInputManager::FindCompanions() {
                 return !pc || pc->isAlive();
             };
         }
+    if (!m_Companions.useItem)
+        if (PlayerCamera* camera = gameObject().GetComponentInChildren<PlayerCamera>(true))
+            m_Companions.useItem = [c = fen::Handle<PlayerCamera>(camera)] {
+                if (PlayerCamera* pc = c.Get())
+                    pc->UseItem();
+            };
     if (!m_Companions.weaponFire)
         if (auto* weapons = gameObject().GetComponentInChildren<WeaponsManager>(true))
             weapons->FillCompanions(*this);
@@ -145,6 +152,8 @@ void KVNInputManager::FindCompanions() {
                               "; its input steps are skipped in: " + name());
 }
 
+HudElements* KVNInputManager::hud() const { return m_Hud.Get(); }
+
 void KVNInputManager::FindHud() {
     if (m_Companions.hudSetActive)
         return;
@@ -155,6 +164,7 @@ void KVNInputManager::FindHud() {
     HudElements* hud = Utils::UseSingleInstance<HudElements>(engine(), m_UITemplates.hudElements);
     if (!hud)
         return;
+    m_Hud = hud;
     hud->AwakeHUD(&gameObject());
     m_Companions.hudSetActive = [h = fen::Handle<HudElements>(hud)](bool on) {
         if (HudElements* e = h.Get())

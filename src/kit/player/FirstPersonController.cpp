@@ -1,8 +1,10 @@
 #include "kit/player/FirstPersonController.h"
 
-#include "kit/damage/Health.h"
+#include "kit/damage/PlayerCharacter.h"
+#include "kit/hud/HudElements.h"
 #include "kit/input/KVNInputManager.h"
 #include "kit/player/CameraHeadBob.h"
+#include "kit/player/PlayerCamera.h"
 #include "kit/player/FirstPersonWeaponSway.h"
 #include "kit/player/FootstepSFXManager.h"
 #include "kit/player/Ladder.h"
@@ -73,12 +75,6 @@ void FirstPersonController::OnCreate() {
     m_HeadBob = GetComponent<CameraHeadBob>();
     m_Input = GetComponent<KVNInputManager>();
     m_Player = GetComponent<Health>();
-    // The player character, the HUD and the player camera are companions still to come:
-    // until then fall damage goes to the Health on this object, the HUD's damage direction
-    // is skipped and the first camera below the body is the view.
-    fen::Log::Warning("FirstPersonController has no player character; fall damage goes to its Health and the "
-                      "HUD's damage direction is skipped in: " +
-                      name());
     if (!m_Player)
         fen::Log::Warning("FirstPersonController has no Health; falls do no damage in: " + name());
     if (!m_Input)
@@ -91,7 +87,11 @@ void FirstPersonController::OnCreate() {
 
 void FirstPersonController::OnStart() {
     PlayerReport::Track(*this);
-    if (fen::Camera* camera = GetComponentInChildren<fen::Camera>(true))
+    // The player camera when the player has one, else the first camera below the body.
+    const auto* character = dynamic_cast<const PlayerCharacter*>(m_Player.Get());
+    if (PlayerCamera* view = character ? character->getCamera() : nullptr)
+        cameraTransform = &view->getTransform();
+    else if (fen::Camera* camera = GetComponentInChildren<fen::Camera>(true))
         cameraTransform = &camera->transform();
     else
         fen::Log::Warning("FirstPersonController has no player camera; the view is not turned in: " + name());
@@ -129,8 +129,14 @@ void FirstPersonController::UpdateStates() {
 void FirstPersonController::DealFallDamage() {
     const int damage = fen::Math::RoundToInt(m_FallingDist * fallingDamageMultiplier);
     m_LastFallDamage = damage;
-    if (Health* player = m_Player.Get())
-        player->DecrementHealth(damage);
+    Health* player = m_Player.Get();
+    if (!player)
+        return;
+    // A fall has no source: the pain pointer stays hidden.
+    if (auto* character = dynamic_cast<PlayerCharacter*>(player))
+        if (HudElements* hud = character->hud())
+            hud->healthBar().SetDamageTargetPosition(glm::vec3(0.0f));
+    player->DecrementHealth(damage);
 }
 
 void FirstPersonController::Movement() {

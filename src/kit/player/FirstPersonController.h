@@ -158,7 +158,7 @@ private:
     fen::Handle<FootstepSFXManager> m_FootstepSFXManager;
     fen::Handle<CameraHeadBob> m_HeadBob;
     fen::Handle<KVNInputManager> m_Input;
-    // Takes the fall damage until the player character arrives (which is a Health too).
+    // Takes the fall damage: the player character, or a plain Health on a bare body.
     fen::Handle<Health> m_Player;
     fen::Handle<FirstPersonWeaponSway> m_CurrentFPWeapSway;
 };

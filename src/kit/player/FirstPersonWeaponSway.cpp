@@ -1,12 +1,15 @@
 #include "kit/player/FirstPersonWeaponSway.h"
+#include "kit/player/PlayerCamera.h"
 
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/hud/HudElements.h"
 #include "kit/input/KVNInputManager.h"
 #include "kit/player/CameraHeadBob.h"
 #include "kit/player/FirstPersonController.h"
 #include "kit/weapons/Firearms.h"
 #include "kit/weapons/WeaponsManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
@@ -127,6 +130,7 @@ void FirstPersonWeaponSway::OnStart() {
         m_CameraTransform = &camera->transform();
         m_MainCamNativeFOV = camera->fieldOfView;
     }
+    m_Hud(true);
 }
 
 void FirstPersonWeaponSway::ResetBounds() { bounds = SwayBounds{}; }
@@ -135,10 +139,15 @@ void FirstPersonWeaponSway::ResetBounds() { bounds = SwayBounds{}; }
 
 fen::Camera* FirstPersonWeaponSway::mainCamera() const {
     PlayerCharacter* player = m_Player.Get();
-    return player ? player->getCamera() : nullptr;
+    PlayerCamera* camera = player ? player->getCamera() : nullptr;
+    return camera ? camera->mainCamera() : nullptr;
 }
 
-std::uint32_t FirstPersonWeaponSway::cameraHitMask() const { return 1u; }
+std::uint32_t FirstPersonWeaponSway::cameraHitMask() const {
+    PlayerCharacter* player = m_Player.Get();
+    PlayerCamera* camera = player ? player->getCamera() : nullptr;
+    return camera ? camera->hitMask : 1u;
+}
 
 KVNInputManager* FirstPersonWeaponSway::m_Input() const { return m_InputManager.Get(); }
 
@@ -159,11 +168,33 @@ float FirstPersonWeaponSway::HeadBobY() const {
     return bob ? bob->yPos() : 0.0f;
 }
 
-void FirstPersonWeaponSway::HideCrosshair() {}
+// The one HUD of the scene (the input manager keeps a single instance); looked up when
+// first active and on the rare crosshair changes, never each frame.
+HudElements* FirstPersonWeaponSway::m_Hud(bool lookUp) const {
+    if (!m_HudHandle && lookUp)
+        if (const std::vector<HudElements*> huds = engine().FindObjectsOfType<HudElements>(true); !huds.empty())
+            m_HudHandle = huds.front();
+    return m_HudHandle.Get();
+}
 
-void FirstPersonWeaponSway::ShowCrosshair() {}
+void FirstPersonWeaponSway::HideCrosshair() {
+    if (HudElements* hud = m_Hud(true))
+        hud->crosshair().SetActive(ECrosshair::EView::OFF);
+}
 
-void FirstPersonWeaponSway::UpdateCrosshairSpread(float spread) { (void)spread; }
+void FirstPersonWeaponSway::ShowCrosshair() {
+    HudElements* hud = m_Hud(true);
+    if (!hud)
+        return;
+    hud->crosshair().SetActive(crosshairView);
+    hud->crosshair().SetPointSprite(crosshairView == ECrosshair::EView::Point ? ECrosshair::EPointMode::BigPoint
+                                                                              : ECrosshair::EPointMode::SmallPoint);
+}
+
+void FirstPersonWeaponSway::UpdateCrosshairSpread(float spread) {
+    if (HudElements* hud = m_Hud(false))
+        hud->crosshair().UpdatePosition(spread);
+}
 
 // ------------------------------------------------------------------ animator
 

@@ -7,7 +7,7 @@
 // weapon object, which it moves; it turns its own object only for the drop animations.
 // Frame: the ironsight control; after the frame: sway, spread, animator check; physics
 // step: the wall test.
-#include "kit/player/CrosshairSeam.h"
+#include "kit/hud/ECrosshair.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
@@ -26,6 +26,7 @@ namespace Korvane {
 class CameraHeadBob;
 class Firearms;
 class FirstPersonController;
+class HudElements;
 class KVNInputManager;
 class PlayerCharacter;
 class WeaponsManager;
@@ -144,6 +145,7 @@ private:
     KVNInputManager* m_Input() const;
     FirstPersonController* m_Controller() const;
     WeaponsManager* weaponsManager() const;
+    HudElements* m_Hud(bool lookUp) const;
     float HeadBobX() const;
     float HeadBobY() const;
 
@@ -165,6 +167,7 @@ private:
     fen::Handle<CameraHeadBob> m_HeadBob;
     fen::Handle<FirstPersonController> m_FPController;
     fen::Handle<KVNInputManager> m_InputManager;
+    mutable fen::Handle<HudElements> m_HudHandle;
 
     glm::vec3 m_NativePosition{0.0f};
     glm::vec3 noisePosition{0.0f};

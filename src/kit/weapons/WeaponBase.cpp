@@ -1,6 +1,7 @@
 #include "kit/weapons/WeaponBase.h"
 
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/player/PlayerCamera.h"
 #include "kit/player/FirstPersonWeaponSway.h"
 #include "kit/utils/KVNAudio.h"
 #include "kit/weapons/WeaponsManager.h"
@@ -23,8 +24,7 @@ void WeaponBase::Reflect(fen::TypeBuilder<WeaponBase>& t) {
         .Field("shotDelay", &WeaponBase::shotDelay)
         .Field("minCameraShake", &WeaponBase::minCameraShake)
         .Field("maxCameraShake", &WeaponBase::maxCameraShake)
-        .Field("projectileOuter", &WeaponBase::projectileOuter)
-        .Field("aimMask", &WeaponBase::aimMask);
+        .Field("projectileOuter", &WeaponBase::projectileOuter);
     t.Method("StartShooting", &WeaponBase::StartShooting).Method("WeaponReset", &WeaponBase::WeaponReset);
 }
 
@@ -130,8 +130,11 @@ void WeaponBase::SecondStageShooting() {
 
 void WeaponBase::FinalStageShooting() {
     ++m_ShotsFired;
-    if (ownerIsPlayer())
-        m_LastKick = fen::Random::Range(minCameraShake, maxCameraShake);
+    if (!ownerIsPlayer())
+        return;
+    m_LastKick = fen::Random::Range(minCameraShake, maxCameraShake);
+    if (PlayerCamera* camera = m_Player.Get()->getCamera())
+        camera->ShakeOneShot(m_LastKick);
 }
 
 void WeaponBase::MuzzleToCameraPoint() {
@@ -139,14 +142,12 @@ void WeaponBase::MuzzleToCameraPoint() {
     fen::Transform* muzzle = projectileOuter.Get();
     if (!p || !muzzle)
         return;
-    fen::Camera* camera = p->getCamera();
+    PlayerCamera* camera = p->getCamera();
     if (!camera)
         return;
-    const fen::Transform& view = camera->transform();
-    fen::RaycastHit hit;
-    const bool hitted = fen::Physics::Raycast(view.position(), view.forward(), hit, fen::kUnlimited, aimMask,
-                                              fen::EQueryTriggerInteraction::Ignore);
-    muzzle->LookAt(hitted ? hit.point : view.position() + view.forward() * 250.0f);
+    camera->UpdateHit();
+    const fen::Transform& view = camera->getTransform();
+    muzzle->LookAt(camera->isHitted() ? camera->hitInfo().point : view.position() + view.forward() * 250.0f);
 }
 
 fen::Routine WeaponBase::FireRate(float period) {

@@ -35,8 +35,6 @@ public:
     float maxCameraShake = 0.15f;
     // The muzzle: shots leave from here along its forward direction.
     fen::Handle<fen::Transform> projectileOuter;
-    // Layers the aim ray from the player's camera sees (every layer but "Ignore Raycast").
-    std::uint32_t aimMask = 0xFFFFFFFBu;
 
     static void Reflect(fen::TypeBuilder<WeaponBase>& t);
 

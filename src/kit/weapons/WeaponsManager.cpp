@@ -1,6 +1,8 @@
 #include "kit/weapons/WeaponsManager.h"
 
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/player/PlayerCamera.h"
+#include "kit/hud/HudElements.h"
 #include "kit/input/KVNInputManager.h"
 #include "kit/player/FirstPersonController.h"
 #include "kit/player/FirstPersonWeaponSway.h"
@@ -92,6 +94,7 @@ void WeaponsManager::OnStart() {
     RefreshReferences(m_WeaponIndex);
     InitialiseWeapons();
     UpdateHud(false);
+    RefreshInformerAndCrosshair();
 }
 
 void WeaponsManager::OnDisable() {
@@ -114,6 +117,8 @@ void WeaponsManager::RefreshReferences(int i) {
     fen::GameObject* root = p ? &p->gameObject() : &transform().root().gameObject();
     if (auto* controller = root->GetComponent<FirstPersonController>())
         controller->SetCurrentFPWeapSway(sway);
+    if (PlayerCamera* camera = p ? p->getCamera() : nullptr)
+        camera->SetCurrentFPWeapSway(sway);
 }
 
 void WeaponsManager::InitialiseWeapons() {
@@ -371,7 +376,7 @@ void WeaponsManager::ThrowOut(int i) {
         return;
     }
     PlayerCharacter* p = player();
-    fen::Camera* camera = p ? p->getCamera() : nullptr;
+    PlayerCamera* camera = p ? p->getCamera() : nullptr;
     const glm::vec3 forward = p ? p->transform().forward() : transform().forward();
     const glm::vec3 from = camera ? camera->transform().position() : transform().position();
     fen::GameObject* copy = engine().Instantiate(
@@ -444,10 +449,63 @@ bool WeaponsManager::PickupWeapon(int index, bool isFirearm, int cartridges) {
     return true;
 }
 
+HudElements* WeaponsManager::hud() const {
+    const PlayerCharacter* p = player();
+    const fen::GameObject& root = p ? p->gameObject() : transform().root().gameObject();
+    const KVNInputManager* input = root.GetComponent<KVNInputManager>();
+    return input ? input->hud() : nullptr;
+}
+
 void WeaponsManager::UpdateHud(bool updateAll) {
-    (void)updateAll;
-    // The player HUD's weapon informer and crosshair are refreshed here once the HUD is
-    // on the player; until then there is nothing to show.
+    const PlayerCharacter* p = player();
+    if (p && !p->isAlive())
+        return;
+    HudElements* h = hud();
+    if (!h)
+        return;
+    if (const Firearms* f = firearm()) {
+        h->crosshair().UpdatePosition(f->dispersion);
+        WeaponInformer& informer = h->weaponInformer();
+        if (const ProjectileSlot* slot = f->currentSlot()) {
+            const AmmoBackpack* pack = p ? p->ammoBackpack() : nullptr;
+            if (pack) {
+                informer.UpdateAmmoIcon(pack->GetHudIcon(slot->ammoType));
+                informer.UpdateAllAmmoInfo(pack->GetCurrentAmmo(slot->ammoType));
+            }
+            informer.UpdateCurrentAmmoInfo(slot->currentAmmo);
+        }
+        informer.UpdateShootingModeIcon(f->firingMode());
+    }
+    if (updateAll)
+        RefreshInformerAndCrosshair();
+}
+
+ECrosshair::EPointMode WeaponsManager::GetCurrentWeaponPointMode(ECrosshair::EView& view) const {
+    const FirstPersonWeaponSway* sway = weapon() ? m_FPWeapSway() : nullptr;
+    if (!sway) {
+        view = ECrosshair::EView::Point;
+        return ECrosshair::EPointMode::BigPoint;
+    }
+    view = sway->crosshairView;
+    return view == ECrosshair::EView::ALL ? ECrosshair::EPointMode::SmallPoint : ECrosshair::EPointMode::BigPoint;
+}
+
+void WeaponsManager::RefreshInformerAndCrosshair() {
+    HudElements* h = hud();
+    if (!h)
+        return;
+    ECrosshair::EView view = ECrosshair::EView::OFF;
+    const ECrosshair::EPointMode mode = GetCurrentWeaponPointMode(view);
+    h->crosshair().SetPointSprite(mode);
+    if (!weapon())
+        if (FirstPersonWeaponSway* sway = m_FPWeapSway())
+            sway->moveSpeed(1.0f);
+    if (view != ECrosshair::EView::OFF)
+        h->crosshair().SetActive(view);
+    const bool armed = firearm() != nullptr;
+    h->weaponInformer().SetActive(armed);
+    if (const WeaponBase* w = weapon())
+        h->weaponInformer().UpdateWeaponName(w->gameObject().name());
 }
 
 void WeaponsManager::FillCompanions(KVNInputManager& input) {

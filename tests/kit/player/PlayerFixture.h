@@ -7,6 +7,7 @@
 #include "kit/ballistics/KitBallisticsTypes.h"
 #include "kit/ballistics/SurfaceDetector.h"
 #include "kit/damage/Health.h"
+#include "kit/hud/KitHudTypes.h"
 #include "kit/player/CameraHeadBob.h"
 #include "kit/player/FirstPersonController.h"
 #include "kit/player/FootstepSFXManager.h"
@@ -43,6 +44,8 @@ public:
         RegisterKitPlayerTypes();
         // The player template carries the guns.
         RegisterKitWeaponsTypes();
+        // And its HUD.
+        RegisterKitHudTypes();
         SurfaceDetector::Unload();
         fen::Time::fixedDeltaTime(kStep);
     }
