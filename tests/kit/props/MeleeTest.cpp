@@ -29,7 +29,8 @@ protected:
         fen::Types::Register<StrikeRecorder>("MeleeStrikeRecorder");
         effect.name = "TestStrikeEffect";
         effect.asset = fen::Template::FromJson(
-            "TestStrikeEffect", nlohmann::json::parse(R"({"name": "StrikeEffect", "components": [{"type": "HitEffect"}]})"));
+            "TestStrikeEffect",
+            nlohmann::json::parse(R"({"name": "StrikeEffect", "components": [{"type": "HitEffect"}]})"));
         MakePlayer();
         fen::GameObject* go = Create("Knife", &holder->transform());
         knife = go->AddComponent<Melee>();
@@ -56,9 +57,7 @@ protected:
         }
         return go;
     }
-    StrikeRecorder* Target(float z, float mass = 0.0f) {
-        return Box("Crate", z, mass)->AddComponent<StrikeRecorder>();
-    }
+    StrikeRecorder* Target(float z, float mass = 0.0f) { return Box("Crate", z, mass)->AddComponent<StrikeRecorder>(); }
     void Press() {
         manager->WeaponFire();
         Step(1, kDt);

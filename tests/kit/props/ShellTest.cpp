@@ -20,8 +20,8 @@ protected:
               {"type": "Rigidbody", "mass": 0.01, "useGravity": false, "constraints": 126},
               {"type": "AudioSource"}, {"type": "Shell"}]})"));
         bare.name = "TestBareCase";
-        bare.asset = fen::Template::FromJson(
-            "TestBareCase", nlohmann::json::parse(R"({"name": "BareCase", "components": [
+        bare.asset =
+            fen::Template::FromJson("TestBareCase", nlohmann::json::parse(R"({"name": "BareCase", "components": [
               {"type": "BoxCollider"}, {"type": "Rigidbody", "useGravity": false}, {"type": "Shell"}]})"));
     }
     Shell* Eject(const fen::TemplateRef& tpl) {
@@ -76,8 +76,8 @@ TEST_F(ShellTest, GoesAfterItsLifetimeAndBackToThePool) {
 
 TEST_F(ShellTest, ClinksOnlyAboveHalfAMetrePerSecond) {
     Shell* shell = Eject(caseTpl);
-    shell->hitSFX.asset =
-        std::const_pointer_cast<fen::AudioClip>(fen::AudioClip::FromSamples("clink", std::vector<float>(50, 0.0f), 1, 1000));
+    shell->hitSFX.asset = std::const_pointer_cast<fen::AudioClip>(
+        fen::AudioClip::FromSamples("clink", std::vector<float>(50, 0.0f), 1, 1000));
     fen::Rigidbody* body = shell->GetComponent<fen::Rigidbody>();
     const float ejected = body->maxAngularVelocity();
     shell->OnCollisionEnter(Hit(0.4f));
