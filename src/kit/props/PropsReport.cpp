@@ -97,8 +97,9 @@ void PropsReport::Install() {
         PropsReport* r = Current();
         return r ? r->Section() : nlohmann::json();
     });
-    fen::Console::Register("range", "range go NAME [D]: stand D m (1) before an object and look at it; "
-                                    "range look NAME: look at it",
+    fen::Console::Register("range",
+                           "range go NAME [D]: stand D m (1) before an object and look at it; "
+                           "range look NAME: look at it",
                            RangeCommand);
 }
 
