@@ -242,7 +242,10 @@ TEST_F(HuntConsoleTest, AimFollowsTheDuckUntilTheNextShot) {
         duck->GetComponent<Korvane::Health>()->Immortal(c.immortal);
         Do("hunt aim");
         const glm::vec3 aimedAt = duck->transform().position();
-        Seconds(1.0f);
+        // A duck at a waypoint turns slowly first: wait until it has flown on (at most 4 s),
+        // whatever the earlier draws of the generator made of its path.
+        for (int i = 0; i < 8 && glm::distance(duck->transform().position(), aimedAt) <= 2.0f; ++i)
+            Seconds(0.5f);
         ASSERT_GT(glm::distance(duck->transform().position(), aimedAt), 2.0f) << "the duck flew on";
         Shoot(0.5f);
         EXPECT_EQ(Game()["hunter"]["shots"], 1);

@@ -250,6 +250,8 @@ def shell(name, color_mat, length, radius):
         {"type": "MeshRenderer", "materials": [color_mat]},
         {"type": "CapsuleCollider", "radius": radius, "height": length * 2},
         {"type": "Rigidbody", "mass": 0.02},
+        {"type": "AudioSource", "playOnAwake": False, "volume": 0.5},
+        {"type": "Shell", "lifetime": 5.0, "hitSFX": "shell_clink"},
     ], scale=[radius * 2, length / 2, radius * 2], layer=PLAYER_LAYER)
 
 
@@ -358,6 +360,7 @@ def sounds():
         "impact_concrete": impact(rng, 2000.0, 1.5, 0.2, 0.025),
         "impact_flesh": impact(rng, 350.0, 1.0, 0.18, 0.03, 0.6),
     }
+    out.update(side_arm_sounds(rng))
     for name, samples in out.items():
         snd.write_wav(os.path.join(CONTENT, "audio", name + ".wav"), samples)
 
@@ -466,10 +469,12 @@ def weapons_object():
         "projectiles": [{"ammoType": "12 gauge", "currentAmmo": 2, "projectile": "ShotgunPellet",
                          "shell": "ShotgunShell"}]}, hand, SWAYS["Double barrel"])
     slots = [{"available": True, "type": 1, "weapon": WEAPONS_PATH + "/" + g["name"]} for g in (shotgun, rifle, double)]
+    side = side_arms(hand)
+    slots += side_arm_slots()
     return obj("Weapons", components=[
         {"type": "WeaponsManager", "maxWeapons": 3, "weapons": slots},
         {"type": "AudioSource", "playOnAwake": False, "volume": 0.7},
-    ], children=[shotgun, rifle, double])
+    ], children=[shotgun, rifle, double] + side)
 
 
 def patch_player():
@@ -480,7 +485,7 @@ def patch_player():
     comps.insert(1, {"type": "PlayerCharacter", "maxHealth": 100, "currentHealth": 100})
     comps.append({"type": "AmmoBackpack", "ammunition": [
         {"name": "12 gauge", "hudIcon": "ammo_shells", "currentAmmo": 25, "maxAmmo": 50},
-        {"name": ".308", "hudIcon": "ammo_rifle", "currentAmmo": 15, "maxAmmo": 30}]})
+        {"name": ".308", "hudIcon": "ammo_rifle", "currentAmmo": 15, "maxAmmo": 30}] + side_arm_ammo()})
     player["components"] = comps
     camera = next(c for c in player["children"] if c["name"] == "Camera")
     # The eye comes close to the stock and the scope's eyepiece when zoomed.
@@ -530,6 +535,67 @@ def patch_range():
     with open(path, "w") as f:
         json.dump(scene, f, indent=2)
         f.write("\n")
+
+
+# ------------------------------------------------------------------ knife and grenade
+
+# Both come into the hand from pickups (the range has them); the slots start empty, so the
+# hunt's guns keep their places and nothing switches to them on its own.
+def side_arms(hand):
+    knife_at = WEAPONS_PATH + "/Knife"
+    blade = [part("Blade", "knife_blade", "prop_knife_blade", [0, 0.0, 0.12], [1, 1, 1]),
+             part("Guard", "Cube", "gun_steel", [0, 0.0, 0.0], [0.012, 0.04, 0.012]),
+             part("Grip", "Cylinder", "prop_knife_grip", [0, 0.0, -0.06], [0.026, 0.05, 0.026], [90, 0, 0])]
+    # Empty Bolt and Magazine groups: the gun clips animate them.
+    knife_body = obj("Body", layer=PLAYER_LAYER, children=blade + [obj("Tip", position=[0, 0, 0.0]),
+                                                                  group("Bolt", []), group("Magazine", [])])
+    knife_sway = dict(COMMON_SWAY, zoomPos=[0.05, -0.1, 0.3], zoomFOV=50, ironsightDispersion=1, crosshairView=0,
+                      bounds={"center": [0.2, -0.2, 0.4], "size": [0.05, 0.06, 0.3]})
+    knife = obj("Knife", position=hand, active=False, layer=PLAYER_LAYER, components=[
+        {"type": "Melee", "projectileOuter": knife_at + "/Model/Body/Tip", "hitMask": HIT_MASK, "firingModes": [1],
+         "rateOfFire": 110, "shotSFX": "knife_swing", "shotDelay": 0.12, "minCameraShake": 0.05,
+         "maxCameraShake": 0.1, "damage": 45, "hitForce": 50, "swayRange": 1.3, "swayRadius": 0.25,
+         "hitEffect": "BulletHit"}], children=[
+        obj("Model", layer=PLAYER_LAYER, components=[
+            {"type": "Animator", "controller": "FirstPersonGun"},
+            dict({"type": "FirstPersonWeaponSway", "pivotPosition": hand}, **knife_sway)], children=[knife_body])])
+    grenade_at = WEAPONS_PATH + "/Grenade"
+    grenade_body = obj("Body", layer=PLAYER_LAYER, children=[
+        part("Shell", "Sphere", "prop_grenade", [0, 0, 0.1], [0.07, 0.08, 0.07]),
+        part("Lever", "Cube", "gun_steel", [0, 0.045, 0.1], [0.012, 0.02, 0.05]),
+        obj("Muzzle", position=[0, 0.05, 0.2], children=[muzzle_flash(0.2)]), group("Bolt", []),
+        group("Magazine", [])])
+    grenade = obj("Grenade", position=hand, active=False, layer=PLAYER_LAYER, components=[
+        {"type": "Firearms", "projectileOuter": grenade_at + "/Model/Body/Muzzle", "hitMask": HIT_MASK,
+         "firingModes": [1], "rateOfFire": 50, "shotSFX": "knife_swing", "maxAmmo": 1, "autoReload": True,
+         "dispersion": 0, "minCameraShake": 0.02, "maxCameraShake": 0.05,
+         "projectiles": [{"ammoType": "grenade", "currentAmmo": 0, "projectile": "Grenade"}]}], children=[
+        obj("Model", layer=PLAYER_LAYER, components=[
+            {"type": "Animator", "controller": "FirstPersonGun"},
+            dict({"type": "FirstPersonWeaponSway", "pivotPosition": hand},
+                 **dict(COMMON_SWAY, zoomPos=[0.05, -0.1, 0.3], zoomFOV=50, crosshairView=0,
+                        bounds={"center": [0.2, -0.2, 0.4], "size": [0.08, 0.08, 0.1]}))],
+            children=[grenade_body])])
+    return [knife, grenade]
+
+
+def side_arm_slots():
+    return [{"available": False, "type": 1, "weapon": WEAPONS_PATH + "/Knife"},
+            {"available": False, "type": 2, "weapon": WEAPONS_PATH + "/Grenade"}]
+
+
+def side_arm_ammo():
+    return [{"name": "grenade", "hudIcon": "ammo_shells", "currentAmmo": 0, "maxAmmo": 5}]
+
+
+def side_arm_sounds(rng):
+    n = snd.frames(0.25)
+    swish = snd.mul(snd.bandpass(snd.noise(n, rng), 1800.0, 0.9), snd.env_exp(n, 0.06, 0.07))
+    ring = snd.frames(0.18)
+    clink = snd.mix(snd.mul(snd.tone(ring, 4200.0), snd.env_exp(ring, 0.0005, 0.03)),
+                    snd.scale(snd.mul(snd.tone(ring, 6100.0), snd.env_exp(ring, 0.0005, 0.02)), 0.6),
+                    snd.scale(impact(rng, 5000.0, 6.0, 0.18, 0.01), 0.5))
+    return {"knife_swing": snd.normalise(swish, 0.6), "shell_clink": snd.normalise(clink, 0.5)}
 
 
 def main():

@@ -1,5 +1,6 @@
 #include "kit/props/Debris.h"
 
+#include "kit/props/PropsReport.h"
 #include "kit/utils/KVNAudio.h"
 #include "kit/utils/LevelCache.h"
 #include "platform/core/Engine.h"
@@ -34,6 +35,7 @@ bool Debris::SwitchedOn(const fen::GameObject& piece) const {
 }
 
 void Debris::OnEnable() {
+    PropsReport::Of(engine()).DebrisSpawned(name());
     Utils::LevelCache::MoveToCache(&gameObject());
     const glm::vec3 centre = transform().position();
     // The sound travels with the pieces.

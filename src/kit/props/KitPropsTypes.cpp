@@ -2,6 +2,7 @@
 
 #include "kit/props/Debris.h"
 #include "kit/props/Pickup.h"
+#include "kit/props/PropsReport.h"
 #include "kit/props/SecureCam.h"
 #include "platform/core/Reflect.h"
 
@@ -11,6 +12,7 @@ void RegisterKitPropsTypes() {
     fen::Types::Register<Debris>("Debris");
     fen::Types::Register<Pickup>("Pickup");
     fen::Types::Register<SecureCam>("SecureCam");
+    PropsReport::Install();
 }
 
 } // namespace Korvane

@@ -2,6 +2,7 @@
 
 #include "kit/damage/PlayerCharacter.h"
 #include "kit/damage/Respawner.h"
+#include "kit/props/PropsReport.h"
 #include "kit/utils/KVNAudio.h"
 #include "kit/weapons/AmmoBackpack.h"
 #include "kit/weapons/WeaponsManager.h"
@@ -33,6 +34,8 @@ void Pickup::Reflect(fen::TypeBuilder<Pickup>& t) {
 void Pickup::OnCreate() {
     m_Transform = &transform();
     nativeAmount = amount;
+    // The run report lists the props of any scene that has them.
+    PropsReport::Of(engine());
 }
 
 bool Pickup::CheckDistance(const fen::Transform& playerTransform) const {
@@ -91,12 +94,14 @@ bool Pickup::GiveAmmo(PlayerCharacter& player) {
     if (WeaponsManager* manager = player.weaponsManager())
         manager->UpdateHud(false);
     PlaySound();
+    PropsReport::Of(engine()).PickupTaken(static_cast<int>(pickupType), name());
     if (pickupType == EType::Ammo || pickupType == EType::Thrown)
         Respawner::StartRespawn(&gameObject(), 0.0f);
     return true;
 }
 
 void Pickup::Take() {
+    PropsReport::Of(engine()).PickupTaken(static_cast<int>(pickupType), name());
     PlaySound();
     Respawner::StartRespawn(&gameObject(), 0.0f);
 }

@@ -58,6 +58,11 @@ public:
     bool CheckDistance(const fen::Transform& playerTransform) const;
     // The take attempt.
     void PickupItem(PlayerCharacter& player);
+    // The same from a handle's pointer; nothing without a player.
+    void PickupItem(PlayerCharacter* player) {
+        if (player)
+            PickupItem(*player);
+    }
     // A dying object dropped this copy: it stays by dropChance, else it goes at once.
     void OnSpawn();
     void OnRespawn();

@@ -1,6 +1,7 @@
 #include "kit/props/SecureCam.h"
 
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/props/PropsReport.h"
 #include "kit/utils/TagsManager.h"
 #include "kit/weapons/WeaponBase.h"
 #include "platform/anim/Animation.h"
@@ -30,6 +31,7 @@ fen::Transform* SecureCam::body() const { return m_Body.Get(); }
 WeaponBase* SecureCam::weapon() const { return m_Weapon.Get(); }
 
 void SecureCam::OnStart() {
+    PropsReport::Of(engine());
     if (auto* collider = GetComponentInChildren<fen::Collider>())
         m_Body = &collider->transform();
     m_Weapon = GetComponentInChildren<WeaponBase>();
@@ -89,6 +91,7 @@ void SecureCam::ExplodeCam() {
     if (!alive)
         return;
     alive = false;
+    PropsReport::Of(engine()).CameraExploded(name());
     if (fen::Animation* animation = m_Animation.Get())
         animation->enabled(false);
     auto* burst = GetComponentInChildren<fen::ParticleSystem>(true);
@@ -104,6 +107,10 @@ void SecureCam::ExplodeCam() {
     burst->Play();
 }
 
-void SecureCam::OnRespawn() { alive = true; }
+void SecureCam::OnRespawn() {
+    if (!alive)
+        PropsReport::Of(engine()).CameraRespawned(name());
+    alive = true;
+}
 
 } // namespace Korvane

@@ -6,6 +6,7 @@
 #include "kit/damage/Character.h"
 #include "kit/damage/DamageInfo.h"
 #include "kit/player/FirstPersonWeaponSway.h"
+#include "kit/props/PropsReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
@@ -56,6 +57,7 @@ void Melee::FinalStageShooting() {
     if (!collider || collider->isTrigger())
         return;
     ++m_StrikesLanded;
+    PropsReport::Of(engine()).MeleeStrike(collider->gameObject().name());
     if (auto* handler = collider->gameObject().GetComponent<DamageHandler>())
         handler->TakeDamage(DamageInfo(damage, &outer->root(), owner(), EDamageType::Melee));
     // The damage may have destroyed what was hit: the effect and the push read it again.
