@@ -287,6 +287,10 @@ StepEvents BulletWorld::Step(float dt) {
         if (b.alive)
             ApplyPending(b, dt);
     m_Bullet->world.stepSimulation(dt, 0, dt);
+    btVector3 lo, hi;
+    m_Bullet->broadphase.getBroadphaseAabb(lo, hi);
+    const float half = glm::length(ToGlm(hi - lo)) * 0.5f;
+    m_ShortReach = std::isfinite(half) ? std::min(half + 1.0f, 1.0e6f) : 0.0f;
     for (BodyRecord& b : m_Bodies) {
         if (!b.alive || b.desc.isKinematic)
             continue;

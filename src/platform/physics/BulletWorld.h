@@ -169,6 +169,9 @@ public:
     btCollisionObject* ColliderObject(ColliderId id) const;
     // Length that reaches past every collider from origin (for "unlimited" queries).
     float ReachFrom(const glm::vec3& origin) const;
+    // A length that ReachFrom would not cut from any origin, as the world's bounds were at the
+    // last step (half their diagonal): queries no longer than it skip measuring the reach.
+    float ShortReach() const { return m_ShortReach; }
     // Grows with each collider created, never reused; 0 for an invalid id. Queries order
     // hits at the same distance by it, so the order does not hang on the broadphase.
     std::uint64_t CreationOrder(ColliderId id) const;
@@ -214,6 +217,7 @@ private:
     CollisionMatrix m_Matrix;
     float m_LastDt = 0.02f;
     std::uint64_t m_Created = 0;
+    float m_ShortReach = 0.0f;
     std::set<std::pair<ColliderId, ColliderId>> m_TriggerPairs;
     std::set<std::pair<std::uint64_t, std::uint64_t>> m_ContactPairs;
 };

@@ -101,7 +101,8 @@ void PassiveBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
                               rayCallback.m_lambda_max, aabbMin, aabbMax, m_rayTestStacks[0], leaf);
 }
 
-void PassiveBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+void PassiveBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                 btBroadphaseAabbCallback& callback) {
     btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
     BoxLeaf leaf(callback);
     m_Passive.collideTV(m_Passive.m_root, btDbvtVolume::FromMM(aabbMin, aabbMax), leaf);

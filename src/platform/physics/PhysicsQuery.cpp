@@ -181,7 +181,7 @@ bool PrepareCast(const BulletWorld& world, const glm::vec3& origin, const glm::v
     if (!(len > 1e-12f) || !std::isfinite(len))
         return false;
     outDir = direction / len;
-    outLength = std::min(maxDistance, world.ReachFrom(origin));
+    outLength = maxDistance <= world.ShortReach() ? maxDistance : std::min(maxDistance, world.ReachFrom(origin));
     return true;
 }
 

@@ -78,6 +78,26 @@ TEST_F(Crowd, AFallingBodyHitsTheCrowdAndATriggerOnABodySeesADuckMovedIntoIt) {
     EXPECT_TRUE(e.triggers[0].enter);
 }
 
+TEST_F(Crowd, ADuckMadeATriggerOnABodyMeetsTheCrowdAndMadePlainAgainMeetsNoOne) {
+    // A duck's sphere taken onto a body as a trigger; the crowd around it is plain.
+    BodyDesc holder;
+    holder.position = Place(0, 0);
+    holder.useGravity = false;
+    const BodyId held = scene.CreateBody(holder);
+    scene.ModifyCollider(ducks[0], [](ColliderSettings& s) { s.isTrigger = true; });
+    scene.AttachCollider(ducks[0], held, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    StepEvents e = scene.Step(kDt);
+    size_t entered = 0;
+    for (const TriggerEvent& t : e.triggers)
+        entered += t.trigger == ducks[0] && t.enter && IsDuck(t.other);
+    EXPECT_EQ(entered, static_cast<size_t>(kCrowd - 1)) << "every overlapping duck enters the trigger";
+    scene.DetachCollider(ducks[0]);
+    scene.ModifyCollider(ducks[0], [](ColliderSettings& s) { s.isTrigger = false; });
+    scene.DestroyBody(held);
+    Step(3, 1);
+    EXPECT_EQ(PairCount(scene), 0);
+}
+
 TEST_F(Crowd, QueriesFindADuckWhereItWasMovedAndTheReachCoversIt) {
     Step(3);
     scene.SetColliderPose(ducks[0], {300, 5, 0}, glm::quat(1, 0, 0, 0));
@@ -86,7 +106,8 @@ TEST_F(Crowd, QueriesFindADuckWhereItWasMovedAndTheReachCoversIt) {
     ASSERT_TRUE(PhysicsQuery::Raycast(scene, {300, 20, 0}, {0, -1, 0}, 100.0f, hit));
     EXPECT_EQ(hit.collider, ducks[0]);
     EXPECT_NEAR(hit.distance, 15.0f - 0.8f, 1e-3f);
-    EXPECT_EQ(PhysicsQuery::RaycastAll(scene, {0.2f, 20, 0.1f}, {0, -1, 0}, 100.0f).size(), static_cast<size_t>(kCrowd - 1));
+    EXPECT_EQ(PhysicsQuery::RaycastAll(scene, {0.2f, 20, 0.1f}, {0, -1, 0}, 100.0f).size(),
+              static_cast<size_t>(kCrowd - 1));
     EXPECT_GT(scene.ReachFrom(glm::vec3(0.0f)), 300.0f);
 }
 

@@ -41,8 +41,7 @@ struct Twins {
         for (Kind k : kinds)
             twins.push_back(AddTwin(scene, k, at));
         for (int i = 0; i < after; ++i)
-            AddBox(scene, {-4.0f, 3.0f * static_cast<float>(i % 5), 2.0f * static_cast<float>(i / 5)},
-                   glm::vec3(0.3f));
+            AddBox(scene, {-4.0f, 3.0f * static_cast<float>(i % 5), 2.0f * static_cast<float>(i / 5)}, glm::vec3(0.3f));
     }
 };
 
@@ -79,8 +78,8 @@ TEST(PhysicsQueryTies, TheNearestOfHitsAtTheSameDistanceIsASolidOneThenTheFirstM
                 for (size_t i = 0; i < all.size(); ++i)
                     EXPECT_EQ(all[i].collider, w.twins[static_cast<size_t>(c.all[i])]) << "place " << i;
                 if (c.kinds.front() != Kind::Mesh) {
-                    ASSERT_TRUE(PhysicsQuery::SphereCast(w.scene, {0, 0, -2}, 0.25f, kForward, 20.0f, hit,
-                                                         kWithTriggers));
+                    ASSERT_TRUE(
+                        PhysicsQuery::SphereCast(w.scene, {0, 0, -2}, 0.25f, kForward, 20.0f, hit, kWithTriggers));
                     EXPECT_EQ(hit.collider, w.twins[static_cast<size_t>(c.first)]) << "sphere cast";
                 }
             }
