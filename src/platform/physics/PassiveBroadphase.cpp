@@ -1,8 +1,10 @@
 #include "platform/physics/PassiveBroadphase.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
 #include <new>
+#include <vector>
 
 namespace fen {
 
@@ -25,10 +27,20 @@ struct PairAdder : btDbvt::ICollide {
     }
 };
 
+// Meshes and terrain are the dearest to test: they wait until the tree has been walked, so
+// a cast already stopped by a simpler shape (a walker standing on a box) skips them.
 struct RayLeaf : btDbvt::ICollide {
     btBroadphaseRayCallback& callback;
-    explicit RayLeaf(btBroadphaseRayCallback& c) : callback(c) {}
-    void Process(const btDbvtNode* leaf) override { callback.process(static_cast<btDbvtProxy*>(leaf->data)); }
+    std::vector<btBroadphaseProxy*>& later;
+    RayLeaf(btBroadphaseRayCallback& c, std::vector<btBroadphaseProxy*>& l) : callback(c), later(l) {}
+    void Process(const btDbvtNode* leaf) override {
+        auto* proxy = static_cast<btDbvtProxy*>(leaf->data);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object && object->getCollisionShape() && object->getCollisionShape()->isConcave())
+            later.push_back(proxy);
+        else
+            callback.process(proxy);
+    }
 };
 
 struct BoxLeaf : btDbvt::ICollide {
@@ -96,9 +108,12 @@ void PassiveBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aa
 void PassiveBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                                 const btVector3& aabbMin, const btVector3& aabbMax) {
     btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
-    RayLeaf leaf(rayCallback);
+    m_Later.clear();
+    RayLeaf leaf(rayCallback, m_Later);
     m_Passive.rayTestInternal(m_Passive.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
                               rayCallback.m_lambda_max, aabbMin, aabbMax, m_rayTestStacks[0], leaf);
+    for (btBroadphaseProxy* proxy : m_Later)
+        rayCallback.process(proxy);
 }
 
 void PassiveBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,

@@ -7,6 +7,8 @@
 // controllers), and answer ray and box queries like every other object.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <vector>
+
 class btCollisionObject;
 
 namespace fen {
@@ -40,6 +42,8 @@ private:
 
     PassiveTest m_IsPassive;
     btDbvt m_Passive;
+    // Mesh and terrain proxies met by the ray test under way, tested after the others.
+    std::vector<btBroadphaseProxy*> m_Later;
 };
 
 } // namespace fen
