@@ -111,8 +111,9 @@ private:
     std::vector<Transform*> m_Children;
     mutable glm::mat4 m_World{1.0f};
     mutable bool m_Dirty = true;
-    std::uint64_t m_WorldVersion = 1;
+    // In the padding before the version: a moving object's transform stays the size it was.
     std::uint32_t m_Watchers = 0;
+    std::uint64_t m_WorldVersion = 1;
 };
 
 } // namespace fen
