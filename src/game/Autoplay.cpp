@@ -1,5 +1,7 @@
 #include "game/Autoplay.h"
 
+#include "game/AutoplayScene.h"
+
 #include "hunt/GamePlay.h"
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/TimerScript.h"
@@ -41,81 +43,11 @@ constexpr float kStuckSeconds = 60.0f;
 // Shots followed at once; more in the air than this and the oldest is taken as a miss.
 constexpr size_t kMostPending = 8;
 const std::string kAdClose = "/Ad Overlay/Ad/Close";
-// Keys a desktop player uses beside the mouse.
-const int kReloadKey = KeyFromName("R");
-
-void Collect(fen::GameObject& go, std::vector<fen::GameObject*>& out) {
-    if (!go.activeInHierarchy())
-        return;
-    if (go.GetComponent<MoveOnPointScript>()) {
-        Korvane::Health* health = go.GetComponent<Korvane::Health>();
-        if (health && health->isAlive() && out.size() < out.capacity())
-            out.push_back(&go);
-        return;
-    }
-    for (fen::Transform* child : go.transform().children())
-        Collect(child->gameObject(), out);
-}
-
-// A flying shot of the player's weapon, found by its class's name so the hunter needs no
-// weapon code.
-fen::GameObject* FindProjectile(fen::GameObject& go) {
-    if (!go.activeInHierarchy())
-        return nullptr;
-    for (const auto& c : go.components())
-        if (const fen::TypeInfo* type = fen::Types::Of(*c); type && type->name == "Projectile")
-            return &go;
-    for (fen::Transform* child : go.transform().children())
-        if (fen::GameObject* found = FindProjectile(child->gameObject()))
-            return found;
-    return nullptr;
-}
-
-// The duck's body: the first collider of the object or its children (found without the
-// engine's list-building search, which would cost an allocation every frame).
-Collider* BodyOf(fen::GameObject& go) {
-    if (Collider* c = go.GetComponent<Collider>())
-        return c;
-    for (fen::Transform* child : go.transform().children())
-        if (child->gameObject().activeInHierarchy())
-            if (Collider* c = BodyOf(child->gameObject()))
-                return c;
-    return nullptr;
-}
-
-void CountProjectiles(fen::GameObject& go, int& count) {
-    if (!go.activeInHierarchy())
-        return;
-    for (const auto& c : go.components())
-        if (const fen::TypeInfo* type = fen::Types::Of(*c); type && type->name == "Projectile")
-            ++count;
-    for (fen::Transform* child : go.transform().children())
-        CountProjectiles(child->gameObject(), count);
-}
-
-int CountProjectiles(fen::Engine& engine) {
-    int count = 0;
-    for (fen::GameObject* root : engine.RootObjects())
-        CountProjectiles(*root, count);
-    return count;
-}
-
-fen::GameObject* AnyProjectile(fen::Engine& engine) {
-    for (fen::GameObject* root : engine.RootObjects())
-        if (fen::GameObject* found = FindProjectile(*root))
-            return found;
-    return nullptr;
-}
-
-int HealthOf(fen::GameObject* duck) {
-    Korvane::Health* h = duck ? duck->GetComponent<Korvane::Health>() : nullptr;
-    return h ? h->currentHealth : 0;
-}
 
 } // namespace
 
 Autoplay::Autoplay(Engine& engine, const AutoplayConfig& config)
-    : m_Engine(engine), m_Config(config), m_Skill{config.skill}, m_Random(config.seed) {
+    : m_Engine(engine), m_Config(config), m_Skill{config.skill}, m_Random(config.seed), m_Controls(config.device) {
     m_Area = config.area;
     m_Gun = config.gun;
     m_Level = config.level;
@@ -162,13 +94,10 @@ void Autoplay::OnFrameBegin() {
 
 // A tap lasts one frame: what was pressed last frame is let go now.
 void Autoplay::Release(InputState& in) {
-    if (m_FireHeld || m_LockClick) {
+    m_Controls.Release(in);
+    if (m_LockClick) {
         in.SetMouseButton(0, false);
-        m_FireHeld = m_LockClick = false;
-    }
-    if (m_ReloadHeld) {
-        in.SetKey(kReloadKey, false);
-        m_ReloadHeld = false;
+        m_LockClick = false;
     }
 }
 
@@ -228,6 +157,7 @@ void Autoplay::BeginLevel() {
     // Another gun's shots fly their own way.
     if (m_Gun != m_FlightGun) {
         m_Flight.Clear();
+        m_Range.Clear();
         m_FlightGun = m_Gun;
         m_ShotsWatched = 0;
     }
@@ -243,10 +173,7 @@ void Autoplay::Hunt(InputState& in) {
     // The winning shot's hit shows in the frame the level ends.
     CheckHit();
     if (game->gameState == GameState::WIN || game->gameState == GameState::LOSE) {
-        if (m_ZoomHeld) {
-            in.SetMouseButton(1, false);
-            m_ZoomHeld = false;
-        }
+        m_Controls.LetGo(in);
         EndLevel(game->gameState == GameState::WIN);
         return;
     }
@@ -265,7 +192,7 @@ void Autoplay::Hunt(InputState& in) {
         const float turned[2] = {AngleDelta(m_LastYaw, yaw), elevation - m_LastElevation};
         for (int axis = 0; axis < 2; ++axis) {
             const float px = m_LastPixels[axis];
-            if (std::fabs(px) >= 2.0f) {
+            if (std::fabs(px) >= 0.005f * m_Controls.lookLimit()) {
                 const float g = std::clamp(turned[axis] / px, -5.0f, 5.0f);
                 if (std::fabs(g) > 0.005f)
                     m_Gain[axis] = 0.7f * m_Gain[axis] + 0.3f * g;
@@ -288,8 +215,10 @@ void Autoplay::Hunt(InputState& in) {
             ++m_Shots;
             ++m_LevelShots;
             ++m_ShotsSinceReload;
-            if (m_Pending.size() >= kMostPending)
-                m_Pending.erase(m_Pending.begin()); // given up on: a miss
+            if (m_Pending.size() >= kMostPending) {
+                Resolve(m_Pending.front(), false); // given up on: a miss
+                m_Pending.erase(m_Pending.begin());
+            }
             m_Pending.push_back(m_Pull);
         } else if ((m_PullWait -= dt) <= 0.0f) {
             m_PullUnseen = false;
@@ -300,8 +229,7 @@ void Autoplay::Hunt(InputState& in) {
             // Pull after pull with nothing leaving, for longer than any gun takes to cycle:
             // the magazine is dry.
             if (++m_DeadPulls >= 2 && m_SinceFired > 1.5f) {
-                in.SetKey(kReloadKey, true);
-                m_ReloadHeld = true;
+                m_Controls.Reload(m_Engine, in);
                 m_ShotsSinceReload = 0;
                 m_DeadPulls = 0;
             }
@@ -312,7 +240,7 @@ void Autoplay::Hunt(InputState& in) {
     // A free cursor is captured with a click first, as on the desktop; the game takes a
     // moment to lock it, so one click, then a wait.
     m_CaptureWait -= dt;
-    if (Input::cursorLockState() != ECursorLockMode::Locked) {
+    if (m_Controls.needsCursorLock() && Input::cursorLockState() != ECursorLockMode::Locked) {
         if (m_CaptureWait <= 0.0f) {
             in.SetMouseButton(0, true);
             m_LockClick = true;
@@ -329,8 +257,7 @@ void Autoplay::Hunt(InputState& in) {
         m_NoDucksFor += dt;
         // A lull: top up the magazine.
         if (m_NoDucksFor > 1.5f && m_ShotsSinceReload > 0) {
-            in.SetKey(kReloadKey, true);
-            m_ReloadHeld = true;
+            m_Controls.Reload(m_Engine, in);
             m_ShotsSinceReload = 0;
         }
         return;
@@ -367,23 +294,18 @@ void Autoplay::Hunt(InputState& in) {
     glm::vec2 pixels(0.0f);
     for (int axis = 0; axis < 2; ++axis)
         if (std::fabs(m_Gain[axis]) > 0.001f)
-            pixels[axis] = std::clamp(turn[axis] / m_Gain[axis], -400.0f, 400.0f);
-    if (pixels != glm::vec2(0.0f)) {
-        in.MoveMouse(pixels);
-        m_LastPixels = pixels;
-    }
+            pixels[axis] = turn[axis] / m_Gain[axis];
+    if (pixels != glm::vec2(0.0f))
+        m_LastPixels = m_Controls.Look(m_Engine, in, pixels);
 
     // Long shots with the sight up.
-    const bool zoom = m_Skill.skill >= 0.5f && distance > 40.0f;
-    if (zoom != m_ZoomHeld) {
-        in.SetMouseButton(1, zoom);
-        m_ZoomHeld = zoom;
-    }
+    const bool inRange = m_Range.InRange(distance);
+    m_Controls.Zoom(m_Engine, in, m_Skill.skill >= 0.5f && distance > 40.0f && inRange);
 
     const bool onMark = glm::length(error) <= std::max(angularRadius * m_Skill.Tolerance(), 0.05f);
-    if (onMark && m_SeenFor >= m_Skill.ReactionTime() && m_SinceShot >= m_Skill.ShotInterval()) {
-        in.SetMouseButton(0, true);
-        m_FireHeld = true;
+    // Past the gun's range the hunter holds fire and waits for the duck to come closer.
+    if (onMark && inRange && m_SeenFor >= m_Skill.ReactionTime() && m_SinceShot >= m_Skill.ShotInterval()) {
+        m_Controls.Fire(m_Engine, in);
         m_SinceShot = 0.0f;
         m_ShotPlanned = false;
         // A pull counts as a shot once the shot is seen leaving: a gun still cycling or
@@ -399,6 +321,8 @@ void Autoplay::Hunt(InputState& in) {
         m_Flight.At(distance, flightTime, drop);
         // Before any flight is seen the shot's time is unknown: wait as long as a shot lives.
         m_Pull.window = m_Flight.ready() ? 1.5f * flightTime + 0.5f : 2.5f;
+        m_Pull.distance = distance;
+        m_Pull.aimed = !m_ShotWide;
         // Watch the shot fly when no earlier one is still in the air to be mistaken for it.
         if (m_ShotsWatched < FlightTable::kFlights && m_WatchFor <= 0.0f && !AnyProjectile(m_Engine)) {
             ++m_ShotsWatched;
@@ -419,8 +343,10 @@ void Autoplay::PlanShot(float angularRadius) {
     if (m_Random.Value() < m_Skill.MissChance()) {
         // Wide by three to five times the duck's size: a clean miss, whatever the spread.
         m_Offset = way * angularRadius * (3.0f + 2.0f * m_Random.Value());
+        m_ShotWide = true;
         return;
     }
+    m_ShotWide = false;
     m_Offset = way * angularRadius * 0.3f * m_Random.Value();
 }
 
@@ -435,6 +361,7 @@ void Autoplay::CheckHit() {
             return !duck || HealthOf(duck) < entry.second;
         });
         if (struck) {
+            Resolve(shot, true);
             ++m_Hits;
             ++m_LevelHits;
             for (size_t later = i + 1; later < m_Pending.size(); ++later)
@@ -445,11 +372,17 @@ void Autoplay::CheckHit() {
         }
         shot.window -= dt;
         if (shot.window <= 0.0f) {
+            Resolve(shot, false);
             m_Pending.erase(m_Pending.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
         ++i;
     }
+}
+
+void Autoplay::Resolve(const PendingShot& shot, bool hit) {
+    if (shot.aimed)
+        m_Range.Record(shot.distance, hit);
 }
 
 void Autoplay::WatchProjectiles(float dt) {
@@ -474,7 +407,7 @@ void Autoplay::WatchProjectiles(float dt) {
 void Autoplay::CollectDucks() {
     m_Ducks.clear();
     for (fen::GameObject* root : m_Engine.RootObjects())
-        Collect(*root, m_Ducks);
+        game::CollectDucks(*root, m_Ducks);
 }
 
 bool Autoplay::TargetPoint(fen::GameObject& duck, glm::vec3& centre, float& radius) const {
@@ -615,6 +548,14 @@ nlohmann::json Autoplay::Section() const {
     j["huntSeconds"] = m_HuntSeconds;
     j["coinsEarned"] = Prefs::GetInt("Coins", 0) - m_CoinsAtStart;
     j["projectileSpeed"] = m_Flight.speed();
+    // The range learnt for the gun in hand, where aimed shots began to miss; none yet: null.
+    if (const float range = m_Range.range(); std::isfinite(range))
+        j["gunRange"] = range;
+    else
+        j["gunRange"] = nullptr;
+    j["input"] = m_Config.device == AutoplayDevice::Gamepad ? "gamepad"
+                 : m_Config.device == AutoplayDevice::Touch ? "touch"
+                                                            : "mouse";
     nlohmann::json byAreaGun = nlohmann::json::array();
     for (const auto& [key, t] : m_ByAreaGun)
         byAreaGun.push_back({{"area", std::get<0>(key)},

@@ -6,6 +6,7 @@
 // stand-in and any player the hunt places in its blind.
 #include "game/AutoplayAim.h"
 #include "game/AutoplayConfig.h"
+#include "game/AutoplayControls.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Handle.h"
 
@@ -79,6 +80,7 @@ private:
     AutoplayConfig m_Config;
     AimSkill m_Skill;
     AimRandom m_Random;
+    AutoplayControls m_Controls;
     Stage m_Stage = Stage::Menu;
 
     // Menu: the selection to play and the clicks that choose it.
@@ -103,9 +105,7 @@ private:
     int m_ShotsSinceReload = 0;
     glm::vec2 m_Offset{0.0f}; // this shot's planned aim error, degrees
     bool m_ShotPlanned = false;
-    bool m_FireHeld = false;
-    bool m_ZoomHeld = false;
-    bool m_ReloadHeld = false;
+    bool m_ShotWide = false; // the planned shot goes wide on purpose
     bool m_LockClick = false;
     float m_CaptureWait = 0.0f;
     glm::vec2 m_Gain{0.2f, 0.2f}; // degrees of view per pixel of mouse motion, learnt
@@ -117,7 +117,10 @@ private:
     struct PendingShot {
         std::vector<std::pair<fen::Handle<fen::GameObject>, int>> ducks;
         float window = 0.0f;
+        float distance = 0.0f;
+        bool aimed = false; // not thrown wide on purpose: it tells the gun's range
     };
+    void Resolve(const PendingShot& shot, bool hit);
     PendingShot m_Pull;
     std::vector<PendingShot> m_Pending;
     // The last pull of the trigger, until a shot is seen leaving or it is known not to.
@@ -128,6 +131,7 @@ private:
     float m_SinceFired = 0.0f; // since a shot was last seen leaving
     // Learning how the gun's shots fly from the first shots of each gun.
     FlightTable m_Flight;
+    RangeBook m_Range;
     int m_FlightGun = -1;
     int m_ShotsWatched = 0;
     float m_WatchFor = 0.0f;

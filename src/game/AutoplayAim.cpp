@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace fen::game {
 
@@ -117,6 +118,31 @@ glm::vec3 LeadPoint(const glm::vec3& eye, const glm::vec3& position, const glm::
         meet = position + velocity * time;
     }
     return meet + glm::vec3(0.0f, drop, 0.0f);
+}
+
+void RangeBook::Clear() {
+    m_Shots.fill(0);
+    m_Hits.fill(0);
+}
+
+int RangeBook::BandOf(float distance) {
+    return std::clamp(static_cast<int>(std::max(distance, 0.0f) / kBand), 0, kBands - 1);
+}
+
+void RangeBook::Record(float distance, bool hit) {
+    const int b = BandOf(distance);
+    ++m_Shots[b];
+    if (hit)
+        ++m_Hits[b];
+}
+
+float RangeBook::range() const {
+    // The first band from the blind outward that has been tried enough and mostly missed.
+    // The nearest bands are never judged: a duck that close is worth a shot with any gun.
+    for (int b = 2; b < kBands; ++b)
+        if (m_Shots[b] >= kJudged && static_cast<float>(m_Hits[b]) < kPoorRate * static_cast<float>(m_Shots[b]))
+            return static_cast<float>(b) * kBand;
+    return std::numeric_limits<float>::infinity();
 }
 
 float YawOf(const glm::vec3& d) { return std::atan2(d.x, d.z) * kDegrees; }
