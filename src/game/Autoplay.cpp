@@ -38,10 +38,14 @@ constexpr float kDegrees = 57.29577951f;
 constexpr int kAreas = 3;
 constexpr int kGuns = 3;
 constexpr int kLevelsPerArea = 10;
+// The least look gain kept, degrees per unit of motion sent.
+constexpr float kLeastGain = 0.01f;
+// Seconds the hunter waits with every duck out of the gun's range before a long shot.
+constexpr float kLongShotWait = 4.0f;
+// Seconds the hunter chases one duck before it tries another.
+constexpr float kPatience = 10.0f;
 // A held menu step this long means the hunter cannot get on.
 constexpr float kStuckSeconds = 60.0f;
-// Shots followed at once; more in the air than this and the oldest is taken as a miss.
-constexpr size_t kMostPending = 8;
 const std::string kAdClose = "/Ad Overlay/Ad/Close";
 
 } // namespace
@@ -53,6 +57,8 @@ Autoplay::Autoplay(Engine& engine, const AutoplayConfig& config)
     m_Level = config.level;
     m_Ducks.reserve(256);
     m_Pull.ducks.reserve(256);
+    for (PendingShot& slot : m_Pending)
+        slot.ducks.reserve(256);
     m_Levels.reserve(kKeptLevels);
     m_CoinsAtStart = Prefs::GetInt("Coins", 0);
     BuildMenuPaths();
@@ -149,9 +155,9 @@ void Autoplay::BeginLevel() {
     m_LevelShots = m_LevelHits = 0;
     m_Target.Reset();
     m_HaveLast = m_HaveView = m_ShotPlanned = false;
-    m_Pending.clear();
+    m_PendingCount = 0;
     m_SinceShot = 10.0f;
-    m_SeenFor = m_NoDucksFor = 0.0f;
+    m_SeenFor = m_NoDucksFor = m_OutOfRangeFor = 0.0f;
     m_CaptureWait = 0.0f;
     m_StuckReported = false;
     // Another gun's shots fly their own way.
@@ -192,10 +198,13 @@ void Autoplay::Hunt(InputState& in) {
         const float turned[2] = {AngleDelta(m_LastYaw, yaw), elevation - m_LastElevation};
         for (int axis = 0; axis < 2; ++axis) {
             const float px = m_LastPixels[axis];
-            if (std::fabs(px) >= 0.005f * m_Controls.lookLimit()) {
+            // A view that hardly moved (held at the end of its tilt, say) tells nothing; and a
+            // gain worn down to nothing would send no motion and so never learn again.
+            if (std::fabs(px) >= 0.005f * m_Controls.lookLimit() && std::fabs(turned[axis]) > 0.02f) {
                 const float g = std::clamp(turned[axis] / px, -5.0f, 5.0f);
-                if (std::fabs(g) > 0.005f)
-                    m_Gain[axis] = 0.7f * m_Gain[axis] + 0.3f * g;
+                const float next = 0.7f * m_Gain[axis] + 0.3f * g;
+                if (std::fabs(next) >= kLeastGain)
+                    m_Gain[axis] = next;
             }
         }
     }
@@ -215,11 +224,11 @@ void Autoplay::Hunt(InputState& in) {
             ++m_Shots;
             ++m_LevelShots;
             ++m_ShotsSinceReload;
-            if (m_Pending.size() >= kMostPending) {
+            if (m_PendingCount >= kMostPending) {
                 Resolve(m_Pending.front(), false); // given up on: a miss
-                m_Pending.erase(m_Pending.begin());
+                DropPending(0);
             }
-            m_Pending.push_back(m_Pull);
+            m_Pending[m_PendingCount++] = m_Pull;
         } else if ((m_PullWait -= dt) <= 0.0f) {
             m_PullUnseen = false;
             if (m_WatchFor > 0.0f) {
@@ -273,6 +282,7 @@ void Autoplay::Hunt(InputState& in) {
     m_TargetLast = centre;
     m_HaveLast = true;
     m_SeenFor += dt;
+    m_PassedFor -= dt;
 
     const glm::vec3 origin = eye.position();
     const glm::vec3 aim = LeadPoint(origin, centre, m_TargetVelocity, m_Flight);
@@ -299,11 +309,13 @@ void Autoplay::Hunt(InputState& in) {
         m_LastPixels = m_Controls.Look(m_Engine, in, pixels);
 
     // Long shots with the sight up.
-    const bool inRange = m_Range.InRange(distance);
+    // Past the gun's range the hunter holds fire and waits for the duck to come closer,
+    // but not for ever: with nothing in reach for a while, a long shot beats none.
+    m_OutOfRangeFor = m_Range.InRange(distance) ? 0.0f : m_OutOfRangeFor + dt;
+    const bool inRange = m_OutOfRangeFor < kLongShotWait;
     m_Controls.Zoom(m_Engine, in, m_Skill.skill >= 0.5f && distance > 40.0f && inRange);
 
     const bool onMark = glm::length(error) <= std::max(angularRadius * m_Skill.Tolerance(), 0.05f);
-    // Past the gun's range the hunter holds fire and waits for the duck to come closer.
     if (onMark && inRange && m_SeenFor >= m_Skill.ReactionTime() && m_SinceShot >= m_Skill.ShotInterval()) {
         m_Controls.Fire(m_Engine, in);
         m_SinceShot = 0.0f;
@@ -354,7 +366,7 @@ void Autoplay::CheckHit() {
     // Shots in the air, oldest first. A duck's loss is the oldest shot's hit; the later
     // shots then wait for a loss of their own, so one pellet is not two hits.
     const float dt = Time::deltaTime();
-    for (size_t i = 0; i < m_Pending.size();) {
+    for (size_t i = 0; i < m_PendingCount;) {
         PendingShot& shot = m_Pending[i];
         const bool struck = std::any_of(shot.ducks.begin(), shot.ducks.end(), [](const auto& entry) {
             fen::GameObject* duck = entry.first.Get();
@@ -364,20 +376,28 @@ void Autoplay::CheckHit() {
             Resolve(shot, true);
             ++m_Hits;
             ++m_LevelHits;
-            for (size_t later = i + 1; later < m_Pending.size(); ++later)
+            for (size_t later = i + 1; later < m_PendingCount; ++later)
                 for (auto& entry : m_Pending[later].ducks)
                     entry.second = std::min(entry.second, HealthOf(entry.first.Get()));
-            m_Pending.erase(m_Pending.begin() + static_cast<std::ptrdiff_t>(i));
+            DropPending(i);
             continue;
         }
         shot.window -= dt;
         if (shot.window <= 0.0f) {
             Resolve(shot, false);
-            m_Pending.erase(m_Pending.begin() + static_cast<std::ptrdiff_t>(i));
+            DropPending(i);
             continue;
         }
         ++i;
     }
+}
+
+void Autoplay::DropPending(size_t index) {
+    // The later shots move up a slot; the dropped one's list goes to the end for reuse.
+    std::rotate(m_Pending.begin() + static_cast<std::ptrdiff_t>(index),
+                m_Pending.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                m_Pending.begin() + static_cast<std::ptrdiff_t>(m_PendingCount));
+    --m_PendingCount;
 }
 
 void Autoplay::Resolve(const PendingShot& shot, bool hit) {
@@ -435,13 +455,22 @@ bool Autoplay::TargetPoint(fen::GameObject& duck, glm::vec3& centre, float& radi
 
 void Autoplay::ChooseTarget(const Transform& eye) {
     fen::GameObject* current = m_Target.Get();
-    if (current && std::find(m_Ducks.begin(), m_Ducks.end(), current) != m_Ducks.end())
+    const bool alive = current && std::find(m_Ducks.begin(), m_Ducks.end(), current) != m_Ducks.end();
+    // A duck chased this long without falling is behind something or out of reach: try
+    // another, and leave that one alone for a while.
+    if (alive && (m_SeenFor < kPatience || m_Ducks.size() < 2))
         return;
+    if (alive) {
+        m_PassedOver = current;
+        m_PassedFor = kPatience;
+    }
     // The duck nearest the crosshair.
     const glm::vec3 origin = eye.position(), forward = eye.forward();
     fen::GameObject* best = nullptr;
     float bestDot = -2.0f;
     for (fen::GameObject* duck : m_Ducks) {
+        if (duck == m_PassedOver.Get() && m_PassedFor > 0.0f && m_Ducks.size() > 1)
+            continue;
         glm::vec3 centre;
         float radius;
         TargetPoint(*duck, centre, radius);

@@ -96,6 +96,9 @@ private:
     // Hunt.
     std::vector<fen::GameObject*> m_Ducks; // this frame's live ducks, reused
     fen::Handle<fen::GameObject> m_Target;
+    fen::Handle<fen::GameObject> m_PassedOver; // a duck given up on, and for how long yet
+    float m_PassedFor = 0.0f;
+    float m_OutOfRangeFor = 0.0f; // the target past the gun's range, this long
     glm::vec3 m_TargetLast{0.0f};
     glm::vec3 m_TargetVelocity{0.0f};
     bool m_HaveLast = false;
@@ -122,7 +125,12 @@ private:
     };
     void Resolve(const PendingShot& shot, bool hit);
     PendingShot m_Pull;
-    std::vector<PendingShot> m_Pending;
+    // Shots followed at once, in slots kept from the start so following one allocates
+    // nothing; more in the air than this and the oldest is taken as a miss.
+    static constexpr size_t kMostPending = 8;
+    std::array<PendingShot, kMostPending> m_Pending;
+    size_t m_PendingCount = 0;
+    void DropPending(size_t index);
     // The last pull of the trigger, until a shot is seen leaving or it is known not to.
     bool m_PullUnseen = false;
     float m_PullWait = 0.0f;

@@ -28,6 +28,11 @@ glm::vec3 LeadPoint(const glm::vec3& eye, const glm::vec3& position, const glm::
     return aim;
 }
 
+FlightTable::FlightTable() {
+    for (auto& f : m_Flights)
+        f.reserve(kSamples);
+}
+
 void FlightTable::Clear() {
     for (auto& f : m_Flights)
         f.clear();
@@ -72,6 +77,8 @@ void FlightTable::AddSample(float along, float time, float drop) {
             }
         }
     }
+    if (f.size() == f.capacity())
+        return; // as much of the flight as is kept: watching it allocates nothing
     f.push_back({along, time, drop});
     if (f.size() >= 2)
         m_Speed = (f.back().along - f.front().along) / (f.back().time - f.front().time);
@@ -137,11 +144,20 @@ void RangeBook::Record(float distance, bool hit) {
 }
 
 float RangeBook::range() const {
-    // The first band from the blind outward that has been tried enough and mostly missed.
-    // The nearest bands are never judged: a duck that close is worth a shot with any gun.
-    for (int b = 2; b < kBands; ++b)
-        if (m_Shots[b] >= kJudged && static_cast<float>(m_Hits[b]) < kPoorRate * static_cast<float>(m_Shots[b]))
+    // The first band from the blind outward that has been tried enough and mostly missed,
+    // measured against the hunter's own aim closer in: a weak hunter who misses half his
+    // close shots is not out of range where he misses two in three. The nearest bands are
+    // never judged: a duck that close is worth a shot with any gun.
+    int nearShots = m_Shots[0] + m_Shots[1], nearHits = m_Hits[0] + m_Hits[1];
+    for (int b = 2; b < kBands; ++b) {
+        const float nearRate =
+            nearShots >= kJudged ? static_cast<float>(nearHits) / static_cast<float>(nearShots) : 1.0f;
+        const float poor = std::min(kPoorRate, 0.5f * nearRate);
+        if (m_Shots[b] >= kJudged && static_cast<float>(m_Hits[b]) < poor * static_cast<float>(m_Shots[b]))
             return static_cast<float>(b) * kBand;
+        nearShots += m_Shots[b];
+        nearHits += m_Hits[b];
+    }
     return std::numeric_limits<float>::infinity();
 }
 

@@ -22,6 +22,10 @@ float FlightTime(const glm::vec3& eye, const glm::vec3& point, float speed);
 class FlightTable {
 public:
     static constexpr int kFlights = 8;
+    // Samples kept of one flight, a little over a second and a half at 60 frames a second.
+    static constexpr size_t kSamples = 128;
+
+    FlightTable();
 
     void Clear();
     // A new flight; the oldest of those kept gives way, unless the last one has too
@@ -63,7 +67,7 @@ public:
     static constexpr float kBand = 10.0f; // metres
     static constexpr int kBands = 16;
     // Aimed shots a band needs before it can be judged, and the hit rate below which it
-    // is out of range.
+    // is out of range (or half the rate of the aimed shots nearer in, when that is lower).
     static constexpr int kJudged = 4;
     static constexpr float kPoorRate = 0.25f;
 

@@ -149,6 +149,9 @@ TEST(AutoplayAimTest, RangeBookHoldsFirePastTheBandThatMostlyMisses) {
         {"a close duck is always worth a shot", {{5.0f, 0, 9}, {12.0f, 0, 9}}, none},
         {"the nearest poor band counts", {{62.0f, 0, 4}, {33.0f, 0, 4}}, 30.0f},
         {"far past the last band", {{400.0f, 0, 6}}, 150.0f},
+        // A weak hunter hitting 40% close in: 20% farther out is his aim, not the gun's range;
+        // 10% is out of range.
+        {"judged against the hunter's own aim", {{15.0f, 4, 6}, {25.0f, 2, 8}, {45.0f, 1, 9}}, 40.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
