@@ -68,8 +68,19 @@ try {
       const c = document.getElementById('canvas');
       return { sx: c.clientWidth / c.width, sy: c.clientHeight / c.height, h: c.height };
     });
-    await page.touchscreen.tap(x * css.sx, (css.h - y) * css.sy);
+    await press(x * css.sx, (css.h - y) * css.sy);
     await sleep(250);
+  }
+  // A finger held until the game has drawn a few frames, as a real tap lasts: the game reads
+  // an on-screen button as pressed from its second frame down, and a software renderer on a
+  // busy machine can draw fewer frames than a quick tap lasts.
+  async function press(x, y) {
+    const framesAt = async () => ((await report()) || {}).frames || 0;
+    const from = await framesAt();
+    await page.touchscreen.touchStart(x, y);
+    const until = Date.now() + 3000;
+    while (Date.now() < until && (await framesAt()) < from + 3) await sleep(20);
+    await page.touchscreen.touchEnd();
   }
   const shot = async (name) => {
     const file = path.join(outDir, name);
@@ -154,7 +165,7 @@ try {
   }
   if (adClosed) console.log('     closed the interstitial ad with a tap on its X');
   // The on-screen controls show at the first touch (a tap on the look area); then the fire button.
-  await page.touchscreen.tap(900, 300);
+  await press(900, 300);
   await sleep(300);
   let fps = null;
   if (bench) {
