@@ -115,6 +115,10 @@ try {
   });
   check(loaded.bytes > 0 && loaded.bytes < 8 * 1024 * 1024,
         `the first load is ${(loaded.bytes / 1048576).toFixed(2)} MiB compressed, under 8 MiB (${JSON.stringify(loaded.files)})`);
+  // The level buttons show the stored unlocks from the menu's start on; in its first frames
+  // they still have the template's state (open, with the lock drawn over it).
+  r = await waitFor('the menu\'s stored unlocks', (x) => x.game && x.game.levelButtons && x.game.levelButtons[1] &&
+                    x.game.levelButtons[1].interactable === !x.game.levelButtons[1].lockShown, 20);
   const coinsBefore = r.game.coinText;
   const level2Before = r.game.levelButtons && r.game.levelButtons[1] ? r.game.levelButtons[1].interactable : null;
   await sleep(500);
@@ -179,7 +183,10 @@ try {
   const fireShown = await run(`where ${fire}`);
   check(fireShown.ok, `the touch controls show after the first touch (${fireShown.output})`);
     let shots = 0;
-  const deadline = Date.now() + 60000;
+  // The level's own clock ends the hunt (a loss when it runs out); on a busy machine the
+  // software renderer runs game time slower than the wall clock, so the wall bound here only
+  // guards against a hang.
+  const deadline = Date.now() + 300000;
   while (Date.now() < deadline) {
     r = await report();
     if (r.game.state !== 'PLAYING') break;
@@ -211,7 +218,10 @@ try {
   if (!keptCoins) console.log(`     stored settings after the reload: ${JSON.stringify(r.settings || (await run('prefs list')).output)}`);
   check(keptCoins,
         `the coins were kept across the reload (${coinsBefore} before, ${r.game.coinText} after)`);
-  check(level2Before === false && r.game.levelButtons[1].interactable === true, 'level 2 stays unlocked after the reload');
+  const level2After = r.game.levelButtons && r.game.levelButtons[1] ? r.game.levelButtons[1].interactable : null;
+  const level2Kept = level2Before === false && level2After === true;
+  if (!level2Kept) console.log(`     stored settings after the reload: ${JSON.stringify((await run('prefs list')).output)}`);
+  check(level2Kept, `level 2 stays unlocked after the reload (before: ${level2Before}, after: ${level2After})`);
   console.log(`load to the first menu frame: ${loadSeconds.toFixed(1)} s`);
   if (fps !== null) console.log(`hunt frames per second in the browser: ${fps.toFixed(1)}`);
   fs.writeFileSync(path.join(outDir, 'result.json'), JSON.stringify({ loadSeconds, fps, renderer, firstLoadBytes: loaded.bytes }, null, 2));
