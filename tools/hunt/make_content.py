@@ -656,11 +656,11 @@ LOOKS = [
 ]
 
 AREAS = [
-    {"name": "HomeLake", "water": 0, "spot": (0.0, -22.0), "box": (30, 8, 22), "levels_from": 3,
+    {"name": "HomeLake", "water": 0, "spot": (0.0, -22.0), "box": (30, 8, 22), "levels_from": 3, "late": 7,
      "ducks": ("DuckFlying", "DuckSwimming", "DuckWalking")},
-    {"name": "ReedMarsh", "water": 1, "spot": (-58.0, 27.0), "box": (22, 7, 16), "levels_from": 4,
+    {"name": "ReedMarsh", "water": 1, "spot": (-58.0, 27.0), "box": (22, 7, 16), "levels_from": 4, "late": 7,
      "ducks": ("TealFlying", "DuckSwimming", "DuckWalking")},
-    {"name": "WillowPond", "water": 2, "spot": (58.0, 23.0), "box": (22, 7, 16), "levels_from": 5,
+    {"name": "WillowPond", "water": 2, "spot": (58.0, 23.0), "box": (22, 7, 16), "levels_from": 5, "late": 16,
      "ducks": ("GooseFlying", "MallardSwimming", "DuckWalking")},
 ]
 
@@ -705,7 +705,12 @@ def area_paths(root, cx, cz, rx, rz, sz):
     return paths
 
 
-def levels_for(first, kinds):
+def levels_for(first, kinds, late):
+    """An area's ten levels. The hunt's clock gives every level the timer's 90 seconds
+    (levelTime is kept in the data but not used), so the kill target sets the difficulty:
+    one more duck a level, and `late` more by the last level, growing with the square of
+    the level so the first levels stay within a beginner's reach and the last demand a
+    practised hunter (tools/balance.sh, docs/balance.md)."""
     flying, swimming, walking = kinds
     out = []
     for n in range(10):
@@ -714,7 +719,8 @@ def levels_for(first, kinds):
             ducks.append(swimming)
         if n >= 5:
             ducks.append(walking)
-        out.append({"levelTime": 90 + 5 * n, "numberOfDucks": first + n, "arrayOfDucks": ducks})
+        extra = round(late * (n / 9) ** 2)
+        out.append({"levelTime": 90 + 5 * n, "numberOfDucks": first + n + extra, "arrayOfDucks": ducks})
     return out
 
 
@@ -844,7 +850,7 @@ def make_fenlow():
                     for i, (dx, k) in enumerate([(-5.0, 0.0), (6.0, 2.0)])]
         length, hgt, width = a["box"]
         area_data.append({"characterPosition": "@%s/ShootingPosition" % root, "pathsCollection": "@%s/Paths" % root,
-                          "arrayOfLevels": levels_for(a["levels_from"], a["ducks"]), "areaPosition": "@%s/SpawnBox" % root,
+                          "arrayOfLevels": levels_for(a["levels_from"], a["ducks"], a["late"]), "areaPosition": "@%s/SpawnBox" % root,
                           "areaHeight": hgt, "areaWidth": width, "areaLength": length})
     objects += [
         {"template": "Player", "name": "Player", "active": False},
