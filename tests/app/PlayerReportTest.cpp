@@ -117,8 +117,9 @@ TEST_F(PlayerReportTest, InTheHuntTheSectionFollowsAShotTheZoomThePauseAndAReloa
 }
 
 TEST_F(PlayerReportTest, InTheRangeTheHighDropHurtsAndThePauseAndZoomShow) {
-    std::vector<std::string> script = {At(6, "mouse down 1"), At(18, "report"),     At(20, "mouse down 0"),
-                                       At(24, "mouse up 0"),  At(26, "mouse up 1"), At(28, "report")};
+    // The shot waits for the rifle to be drawn at the start (a drawn gun fires from about 0.4 s).
+    std::vector<std::string> script = {At(6, "mouse down 1"), At(28, "report"),     At(32, "mouse down 0"),
+                                       At(36, "mouse up 0"),  At(38, "mouse up 1"), At(40, "report")};
     // The range's walk (tools/range/range_walk.jsonl), with a report every quarter second.
     std::ifstream walk(fs::path(FENLOW_SOURCE_DIR) / "tools" / "range" / "range_walk.jsonl");
     for (std::string line; std::getline(walk, line);)
