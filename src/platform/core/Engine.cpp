@@ -280,7 +280,12 @@ void Engine::DestroyNow(GameObject& object) {
 void Engine::ReturnPooledBelow(GameObject& object) {
     // Pooled copies on an object that goes (an effect on a duck) go back to their pools.
     std::vector<GameObject*> pooled;
-    std::vector<Transform*> stack(object.transform().children().begin(), object.transform().children().end());
+    // Filled by push_back: GCC 12's optimiser reads the range constructor and range insert of
+    // this vector as freeing a non-heap pointer (-Wfree-nonheap-object), which fails the
+    // release build.
+    std::vector<Transform*> stack;
+    for (Transform* c : object.transform().children())
+        stack.push_back(c);
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -288,7 +293,8 @@ void Engine::ReturnPooledBelow(GameObject& object) {
             pooled.push_back(&t->gameObject());
             continue;
         }
-        stack.insert(stack.end(), t->children().begin(), t->children().end());
+        for (Transform* c : t->children())
+            stack.push_back(c);
     }
     for (GameObject* g : pooled)
         m_Pools->Return(*g);
