@@ -1,5 +1,8 @@
 #include "platform/physics/BulletWorldRecords.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace fen {
 
 using namespace scene_detail;
@@ -140,8 +143,7 @@ void BulletWorld::DestroyCollider(ColliderId id) {
     if (c->body)
         DetachCollider(id);
     RemoveColliderFromWorld(*c);
-    for (auto it = m_TriggerPairs.begin(); it != m_TriggerPairs.end();)
-        it = (it->first == id || it->second == id) ? m_TriggerPairs.erase(it) : std::next(it);
+    std::erase_if(m_TriggerPairs, [id](const TriggerPair& p) { return p.first == id || p.second == id; });
     Release(m_Colliders, m_FreeColliders, id);
 }
 
@@ -308,7 +310,8 @@ StepEvents BulletWorld::Step(float dt) {
 }
 
 bool BulletWorld::TriggerPairActive(ColliderId trigger, ColliderId other) const {
-    return m_TriggerPairs.count({trigger, other}) || m_TriggerPairs.count({other, trigger});
+    return std::binary_search(m_TriggerPairs.begin(), m_TriggerPairs.end(), TriggerPair{trigger, other}) ||
+           std::binary_search(m_TriggerPairs.begin(), m_TriggerPairs.end(), TriggerPair{other, trigger});
 }
 
 void BulletWorld::CollectEvents(StepEvents& out) {
@@ -316,8 +319,8 @@ void BulletWorld::CollectEvents(StepEvents& out) {
         const ColliderRecord* c = Find(id);
         return c && c->desc.enabled;
     };
-    std::set<std::pair<ColliderId, ColliderId>> triggersNow;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> contactsNow;
+    m_TriggersNow.clear();
+    m_ContactCandidates.clear();
     btDispatcher& dispatcher = *m_Bullet->world.getDispatcher();
     const auto key = [](const btCollisionObject* o) {
         std::uint64_t k = static_cast<std::uint32_t>(o->getUserIndex2());
@@ -356,17 +359,37 @@ void BulletWorld::CollectEvents(StepEvents& out) {
                 continue;
             ColliderId ca = ColliderOf(a), cb = ColliderOf(b);
             if ((fa & kTriggerBit) && (fb & kTriggerBit))
-                triggersNow.insert({std::min(ca, cb), std::max(ca, cb)});
+                m_TriggersNow.push_back({std::min(ca, cb), std::max(ca, cb)});
             else
-                triggersNow.insert((fa & kTriggerBit) ? std::make_pair(ca, cb) : std::make_pair(cb, ca));
+                m_TriggersNow.push_back((fa & kTriggerBit) ? std::make_pair(ca, cb) : std::make_pair(cb, ca));
             continue;
         }
         if (pt.getDistance() > kTouchDistance)
             continue;
         const std::uint64_t ka = key(a), kb = key(b);
-        const auto pair = std::make_pair(std::min(ka, kb), std::max(ka, kb));
-        if (!contactsNow.insert(pair).second || m_ContactPairs.count(pair))
+        m_ContactCandidates.push_back({{std::min(ka, kb), std::max(ka, kb)}, m, deepest});
+    }
+    const auto SortUnique = [](auto& v) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    };
+    m_ContactsNow.clear();
+    for (const ContactCandidate& c : m_ContactCandidates)
+        m_ContactsNow.push_back(c.pair);
+    SortUnique(m_ContactsNow);
+    m_ContactSeen.assign(m_ContactsNow.size(), 0);
+    // A pair's first manifold in the dispatcher's order starts its contact, once, on the step
+    // it begins to touch.
+    for (const ContactCandidate& c : m_ContactCandidates) {
+        const size_t at = static_cast<size_t>(std::lower_bound(m_ContactsNow.begin(), m_ContactsNow.end(), c.pair) -
+                                              m_ContactsNow.begin());
+        if (std::exchange(m_ContactSeen[at], 1) ||
+            std::binary_search(m_ContactPairs.begin(), m_ContactPairs.end(), c.pair))
             continue;
+        const auto* m = static_cast<const btPersistentManifold*>(c.manifold);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        const btManifoldPoint& pt = m->getContactPoint(c.point);
         ContactEvent e;
         e.a = colliderAt(a, pt.m_index0);
         e.b = colliderAt(b, pt.m_index1);
@@ -377,15 +400,19 @@ void BulletWorld::CollectEvents(StepEvents& out) {
         if (e.a && e.b)
             out.contacts.push_back(e);
     }
-    m_ContactPairs = std::move(contactsNow);
+    std::swap(m_ContactPairs, m_ContactsNow);
+    SortUnique(m_TriggersNow);
+    const auto Had = [](const std::vector<TriggerPair>& v, const TriggerPair& p) {
+        return std::binary_search(v.begin(), v.end(), p);
+    };
     // Exits first: leaving one volume and entering the next in one step ends inside the next.
     for (const auto& p : m_TriggerPairs)
-        if (!triggersNow.count(p) && Enabled(p.first) && Enabled(p.second))
+        if (!Had(m_TriggersNow, p) && Enabled(p.first) && Enabled(p.second))
             out.triggers.push_back({p.first, p.second, false});
-    for (const auto& p : triggersNow)
-        if (!m_TriggerPairs.count(p))
+    for (const auto& p : m_TriggersNow)
+        if (!Had(m_TriggerPairs, p))
             out.triggers.push_back({p.first, p.second, true});
-    m_TriggerPairs = std::move(triggersNow);
+    std::swap(m_TriggerPairs, m_TriggersNow);
 }
 
 } // namespace fen

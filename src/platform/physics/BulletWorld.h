@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,8 +217,19 @@ private:
     float m_LastDt = 0.02f;
     std::uint64_t m_Created = 0;
     float m_ShortReach = 0.0f;
-    std::set<std::pair<ColliderId, ColliderId>> m_TriggerPairs;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> m_ContactPairs;
+    // The touching pairs of the last step and the scratch of the next, sorted vectors that
+    // keep their storage from step to step: sets allocated a node per pair at every step.
+    using TriggerPair = std::pair<ColliderId, ColliderId>;
+    using ContactPair = std::pair<std::uint64_t, std::uint64_t>;
+    struct ContactCandidate {
+        ContactPair pair;
+        const void* manifold;
+        int point;
+    };
+    std::vector<TriggerPair> m_TriggerPairs, m_TriggersNow;
+    std::vector<ContactPair> m_ContactPairs, m_ContactsNow;
+    std::vector<ContactCandidate> m_ContactCandidates;
+    std::vector<char> m_ContactSeen;
 };
 
 } // namespace fen
