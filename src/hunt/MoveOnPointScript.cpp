@@ -71,7 +71,7 @@ void MoveOnPointScript::OnFrame() {
 void MoveOnPointScript::OnDuckGotHit() {
     fen::Transform& t = transform();
     if (particals.get())
-        if (fen::GameObject* effect = engine().Instantiate(*particals.get(), t.position(), t.rotation()))
+        if (fen::GameObject* effect = engine().Take(*particals.get(), t.position(), t.rotation()))
             RemoveWhenOver(*effect);
     if (fen::AudioSource* source = GetComponent<fen::AudioSource>())
         source->PlayOneShot(duckDeat);
@@ -81,10 +81,11 @@ void MoveOnPointScript::RemoveWhenOver(fen::GameObject& effect) {
     // One copy per hit: without an end it would stay for the whole level. It lasts as long
     // as its particles and the hit sound; a looping effect has no end and is left alone.
     float lifetime = duckDeat.get() ? duckDeat.get()->length() : 0.0f;
-    for (const fen::ParticleSystem* particles : effect.GetComponentsInChildren<fen::ParticleSystem>(true))
+    effect.GetComponentsInChildren(m_EffectSystems, true);
+    for (const fen::ParticleSystem* particles : m_EffectSystems)
         lifetime = std::max(lifetime, particles->playLength());
     if (std::isfinite(lifetime))
-        engine().Destroy(&effect, lifetime);
+        engine().Release(&effect, lifetime);
 }
 
 void MoveOnPointScript::OnDuckDeath() {

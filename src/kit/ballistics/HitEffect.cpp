@@ -112,7 +112,8 @@ void HitEffect::Configure(const fen::TexturePtr& texture, const fen::AudioClipPt
         if (burst) {
             // A burst may be several systems (spray and rings): all play once, and the
             // longest of them sets the lifetime.
-            for (fen::ParticleSystem* ps : burst->GetComponentsInChildren<fen::ParticleSystem>(true)) {
+            burst->GetComponentsInChildren(m_BurstSystems, true);
+            for (fen::ParticleSystem* ps : m_BurstSystems) {
                 ps->loop = false;
                 ps->playOnAwake = false;
                 particleLifetime = std::max(particleLifetime, ps->startLifetime);

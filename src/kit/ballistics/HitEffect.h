@@ -16,6 +16,7 @@
 
 namespace fen {
 template <class T> class TypeBuilder;
+class ParticleSystem;
 struct RaycastHit;
 } // namespace fen
 
@@ -61,6 +62,7 @@ public:
     fen::Routine RemoveDecal(fen::TexturePtr texture);
 
 private:
+    std::vector<fen::ParticleSystem*> m_BurstSystems; // scratch, only within Configure
     int m_Tile = -1;
     bool m_Fading = false;
     bool m_Removed = false;

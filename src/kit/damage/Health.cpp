@@ -156,7 +156,7 @@ void Health::SpawnStep(fen::Engine& engine, const DeathRecord& record) {
     for (const fen::TemplateRef& entry : objectList) {
         if (!entry)
             continue;
-        fen::GameObject* copy = engine.Instantiate(*entry.asset, position, fen::Random::Rotation());
+        fen::GameObject* copy = engine.Take(*entry.asset, position, fen::Random::Rotation());
         if (!copy)
             continue;
         Utils::LevelCache::MoveToCache(copy);

@@ -278,17 +278,21 @@ void Engine::DestroyNow(GameObject& object) {
 }
 
 void Engine::ReturnPooledBelow(GameObject& object) {
+    if (m_Pools->empty())
+        return;
     // Pooled copies on an object that goes (an effect on a duck) go back to their pools.
     std::vector<GameObject*> pooled;
-    std::vector<Transform*> stack(object.transform().children().begin(), object.transform().children().end());
+    std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
-        Transform* t = stack.back();
+        GameObject* g = stack.back();
         stack.pop_back();
-        if (t->gameObject().m_Pool) {
-            pooled.push_back(&t->gameObject());
-            continue;
+        for (Transform* c : g->transform().children()) {
+            GameObject& child = c->gameObject();
+            if (child.m_Pool)
+                pooled.push_back(&child);
+            else
+                stack.push_back(&child);
         }
-        stack.insert(stack.end(), t->children().begin(), t->children().end());
     }
     for (GameObject* g : pooled)
         m_Pools->Return(*g);
@@ -307,7 +311,8 @@ void Engine::FlushDestroy() {
     // Delayed destructions wait here for many frames: keep them in place and copy out
     // only what is due, in call order (the hooks may queue more while it is torn down).
     const double now = m_Time.time + 1e-9;
-    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy>& due = m_Due;
+    due.clear();
     size_t kept = 0;
     for (const PendingDestroy& d : m_Destroy) {
         if (d.at <= now)

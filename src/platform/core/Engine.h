@@ -145,12 +145,14 @@ private:
     int m_PhaseHoles[PhaseCount] = {0, 0, 0};
     int m_Iterating = 0;
     std::vector<Handle<Component>> m_PendingStart;
+    std::vector<Handle<Component>> m_Starting; // the pending starts being run
     struct PendingDestroy {
         ObjectId target;
         double at;
         bool release = false; // back to its pool when it is a pooled copy
     };
     std::vector<PendingDestroy> m_Destroy;
+    std::vector<PendingDestroy> m_Due; // the destructions being run by the flush
     std::vector<std::unique_ptr<EngineSystem>> m_Systems;
     std::unordered_map<std::type_index, EngineSystem*> m_SystemByType;
     std::unique_ptr<Scenes> m_Scenes;

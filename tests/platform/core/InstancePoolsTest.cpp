@@ -27,7 +27,7 @@ public:
     std::string label = "plain";
     std::vector<float> marks;
     Handle<Transform> tip;
-    int hits = 0;        // runtime state
+    int hits = 0; // runtime state
     bool renewed = false;
 
     static void Reflect(TypeBuilder<Pellet>& t) {
@@ -232,6 +232,19 @@ TEST_F(InstancePoolsTest, WhatWasAddedGoesAndABrokenCopyIsNotKept) {
     EXPECT_FALSE(brokenHandle);
     EXPECT_EQ(Counts().kept, 1u);
     EXPECT_EQ(Counts().out, 0u);
+}
+
+// Templates are told apart by more than name and address: one made after another of the same
+// name was dropped (a test, a cleared cache) gets copies of its own content.
+TEST_F(InstancePoolsTest, ATemplateOfTheSameNameMadeLaterHasItsOwnCopies) {
+    engine->Release(Take());
+    Step();
+    pellet = Template::FromJson(
+        "Pellet", nlohmann::json::parse(R"({"name": "Pellet", "components": [{"type": "Pellet", "speed": 7}]})"));
+    GameObject* go = Take();
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->GetComponent<Pellet>()->speed, 7.0f);
+    EXPECT_EQ(go->transform().childCount(), 0);
 }
 
 TEST_F(InstancePoolsTest, ASceneSwitchWithCopiesOutDestroysThemAll) {
