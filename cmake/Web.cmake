@@ -17,7 +17,7 @@ endfunction()
 set(P ${FENLOW_WEB_PREFIX})
 fenlow_web_target(PkgConfig::SDL2 INCLUDES ${P}/include/SDL2 LIBS ${P}/lib/libSDL2.a)
 fenlow_web_target(PkgConfig::BULLET INCLUDES ${P}/include/bullet
-  LIBS "${P}/lib/libBulletSoftBody.a;${P}/lib/libBulletDynamics.a;${P}/lib/libBulletCollision.a;${P}/lib/libLinearMath.a")
+  LIBS "${P}/lib/libBulletDynamics.a;${P}/lib/libBulletCollision.a;${P}/lib/libLinearMath.a")
 fenlow_web_target(SQLite::SQLite3 INCLUDES ${P}/include LIBS ${P}/lib/libsqlite3.a)
 fenlow_web_target(spdlog::spdlog INCLUDES ${P}/include DEFS "SPDLOG_HEADER_ONLY;FMT_HEADER_ONLY")
 fenlow_web_target(nlohmann_json::nlohmann_json INCLUDES ${P}/include)

@@ -2,8 +2,10 @@
 # The balance table: the autoplay hunter plays every area x gun x level at three skills
 # and prints the win rate and the median time left on the clock of the levels it won.
 #   tools/balance.sh [TRIES] [SKILLS...]    (default: 3 tries, skills 0.3 0.6 0.9)
-# FENLOW (the executable, default build/release/fenlow, built when missing) and JOBS
-# (parallel runs, default 4) can be set from outside.
+# FENLOW (the executable, default build/release/fenlow, built when missing), JOBS
+# (parallel runs, default 4) and LEVELS (the levels played, numbered from 1 as on the menu;
+# default all ten: LEVELS="1 8 9 10" TRIES 20 firms up the cells that matter most) can be
+# set from outside.
 set -eu
 cd "$(dirname "$0")/.."
 TRIES="${1:-3}"
@@ -11,6 +13,7 @@ TRIES="${1:-3}"
 SKILLS="${*:-0.3 0.6 0.9}"
 FENLOW="${FENLOW:-build/release/fenlow}"
 JOBS="${JOBS:-4}"
+LEVELS="${LEVELS:-1 2 3 4 5 6 7 8 9 10}"
 if [ ! -x "$FENLOW" ]; then
   cmake --preset release >/dev/null
   cmake --build --preset release -j "$JOBS" --target fenlow >/dev/null
@@ -22,8 +25,8 @@ trap 'rm -rf "$work"' EXIT
 for skill in $SKILLS; do
   for area in 0 1 2; do
     for gun in 0 1 2; do
-      for level in 0 1 2 3 4 5 6 7 8 9; do
-        echo "$skill $area $gun $level"
+      for level in $LEVELS; do
+        echo "$skill $area $gun $((level - 1))"
       done
     done
   done
@@ -36,16 +39,16 @@ done | xargs -P "$JOBS" -n 4 sh -c '
     || echo "run failed: $skill $area $gun $level" >&2
   rm -rf "$cell.data"
 ' "$work" "$FENLOW" "$TRIES" || true
-python3 - "$work" $SKILLS <<'PY'
+python3 - "$work" "$LEVELS" $SKILLS <<'PY'
 import json, os, statistics, sys
-work, skills = sys.argv[1], sys.argv[2:]
+work, levels_played, skills = sys.argv[1], [int(n) - 1 for n in sys.argv[2].split()], sys.argv[3:]
 areas = ["HomeLake", "ReedMarsh", "WillowPond"]
 guns = ["Shotgun", "Rifle", "Double barrel"]
 print("| area | gun | level | " + " | ".join("skill %s win / time left" % s for s in skills) + " |")
 print("|---|---|---|" + "---|" * len(skills))
 for a in range(3):
     for g in range(3):
-        for l in range(10):
+        for l in levels_played:
             cells = []
             for s in skills:
                 path = os.path.join(work, "%s-%d-%d-%d.json" % (s, a, g, l))

@@ -3,7 +3,8 @@
 //                                    marsh's colliders through the kit's projectile (its
 //                                    integration and the engine's ray query), against the
 //                                    same integration and segment casts made straight on
-//                                    Bullet's rayTest in the same world
+//                                    Bullet's rayTest in the same world (a hit ends a
+//                                    pellet's flight on both sides)
 #include "game/GameSetup.h"
 #include "kit/ballistics/Projectile.h"
 #include "platform/base/Log.h"
@@ -45,6 +46,13 @@ struct PelletWorld {
     bool ok = false;
     std::vector<glm::vec3> starts, velocities;
     std::vector<Korvane::Projectile*> pellets;
+    // The baseline's pellets still in flight: a hit ends one there too, for good, as it
+    // ends a projectile's flight, so both sides cast for the same pellets.
+    std::vector<char> bulletFlying;
+    std::vector<glm::vec3> bulletPos, bulletVel;
+    // Steps into the current flight of each side, kept between runs of a benchmark so that
+    // every flight is as long as the one found clear.
+    int projectileStep = 0, bulletStep = 0;
     PelletWorld() {
         fen::FullScreenAd::SetSelfClosing(true);
         fen::game::InstallSystems(engine, true);
@@ -89,6 +97,9 @@ struct PelletWorld {
             p->currentVelocity(velocities[static_cast<size_t>(i)]);
             pellets.push_back(p);
         }
+        bulletFlying.assign(static_cast<size_t>(kPellets), 1);
+        bulletPos = starts;
+        bulletVel = velocities;
         ok = true;
     }
 };
@@ -104,9 +115,8 @@ void BM_ProjectileStep(benchmark::State& state) {
         state.SkipWithError("no marsh with pellets");
         return;
     }
-    int step = 0;
     for (auto _ : state) {
-        if (++step % kStepsPerFlight == 0)
+        if (++w.projectileStep % kStepsPerFlight == 0)
             for (int i = 0; i < kPellets; ++i) {
                 w.pellets[static_cast<size_t>(i)]->transform().position(w.starts[static_cast<size_t>(i)]);
                 w.pellets[static_cast<size_t>(i)]->currentVelocity(w.velocities[static_cast<size_t>(i)]);
@@ -127,17 +137,18 @@ void BM_BulletSegments(benchmark::State& state) {
         return;
     }
     btCollisionWorld* world = fen::PhysicsSystem::Get()->bullet().collisionWorld();
-    std::vector<glm::vec3> pos = w.starts, vel = w.velocities;
+    std::vector<glm::vec3>& pos = w.bulletPos;
+    std::vector<glm::vec3>& vel = w.bulletVel;
     const glm::vec3 g = fen::Physics::gravity();
     const float dt = fen::Time::fixedDeltaTime();
-    int step = 0;
     for (auto _ : state) {
-        if (++step % kStepsPerFlight == 0) {
+        if (++w.bulletStep % kStepsPerFlight == 0) {
             pos = w.starts;
             vel = w.velocities;
         }
-        int hits = 0;
         for (size_t i = 0; i < pos.size(); ++i) {
+            if (!w.bulletFlying[i])
+                continue;
             glm::vec3 next, v;
             Korvane::Projectile::Integrate(pos[i], vel[i], g, 0.0f, dt, next, v);
             vel[i] = v;
@@ -145,13 +156,16 @@ void BM_BulletSegments(benchmark::State& state) {
             btCollisionWorld::ClosestRayResultCallback cb(from, to);
             world->rayTest(from, to, cb);
             if (cb.hasHit())
-                ++hits;
+                w.bulletFlying[i] = 0;
             else
                 pos[i] = next;
         }
-        benchmark::DoNotOptimize(hits);
         benchmark::DoNotOptimize(pos.data());
     }
+    int flying = 0;
+    for (char f : w.bulletFlying)
+        flying += f;
+    state.counters["flying"] = flying;
 }
 
 BENCHMARK(BM_ProjectileStep)->Unit(benchmark::kMicrosecond);
@@ -160,7 +174,15 @@ BENCHMARK(BM_BulletSegments)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // The measured side and its baseline take turns, five runs each, and the fastest run of
+    // each counts, so a ratio holds while a shared machine's speed drifts. Flags given on the
+    // command line come later and win.
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + (argc > 0 ? 1 : 0), {repetitions, interleave});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     fen::Log::SetConsoleEnabled(false);
     fen::game::RegisterAllTypes();
     fen::bench::CpuTimeCollector collector;

@@ -13,7 +13,8 @@
 //                                   steady state (goal 0), with decimals, and the total
 //   count allocs_per_frame_autoplay heap allocations per frame the autoplay hunter makes in
 //                                   its own frame hook while it aims and shoots in the
-//                                   hardest level (goal 0), with decimals, and the total
+//                                   hardest level (goal 0), with decimals, and the total;
+//                                   over the three guns, then each gun's own
 //   ns hunt_frame_full              one frame of the marsh with 50 ducks, 20 projectiles in
 //                                   flight and the player with the gun in hand
 //   count allocs_per_shot           heap allocations per shot of the gun in hand in that
@@ -421,8 +422,15 @@ public:
     long frames = 0;
 };
 
-// The same marsh level at its hardest, played by the hunter at a middling skill.
-void AllocsPerFrameAutoplay() {
+// The same marsh level at its hardest, played by the hunter at a middling skill with one
+// of the guns: its allocations in the window and the frames counted.
+struct AutoplayAllocs {
+    long allocations = 0;
+    long frames = 0;
+    int shots = 0;
+};
+AutoplayAllocs AllocsPerFrameAutoplay(int gun) {
+    AutoplayAllocs result;
     fen::Log::SetConsoleEnabled(false);
     fen::game::RegisterAllTypes();
     fen::FullScreenAd::SetSelfClosing(true);
@@ -431,10 +439,13 @@ void AllocsPerFrameAutoplay() {
         fen::game::InstallSystems(engine, true);
         gameUiManager::currentSelectedArea = 0;
         gameUiManager::currentSelectedLevel = 9;
+        // The menu stores the slot before the gun chosen (the weapons take the next one).
+        gameUiManager::currentSelectGun = gun - 1;
         fen::game::AutoplayConfig config;
         config.enabled = true;
         config.fixedSelection = true;
         config.level = 9;
+        config.gun = gun;
         CountedAutoplay* hunter = engine.AddSystem<CountedAutoplay>(engine, config);
         if (engine.scenes().LoadNow("fenlow")) {
             engine.StepFrames(120, kDt);
@@ -443,12 +454,26 @@ void AllocsPerFrameAutoplay() {
             hunter->counting = true;
             engine.StepFrames(kFrames, kDt);
             hunter->counting = false;
-            fen::bench::PrintAllocations("allocs_per_frame_autoplay", hunter->allocations,
-                                         static_cast<int>(hunter->frames));
-            std::printf("count autoplay_shots_in_window %d\n", hunter->shots() - shotsBefore);
+            result = {hunter->allocations, hunter->frames, hunter->shots() - shotsBefore};
         }
     }
     fen::AdsSdk::Shutdown();
+    return result;
+}
+
+// Every gun in turn; the figure is over all their frames.
+void AllocsPerFrameAutoplay() {
+    const char* names[] = {"shotgun", "rifle", "double_barrel"};
+    AutoplayAllocs all;
+    for (int gun = 0; gun < 3; ++gun) {
+        const AutoplayAllocs one = AllocsPerFrameAutoplay(gun);
+        fen::bench::PrintAllocations((std::string("allocs_per_frame_autoplay_") + names[gun]).c_str(), one.allocations,
+                                     static_cast<int>(one.frames));
+        std::printf("count autoplay_shots_in_window_%s %d\n", names[gun], one.shots);
+        all.allocations += one.allocations;
+        all.frames += one.frames;
+    }
+    fen::bench::PrintAllocations("allocs_per_frame_autoplay", all.allocations, static_cast<int>(all.frames));
 }
 // The marsh at its busiest ordinary level, topped up to 50 ducks, with the player.
 struct FullHunt {

@@ -5,16 +5,21 @@
 //                                  the floor, the head bob, the look and the move angle
 //   ratio player_step_vs_empty_frame  that step against one engine frame of an empty scene
 //   count allocs_per_frame_player  heap allocations per engine frame of the walking player
-//                                  in steady state (goal 0)
+//                                  in steady state, its HUD shown and swaying, the gun in hand
+//                                  swaying (goal 0)
 #include "kit/ballistics/KitBallisticsTypes.h"
 #include "kit/ballistics/SurfaceDetector.h"
 #include "kit/damage/KitDamageTypes.h"
+#include "kit/hud/HudElements.h"
+#include "kit/hud/KitHudTypes.h"
 #include "kit/input/KVNInputManager.h"
 #include "kit/input/KitInputTypes.h"
 #include "kit/player/CameraHeadBob.h"
 #include "kit/player/FirstPersonController.h"
 #include "kit/player/KitPlayerTypes.h"
+#include "kit/weapons/KitWeaponsTypes.h"
 #include "kit/utils/KitUtilsTypes.h"
+#include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/base/Log.h"
 #include "platform/core/CoreTypes.h"
@@ -31,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -54,12 +60,15 @@ void RegisterTypes() {
     fen::RegisterUiTypes();
     fen::RegisterPhysicsTypes();
     fen::RegisterAudioTypes();
+    fen::RegisterAnimTypes();
     fen::RegisterRenderTypes();
     RegisterKitUtilsTypes();
     RegisterKitDamageTypes();
     RegisterKitInputTypes();
     RegisterKitBallisticsTypes();
     RegisterKitPlayerTypes();
+    RegisterKitWeaponsTypes();
+    RegisterKitHudTypes();
 }
 
 const char* kScene = R"({"objects": [
@@ -82,6 +91,11 @@ Walker MakeWalker() {
     w.manager = player->GetComponent<KVNInputManager>();
     w.controller = player->GetComponent<FirstPersonController>();
     w.bob = player->GetComponent<CameraHeadBob>();
+    // The count is of a player with its HUD up, not of one whose HUD failed to appear.
+    if (!w.manager->hud() || !w.manager->hud()->isActive()) {
+        std::fprintf(stderr, "the player's HUD is not shown\n");
+        std::abort();
+    }
     w.input->state().SetAxis("Gamepad Left Y", 1.0f);
     w.input->state().SetAxis("Gamepad Right X", 1.5f);
     for (int i = 0; i < 300; ++i)

@@ -3,6 +3,7 @@
 // The counting allocator replaces operator new/delete with malloc/free on purpose.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -58,9 +59,14 @@ void PrintAllocations(const char* name, long total, int frames) {
 }
 
 void CpuTimeCollector::ReportRuns(const std::vector<Run>& runs) {
+    // Repeated runs (--benchmark_repetitions) keep the fastest: on a shared machine the
+    // slower ones measure the neighbours.
     for (const Run& r : runs)
-        if (r.run_type == Run::RT_Iteration)
-            m_Cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        if (r.run_type == Run::RT_Iteration) {
+            const auto [it, first] = m_Cpu.emplace(r.benchmark_name(), r.GetAdjustedCPUTime());
+            if (!first)
+                it->second = std::min(it->second, r.GetAdjustedCPUTime());
+        }
     ConsoleReporter::ReportRuns(runs);
 }
 

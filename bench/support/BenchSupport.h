@@ -26,7 +26,8 @@ public:
     // Plain text, so the figure lines printed after the table start a line.
     CpuTimeCollector() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override;
-    // CPU time per iteration of the named benchmark, 0 when it did not run.
+    // CPU time per iteration of the named benchmark (the fastest of repeated runs), 0 when it
+    // did not run.
     double Cpu(const std::string& name) const;
     // Cpu(measured) / Cpu(baseline), 0 when either did not run.
     double Ratio(const std::string& measured, const std::string& baseline) const;

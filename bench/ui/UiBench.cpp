@@ -1,12 +1,17 @@
-// UI costs per frame of a full menu (the demo menu plus a grid of 120 level buttons):
+// UI costs per frame of a full menu (the demo menu plus a grid of 120 level buttons) with
+// the player's HUD over it, its sway group moving every frame as the walk moves it:
 //   ratio ui_layout_cached_vs_full  frame with the layout cache / frame placing every rectangle again
 //   count allocs_per_frame_ui       heap allocations per frame of the menu at rest (goal 0)
+#include "kit/hud/HudElements.h"
+#include "kit/hud/KitHudTypes.h"
 #include "platform/base/Log.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scenes.h"
+#include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -17,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -27,12 +33,16 @@ namespace {
 struct Menu {
     std::unique_ptr<fen::Engine> engine;
     fen::UiSystem* ui = nullptr;
+    fen::Transform* sway = nullptr;
+    int frame = 0;
 };
 
 Menu MakeMenu() {
     fen::Log::SetConsoleEnabled(false);
     fen::RegisterCoreTypes();
     fen::RegisterUiTypes();
+    fen::RegisterRenderTypes();
+    Korvane::RegisterKitHudTypes();
     Menu m;
     m.engine = std::make_unique<fen::Engine>();
     m.engine->AddSystem<fen::InputSystem>();
@@ -56,6 +66,12 @@ Menu MakeMenu() {
         lock->AddComponent<fen::RectTransform>()->sizeDelta = {12, 12};
         lock->AddComponent<fen::Image>();
     }
+    auto hudTemplate = fen::Template::Load("PlayerHUD");
+    fen::GameObject* hud = hudTemplate ? m.engine->Instantiate(**hudTemplate) : nullptr;
+    if (!hud)
+        std::abort();
+    hud->GetComponent<Korvane::HudElements>()->AwakeHUD(nullptr);
+    m.sway = &m.engine->Find("/PlayerHUD/Sway")->transform();
     for (int i = 0; i < 10; ++i) {
         m.engine->Step(1.0f / 60.0f);
         m.ui->Visuals();
@@ -66,6 +82,9 @@ Menu MakeMenu() {
 // One frame as the game runs it: the loop (input phase lays out and dispatches), then
 // the renderer's request for the visuals.
 void Frame(Menu& m) {
+    // The head bob's side sway and rise, a few canvas units each way.
+    const float phase = static_cast<float>(++m.frame % 120) / 120.0f * 6.2831855f;
+    m.sway->localPosition({4.0f * std::sin(phase), 2.0f * std::sin(2.0f * phase), 0.0f});
     m.engine->Step(1.0f / 60.0f);
     benchmark::DoNotOptimize(m.ui->Visuals().size());
 }

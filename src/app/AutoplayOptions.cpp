@@ -5,6 +5,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <map>
+#include <string>
+
 namespace fen::app {
 
 void AddAutoplayOptions(CLI::App& cli, AppOptions& o) {
@@ -12,6 +15,12 @@ void AddAutoplayOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--autoplay-skill", o.autoplay.skill,
                    "How well the hunter shoots, 0 (beginner) to 1 (sure shot); default 0.6")
         ->check(CLI::Range(0.0f, 1.0f));
+    static const std::map<std::string, game::AutoplayDevice> kDevices = {{"mouse", game::AutoplayDevice::Mouse},
+                                                                         {"gamepad", game::AutoplayDevice::Gamepad},
+                                                                         {"touch", game::AutoplayDevice::Touch}};
+    cli.add_option("--autoplay-input", o.autoplay.device,
+                   "What the hunter plays with: mouse (and keyboard), gamepad or touch (the on-screen controls)")
+        ->transform(CLI::CheckedTransformer(kDevices, CLI::ignore_case));
     cli.add_option("--levels", o.autoplay.levels, "Autoplay: stop after this many levels have ended")
         ->check(CLI::PositiveNumber);
 }

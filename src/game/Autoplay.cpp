@@ -1,5 +1,7 @@
 #include "game/Autoplay.h"
 
+#include "game/AutoplayScene.h"
+
 #include "hunt/GamePlay.h"
 #include "hunt/MoveOnPointScript.h"
 #include "hunt/TimerScript.h"
@@ -36,91 +38,27 @@ constexpr float kDegrees = 57.29577951f;
 constexpr int kAreas = 3;
 constexpr int kGuns = 3;
 constexpr int kLevelsPerArea = 10;
+// The least look gain kept, degrees per unit of motion sent.
+constexpr float kLeastGain = 0.01f;
+// Seconds the hunter waits with every duck out of the gun's range before a long shot.
+constexpr float kLongShotWait = 4.0f;
+// Seconds the hunter chases one duck before it tries another.
+constexpr float kPatience = 10.0f;
 // A held menu step this long means the hunter cannot get on.
 constexpr float kStuckSeconds = 60.0f;
-// Shots followed at once; more in the air than this and the oldest is taken as a miss.
-constexpr size_t kMostPending = 8;
 const std::string kAdClose = "/Ad Overlay/Ad/Close";
-// Keys a desktop player uses beside the mouse.
-const int kReloadKey = KeyFromName("R");
-
-void Collect(fen::GameObject& go, std::vector<fen::GameObject*>& out) {
-    if (!go.activeInHierarchy())
-        return;
-    if (go.GetComponent<MoveOnPointScript>()) {
-        Korvane::Health* health = go.GetComponent<Korvane::Health>();
-        if (health && health->isAlive() && out.size() < out.capacity())
-            out.push_back(&go);
-        return;
-    }
-    for (fen::Transform* child : go.transform().children())
-        Collect(child->gameObject(), out);
-}
-
-// A flying shot of the player's weapon, found by its class's name so the hunter needs no
-// weapon code.
-fen::GameObject* FindProjectile(fen::GameObject& go) {
-    if (!go.activeInHierarchy())
-        return nullptr;
-    for (const auto& c : go.components())
-        if (const fen::TypeInfo* type = fen::Types::Of(*c); type && type->name == "Projectile")
-            return &go;
-    for (fen::Transform* child : go.transform().children())
-        if (fen::GameObject* found = FindProjectile(child->gameObject()))
-            return found;
-    return nullptr;
-}
-
-// The duck's body: the first collider of the object or its children (found without the
-// engine's list-building search, which would cost an allocation every frame).
-Collider* BodyOf(fen::GameObject& go) {
-    if (Collider* c = go.GetComponent<Collider>())
-        return c;
-    for (fen::Transform* child : go.transform().children())
-        if (child->gameObject().activeInHierarchy())
-            if (Collider* c = BodyOf(child->gameObject()))
-                return c;
-    return nullptr;
-}
-
-void CountProjectiles(fen::GameObject& go, int& count) {
-    if (!go.activeInHierarchy())
-        return;
-    for (const auto& c : go.components())
-        if (const fen::TypeInfo* type = fen::Types::Of(*c); type && type->name == "Projectile")
-            ++count;
-    for (fen::Transform* child : go.transform().children())
-        CountProjectiles(child->gameObject(), count);
-}
-
-int CountProjectiles(fen::Engine& engine) {
-    int count = 0;
-    for (fen::GameObject* root : engine.RootObjects())
-        CountProjectiles(*root, count);
-    return count;
-}
-
-fen::GameObject* AnyProjectile(fen::Engine& engine) {
-    for (fen::GameObject* root : engine.RootObjects())
-        if (fen::GameObject* found = FindProjectile(*root))
-            return found;
-    return nullptr;
-}
-
-int HealthOf(fen::GameObject* duck) {
-    Korvane::Health* h = duck ? duck->GetComponent<Korvane::Health>() : nullptr;
-    return h ? h->currentHealth : 0;
-}
 
 } // namespace
 
 Autoplay::Autoplay(Engine& engine, const AutoplayConfig& config)
-    : m_Engine(engine), m_Config(config), m_Skill{config.skill}, m_Random(config.seed) {
+    : m_Engine(engine), m_Config(config), m_Skill{config.skill}, m_Random(config.seed), m_Controls(config.device) {
     m_Area = config.area;
     m_Gun = config.gun;
     m_Level = config.level;
     m_Ducks.reserve(256);
     m_Pull.ducks.reserve(256);
+    for (PendingShot& slot : m_Pending)
+        slot.ducks.reserve(256);
     m_Levels.reserve(kKeptLevels);
     m_CoinsAtStart = Prefs::GetInt("Coins", 0);
     BuildMenuPaths();
@@ -162,13 +100,10 @@ void Autoplay::OnFrameBegin() {
 
 // A tap lasts one frame: what was pressed last frame is let go now.
 void Autoplay::Release(InputState& in) {
-    if (m_FireHeld || m_LockClick) {
+    m_Controls.Release(in);
+    if (m_LockClick) {
         in.SetMouseButton(0, false);
-        m_FireHeld = m_LockClick = false;
-    }
-    if (m_ReloadHeld) {
-        in.SetKey(kReloadKey, false);
-        m_ReloadHeld = false;
+        m_LockClick = false;
     }
 }
 
@@ -220,14 +155,15 @@ void Autoplay::BeginLevel() {
     m_LevelShots = m_LevelHits = 0;
     m_Target.Reset();
     m_HaveLast = m_HaveView = m_ShotPlanned = false;
-    m_Pending.clear();
+    m_PendingCount = 0;
     m_SinceShot = 10.0f;
-    m_SeenFor = m_NoDucksFor = 0.0f;
+    m_SeenFor = m_NoDucksFor = m_OutOfRangeFor = 0.0f;
     m_CaptureWait = 0.0f;
     m_StuckReported = false;
     // Another gun's shots fly their own way.
     if (m_Gun != m_FlightGun) {
         m_Flight.Clear();
+        m_Range.Clear();
         m_FlightGun = m_Gun;
         m_ShotsWatched = 0;
     }
@@ -243,10 +179,7 @@ void Autoplay::Hunt(InputState& in) {
     // The winning shot's hit shows in the frame the level ends.
     CheckHit();
     if (game->gameState == GameState::WIN || game->gameState == GameState::LOSE) {
-        if (m_ZoomHeld) {
-            in.SetMouseButton(1, false);
-            m_ZoomHeld = false;
-        }
+        m_Controls.LetGo(in);
         EndLevel(game->gameState == GameState::WIN);
         return;
     }
@@ -265,10 +198,13 @@ void Autoplay::Hunt(InputState& in) {
         const float turned[2] = {AngleDelta(m_LastYaw, yaw), elevation - m_LastElevation};
         for (int axis = 0; axis < 2; ++axis) {
             const float px = m_LastPixels[axis];
-            if (std::fabs(px) >= 2.0f) {
+            // A view that hardly moved (held at the end of its tilt, say) tells nothing; and a
+            // gain worn down to nothing would send no motion and so never learn again.
+            if (std::fabs(px) >= 0.005f * m_Controls.lookLimit() && std::fabs(turned[axis]) > 0.02f) {
                 const float g = std::clamp(turned[axis] / px, -5.0f, 5.0f);
-                if (std::fabs(g) > 0.005f)
-                    m_Gain[axis] = 0.7f * m_Gain[axis] + 0.3f * g;
+                const float next = 0.7f * m_Gain[axis] + 0.3f * g;
+                if (std::fabs(next) >= kLeastGain)
+                    m_Gain[axis] = next;
             }
         }
     }
@@ -288,9 +224,11 @@ void Autoplay::Hunt(InputState& in) {
             ++m_Shots;
             ++m_LevelShots;
             ++m_ShotsSinceReload;
-            if (m_Pending.size() >= kMostPending)
-                m_Pending.erase(m_Pending.begin()); // given up on: a miss
-            m_Pending.push_back(m_Pull);
+            if (m_PendingCount >= kMostPending) {
+                Resolve(m_Pending.front(), false); // given up on: a miss
+                DropPending(0);
+            }
+            m_Pending[m_PendingCount++] = m_Pull;
         } else if ((m_PullWait -= dt) <= 0.0f) {
             m_PullUnseen = false;
             if (m_WatchFor > 0.0f) {
@@ -300,8 +238,7 @@ void Autoplay::Hunt(InputState& in) {
             // Pull after pull with nothing leaving, for longer than any gun takes to cycle:
             // the magazine is dry.
             if (++m_DeadPulls >= 2 && m_SinceFired > 1.5f) {
-                in.SetKey(kReloadKey, true);
-                m_ReloadHeld = true;
+                m_Controls.Reload(m_Engine, in);
                 m_ShotsSinceReload = 0;
                 m_DeadPulls = 0;
             }
@@ -312,7 +249,7 @@ void Autoplay::Hunt(InputState& in) {
     // A free cursor is captured with a click first, as on the desktop; the game takes a
     // moment to lock it, so one click, then a wait.
     m_CaptureWait -= dt;
-    if (Input::cursorLockState() != ECursorLockMode::Locked) {
+    if (m_Controls.needsCursorLock() && Input::cursorLockState() != ECursorLockMode::Locked) {
         if (m_CaptureWait <= 0.0f) {
             in.SetMouseButton(0, true);
             m_LockClick = true;
@@ -329,8 +266,7 @@ void Autoplay::Hunt(InputState& in) {
         m_NoDucksFor += dt;
         // A lull: top up the magazine.
         if (m_NoDucksFor > 1.5f && m_ShotsSinceReload > 0) {
-            in.SetKey(kReloadKey, true);
-            m_ReloadHeld = true;
+            m_Controls.Reload(m_Engine, in);
             m_ShotsSinceReload = 0;
         }
         return;
@@ -346,6 +282,7 @@ void Autoplay::Hunt(InputState& in) {
     m_TargetLast = centre;
     m_HaveLast = true;
     m_SeenFor += dt;
+    m_PassedFor -= dt;
 
     const glm::vec3 origin = eye.position();
     const glm::vec3 aim = LeadPoint(origin, centre, m_TargetVelocity, m_Flight);
@@ -367,23 +304,20 @@ void Autoplay::Hunt(InputState& in) {
     glm::vec2 pixels(0.0f);
     for (int axis = 0; axis < 2; ++axis)
         if (std::fabs(m_Gain[axis]) > 0.001f)
-            pixels[axis] = std::clamp(turn[axis] / m_Gain[axis], -400.0f, 400.0f);
-    if (pixels != glm::vec2(0.0f)) {
-        in.MoveMouse(pixels);
-        m_LastPixels = pixels;
-    }
+            pixels[axis] = turn[axis] / m_Gain[axis];
+    if (pixels != glm::vec2(0.0f))
+        m_LastPixels = m_Controls.Look(m_Engine, in, pixels);
 
     // Long shots with the sight up.
-    const bool zoom = m_Skill.skill >= 0.5f && distance > 40.0f;
-    if (zoom != m_ZoomHeld) {
-        in.SetMouseButton(1, zoom);
-        m_ZoomHeld = zoom;
-    }
+    // Past the gun's range the hunter holds fire and waits for the duck to come closer,
+    // but not for ever: with nothing in reach for a while, a long shot beats none.
+    m_OutOfRangeFor = m_Range.InRange(distance) ? 0.0f : m_OutOfRangeFor + dt;
+    const bool inRange = m_OutOfRangeFor < kLongShotWait;
+    m_Controls.Zoom(m_Engine, in, m_Skill.skill >= 0.5f && distance > 40.0f && inRange);
 
     const bool onMark = glm::length(error) <= std::max(angularRadius * m_Skill.Tolerance(), 0.05f);
-    if (onMark && m_SeenFor >= m_Skill.ReactionTime() && m_SinceShot >= m_Skill.ShotInterval()) {
-        in.SetMouseButton(0, true);
-        m_FireHeld = true;
+    if (onMark && inRange && m_SeenFor >= m_Skill.ReactionTime() && m_SinceShot >= m_Skill.ShotInterval()) {
+        m_Controls.Fire(m_Engine, in);
         m_SinceShot = 0.0f;
         m_ShotPlanned = false;
         // A pull counts as a shot once the shot is seen leaving: a gun still cycling or
@@ -399,6 +333,8 @@ void Autoplay::Hunt(InputState& in) {
         m_Flight.At(distance, flightTime, drop);
         // Before any flight is seen the shot's time is unknown: wait as long as a shot lives.
         m_Pull.window = m_Flight.ready() ? 1.5f * flightTime + 0.5f : 2.5f;
+        m_Pull.distance = distance;
+        m_Pull.aimed = !m_ShotWide;
         // Watch the shot fly when no earlier one is still in the air to be mistaken for it.
         if (m_ShotsWatched < FlightTable::kFlights && m_WatchFor <= 0.0f && !AnyProjectile(m_Engine)) {
             ++m_ShotsWatched;
@@ -419,8 +355,10 @@ void Autoplay::PlanShot(float angularRadius) {
     if (m_Random.Value() < m_Skill.MissChance()) {
         // Wide by three to five times the duck's size: a clean miss, whatever the spread.
         m_Offset = way * angularRadius * (3.0f + 2.0f * m_Random.Value());
+        m_ShotWide = true;
         return;
     }
+    m_ShotWide = false;
     m_Offset = way * angularRadius * 0.3f * m_Random.Value();
 }
 
@@ -428,28 +366,43 @@ void Autoplay::CheckHit() {
     // Shots in the air, oldest first. A duck's loss is the oldest shot's hit; the later
     // shots then wait for a loss of their own, so one pellet is not two hits.
     const float dt = Time::deltaTime();
-    for (size_t i = 0; i < m_Pending.size();) {
+    for (size_t i = 0; i < m_PendingCount;) {
         PendingShot& shot = m_Pending[i];
         const bool struck = std::any_of(shot.ducks.begin(), shot.ducks.end(), [](const auto& entry) {
             fen::GameObject* duck = entry.first.Get();
             return !duck || HealthOf(duck) < entry.second;
         });
         if (struck) {
+            Resolve(shot, true);
             ++m_Hits;
             ++m_LevelHits;
-            for (size_t later = i + 1; later < m_Pending.size(); ++later)
+            for (size_t later = i + 1; later < m_PendingCount; ++later)
                 for (auto& entry : m_Pending[later].ducks)
                     entry.second = std::min(entry.second, HealthOf(entry.first.Get()));
-            m_Pending.erase(m_Pending.begin() + static_cast<std::ptrdiff_t>(i));
+            DropPending(i);
             continue;
         }
         shot.window -= dt;
         if (shot.window <= 0.0f) {
-            m_Pending.erase(m_Pending.begin() + static_cast<std::ptrdiff_t>(i));
+            Resolve(shot, false);
+            DropPending(i);
             continue;
         }
         ++i;
     }
+}
+
+void Autoplay::DropPending(size_t index) {
+    // The later shots move up a slot; the dropped one's list goes to the end for reuse.
+    std::rotate(m_Pending.begin() + static_cast<std::ptrdiff_t>(index),
+                m_Pending.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                m_Pending.begin() + static_cast<std::ptrdiff_t>(m_PendingCount));
+    --m_PendingCount;
+}
+
+void Autoplay::Resolve(const PendingShot& shot, bool hit) {
+    if (shot.aimed)
+        m_Range.Record(shot.distance, hit);
 }
 
 void Autoplay::WatchProjectiles(float dt) {
@@ -474,7 +427,7 @@ void Autoplay::WatchProjectiles(float dt) {
 void Autoplay::CollectDucks() {
     m_Ducks.clear();
     for (fen::GameObject* root : m_Engine.RootObjects())
-        Collect(*root, m_Ducks);
+        game::CollectDucks(*root, m_Ducks);
 }
 
 bool Autoplay::TargetPoint(fen::GameObject& duck, glm::vec3& centre, float& radius) const {
@@ -502,13 +455,22 @@ bool Autoplay::TargetPoint(fen::GameObject& duck, glm::vec3& centre, float& radi
 
 void Autoplay::ChooseTarget(const Transform& eye) {
     fen::GameObject* current = m_Target.Get();
-    if (current && std::find(m_Ducks.begin(), m_Ducks.end(), current) != m_Ducks.end())
+    const bool alive = current && std::find(m_Ducks.begin(), m_Ducks.end(), current) != m_Ducks.end();
+    // A duck chased this long without falling is behind something or out of reach: try
+    // another, and leave that one alone for a while.
+    if (alive && (m_SeenFor < kPatience || m_Ducks.size() < 2))
         return;
+    if (alive) {
+        m_PassedOver = current;
+        m_PassedFor = kPatience;
+    }
     // The duck nearest the crosshair.
     const glm::vec3 origin = eye.position(), forward = eye.forward();
     fen::GameObject* best = nullptr;
     float bestDot = -2.0f;
     for (fen::GameObject* duck : m_Ducks) {
+        if (duck == m_PassedOver.Get() && m_PassedFor > 0.0f && m_Ducks.size() > 1)
+            continue;
         glm::vec3 centre;
         float radius;
         TargetPoint(*duck, centre, radius);
@@ -615,6 +577,14 @@ nlohmann::json Autoplay::Section() const {
     j["huntSeconds"] = m_HuntSeconds;
     j["coinsEarned"] = Prefs::GetInt("Coins", 0) - m_CoinsAtStart;
     j["projectileSpeed"] = m_Flight.speed();
+    // The range learnt for the gun in hand, where aimed shots began to miss; none yet: null.
+    if (const float range = m_Range.range(); std::isfinite(range))
+        j["gunRange"] = range;
+    else
+        j["gunRange"] = nullptr;
+    j["input"] = m_Config.device == AutoplayDevice::Gamepad ? "gamepad"
+                 : m_Config.device == AutoplayDevice::Touch ? "touch"
+                                                            : "mouse";
     nlohmann::json byAreaGun = nlohmann::json::array();
     for (const auto& [key, t] : m_ByAreaGun)
         byAreaGun.push_back({{"area", std::get<0>(key)},

@@ -6,6 +6,7 @@
 // stand-in and any player the hunt places in its blind.
 #include "game/AutoplayAim.h"
 #include "game/AutoplayConfig.h"
+#include "game/AutoplayControls.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Handle.h"
 
@@ -79,6 +80,7 @@ private:
     AutoplayConfig m_Config;
     AimSkill m_Skill;
     AimRandom m_Random;
+    AutoplayControls m_Controls;
     Stage m_Stage = Stage::Menu;
 
     // Menu: the selection to play and the clicks that choose it.
@@ -94,6 +96,9 @@ private:
     // Hunt.
     std::vector<fen::GameObject*> m_Ducks; // this frame's live ducks, reused
     fen::Handle<fen::GameObject> m_Target;
+    fen::Handle<fen::GameObject> m_PassedOver; // a duck given up on, and for how long yet
+    float m_PassedFor = 0.0f;
+    float m_OutOfRangeFor = 0.0f; // the target past the gun's range, this long
     glm::vec3 m_TargetLast{0.0f};
     glm::vec3 m_TargetVelocity{0.0f};
     bool m_HaveLast = false;
@@ -103,9 +108,7 @@ private:
     int m_ShotsSinceReload = 0;
     glm::vec2 m_Offset{0.0f}; // this shot's planned aim error, degrees
     bool m_ShotPlanned = false;
-    bool m_FireHeld = false;
-    bool m_ZoomHeld = false;
-    bool m_ReloadHeld = false;
+    bool m_ShotWide = false; // the planned shot goes wide on purpose
     bool m_LockClick = false;
     float m_CaptureWait = 0.0f;
     glm::vec2 m_Gain{0.2f, 0.2f}; // degrees of view per pixel of mouse motion, learnt
@@ -117,9 +120,17 @@ private:
     struct PendingShot {
         std::vector<std::pair<fen::Handle<fen::GameObject>, int>> ducks;
         float window = 0.0f;
+        float distance = 0.0f;
+        bool aimed = false; // not thrown wide on purpose: it tells the gun's range
     };
+    void Resolve(const PendingShot& shot, bool hit);
     PendingShot m_Pull;
-    std::vector<PendingShot> m_Pending;
+    // Shots followed at once, in slots kept from the start so following one allocates
+    // nothing; more in the air than this and the oldest is taken as a miss.
+    static constexpr size_t kMostPending = 8;
+    std::array<PendingShot, kMostPending> m_Pending;
+    size_t m_PendingCount = 0;
+    void DropPending(size_t index);
     // The last pull of the trigger, until a shot is seen leaving or it is known not to.
     bool m_PullUnseen = false;
     float m_PullWait = 0.0f;
@@ -128,6 +139,7 @@ private:
     float m_SinceFired = 0.0f; // since a shot was last seen leaving
     // Learning how the gun's shots fly from the first shots of each gun.
     FlightTable m_Flight;
+    RangeBook m_Range;
     int m_FlightGun = -1;
     int m_ShotsWatched = 0;
     float m_WatchFor = 0.0f;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace fen::game {
 
@@ -25,6 +26,11 @@ glm::vec3 LeadPoint(const glm::vec3& eye, const glm::vec3& position, const glm::
     for (int i = 0; i < 4; ++i)
         aim = position + velocity * FlightTime(eye, aim, speed);
     return aim;
+}
+
+FlightTable::FlightTable() {
+    for (auto& f : m_Flights)
+        f.reserve(kSamples);
 }
 
 void FlightTable::Clear() {
@@ -71,6 +77,8 @@ void FlightTable::AddSample(float along, float time, float drop) {
             }
         }
     }
+    if (f.size() == f.capacity())
+        return; // as much of the flight as is kept: watching it allocates nothing
     f.push_back({along, time, drop});
     if (f.size() >= 2)
         m_Speed = (f.back().along - f.front().along) / (f.back().time - f.front().time);
@@ -117,6 +125,40 @@ glm::vec3 LeadPoint(const glm::vec3& eye, const glm::vec3& position, const glm::
         meet = position + velocity * time;
     }
     return meet + glm::vec3(0.0f, drop, 0.0f);
+}
+
+void RangeBook::Clear() {
+    m_Shots.fill(0);
+    m_Hits.fill(0);
+}
+
+int RangeBook::BandOf(float distance) {
+    return std::clamp(static_cast<int>(std::max(distance, 0.0f) / kBand), 0, kBands - 1);
+}
+
+void RangeBook::Record(float distance, bool hit) {
+    const int b = BandOf(distance);
+    ++m_Shots[b];
+    if (hit)
+        ++m_Hits[b];
+}
+
+float RangeBook::range() const {
+    // The first band from the blind outward that has been tried enough and mostly missed,
+    // measured against the hunter's own aim closer in: a weak hunter who misses half his
+    // close shots is not out of range where he misses two in three. The nearest bands are
+    // never judged: a duck that close is worth a shot with any gun.
+    int nearShots = m_Shots[0] + m_Shots[1], nearHits = m_Hits[0] + m_Hits[1];
+    for (int b = 2; b < kBands; ++b) {
+        const float nearRate =
+            nearShots >= kJudged ? static_cast<float>(nearHits) / static_cast<float>(nearShots) : 1.0f;
+        const float poor = std::min(kPoorRate, 0.5f * nearRate);
+        if (m_Shots[b] >= kJudged && static_cast<float>(m_Hits[b]) < poor * static_cast<float>(m_Shots[b]))
+            return static_cast<float>(b) * kBand;
+        nearShots += m_Shots[b];
+        nearHits += m_Hits[b];
+    }
+    return std::numeric_limits<float>::infinity();
 }
 
 float YawOf(const glm::vec3& d) { return std::atan2(d.x, d.z) * kDegrees; }

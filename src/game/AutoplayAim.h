@@ -22,6 +22,10 @@ float FlightTime(const glm::vec3& eye, const glm::vec3& point, float speed);
 class FlightTable {
 public:
     static constexpr int kFlights = 8;
+    // Samples kept of one flight, a little over a second and a half at 60 frames a second.
+    static constexpr size_t kSamples = 128;
+
+    FlightTable();
 
     void Clear();
     // A new flight; the oldest of those kept gives way, unless the last one has too
@@ -54,6 +58,30 @@ private:
 // seen yet the shot is taken as hitscan.
 glm::vec3 LeadPoint(const glm::vec3& eye, const glm::vec3& position, const glm::vec3& velocity,
                     const FlightTable& flight);
+
+// What the hunter has learnt of a gun's range from its own aimed shots (not the ones
+// thrown wide on purpose): hits and misses by distance. Past the nearest band where aimed
+// shots mostly miss, a shot is a waste and the hunter holds fire for a closer duck.
+class RangeBook {
+public:
+    static constexpr float kBand = 10.0f; // metres
+    static constexpr int kBands = 16;
+    // Aimed shots a band needs before it can be judged, and the hit rate below which it
+    // is out of range (or half the rate of the aimed shots nearer in, when that is lower).
+    static constexpr int kJudged = 4;
+    static constexpr float kPoorRate = 0.25f;
+
+    void Clear();
+    void Record(float distance, bool hit);
+    // Where the gun stops being worth a shot; infinity until some band is judged poor.
+    float range() const;
+    bool InRange(float distance) const { return distance < range(); }
+
+private:
+    static int BandOf(float distance);
+    std::array<int, kBands> m_Shots{};
+    std::array<int, kBands> m_Hits{};
+};
 
 // Yaw (degrees, +right) and elevation (degrees, +up) of a direction.
 float YawOf(const glm::vec3& direction);

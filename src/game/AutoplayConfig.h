@@ -6,6 +6,9 @@
 
 namespace fen::game {
 
+// The device the hunter plays with, as a player would choose one.
+enum class AutoplayDevice { Mouse, Gamepad, Touch };
+
 struct AutoplayConfig {
     bool enabled = false;
     // 0 a beginner (slow to turn, misses most shots) .. 1 a sure shot.
@@ -17,6 +20,7 @@ struct AutoplayConfig {
     int area = 0, gun = 0, level = 0;
     // Seeds the hunter's own choices (aim error, reaction) apart from the game's random.
     std::uint64_t seed = 1;
+    AutoplayDevice device = AutoplayDevice::Mouse;
 };
 
 } // namespace fen::game

@@ -4,9 +4,11 @@
 #include "hunt/HuntTypes.h"
 #include "kit/ballistics/KitBallisticsTypes.h"
 #include "kit/damage/KitDamageTypes.h"
+#include "kit/hud/KitHudTypes.h"
 #include "kit/input/KitInputTypes.h"
 #include "kit/player/KitPlayerTypes.h"
 #include "kit/menu/KitMenuTypes.h"
+#include "kit/props/KitPropsTypes.h"
 #include "kit/utils/KitUtilsTypes.h"
 #include "kit/weapons/KitWeaponsTypes.h"
 #include "kit/weapons/WeaponsManager.h"
@@ -49,6 +51,8 @@ void RegisterAllTypes() {
     // The weapons manager reads the menu's gun choice at the level's start.
     Korvane::WeaponsManager::SetGunChoiceSource([] { return gameUiManager::currentSelectGun; });
     Korvane::RegisterKitMenuTypes();
+    Korvane::RegisterKitHudTypes();
+    Korvane::RegisterKitPropsTypes();
     RegisterAdsTypes();
     RegisterHuntTypes();
     RegisterMenuTypes();

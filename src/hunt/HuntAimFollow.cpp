@@ -5,6 +5,7 @@
 #include "kit/ballistics/Projectile.h"
 #include "kit/damage/Health.h"
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/player/PlayerCamera.h"
 #include "kit/player/FirstPersonController.h"
 #include "kit/weapons/Firearms.h"
 #include "kit/weapons/WeaponsManager.h"
@@ -92,7 +93,7 @@ bool HuntAimFollow::Aim() {
     if (!duck || !fp)
         return false;
     auto* character = GetComponent<Korvane::PlayerCharacter>();
-    fen::Camera* camera = character ? character->getCamera() : nullptr;
+    Korvane::PlayerCamera* camera = character ? character->getCamera() : nullptr;
     const glm::vec3 eye = camera ? camera->transform().position() : transform().position();
     float speed = 0.0f, gravityPower = 0.0f;
     ShotOf(character ? character->weaponsManager() : nullptr, speed, gravityPower);

@@ -1,6 +1,5 @@
 #include "hunt/HuntPauseLink.h"
 
-#include "hunt/GamePlay.h"
 #include "hunt/gameplayUiManager.h"
 #include "kit/damage/PlayerCharacter.h"
 #include "kit/input/KVNInputManager.h"
@@ -24,22 +23,39 @@ void HuntPauseLink::FollowPause(Korvane::KVNInputManager& input) {
     gameplayUiManager* hud = gameplayUiManager::instance.Get();
     if (!hud)
         return;
-    const bool paused = input.gameIsPaused();
-    if (paused && !m_PanelForPause) {
-        m_PanelForPause = true;
-        hud->pausePanel_show();
-    } else if (paused && fen::Time::timeScale() > 0.0f) {
-        // The panel's resume button ran the time again.
-        m_PanelForPause = false;
+    fen::GameObject* panel = hud->PausePanel.Get();
+    auto panelShown = [panel] { return panel && panel->activeSelf(); };
+    const bool kit = input.gameIsPaused();
+    const bool game = panelShown();
+    const bool kitMoved = kit != m_KitPaused;
+    const bool gameMoved = game != m_PanelShown;
+    if (kitMoved && !gameMoved) {
+        if (kit)
+            hud->pausePanel_show();
+        else
+            hud->pausePanel_Off();
+        if (kit && !panelShown())
+            input.Pause();
+    } else if (gameMoved && !kitMoved) {
+        // A dead player's manager refuses; its menu is up already.
+        if (game != kit)
+            input.Pause();
+    } else if (kitMoved && gameMoved && kit != game) {
+        // Paused on one side and resumed on the other in one frame: both resume.
+        if (kit)
+            input.Pause();
+        else
+            hud->pausePanel_Off();
+    }
+    // Time run again under the pause (Home and Replay do so while their scene loads): the
+    // game plays on until then, so neither side may still hold the input.
+    if (input.gameIsPaused() && panelShown() && fen::Time::timeScale() > 0.0f) {
         input.Pause();
-    } else if (!paused && m_PanelForPause) {
-        m_PanelForPause = false;
         hud->pausePanel_Off();
     }
-    fen::GameObject* pausePanel = hud->PausePanel.Get();
-    GamePlay* game = GamePlay::instance.Get();
-    const bool over = game && (game->gameState == GameState::WIN || game->gameState == GameState::LOSE);
-    if (over || (pausePanel && pausePanel->activeInHierarchy()))
+    m_KitPaused = input.gameIsPaused();
+    m_PanelShown = panelShown();
+    if (gameplayUiManager::LevelOver() || m_PanelShown)
         input.UnblockCursor();
 }
 

@@ -268,6 +268,25 @@ TEST_F(AutoplayAppTest, WinsEachAreasFirstLevelThroughTheMenu) {
     }
 }
 
+// The hunter plays through each device's own input: the mouse captures the cursor with a
+// click, a gamepad's trigger and a finger on the on-screen fire button are read through the
+// input actions' axes, and each must still bring down the ducks and win.
+TEST_F(AutoplayAppTest, WinsThroughEachInputDevice) {
+    for (const char* device : {"mouse", "gamepad", "touch"}) {
+        SCOPED_TRACE(device);
+        nlohmann::json r = Play({"--seed", "5", "--scene", "fenlow", "--area", "0", "--level", "0", "--gun", "1",
+                                 "--levels", "1", "--autoplay-input", device},
+                                std::string(device) + ".json");
+        ASSERT_FALSE(r.is_discarded());
+        const nlohmann::json& a = r["autoplay"];
+        EXPECT_EQ(a["input"], device);
+        ASSERT_EQ(a["levels"].size(), 1u);
+        EXPECT_EQ(a["levels"][0]["result"], "win");
+        EXPECT_GT(a["hits"].get<int>(), 0);
+        EXPECT_EQ(a["captureClicks"].get<int>() > 0, std::string(device) == "mouse");
+    }
+}
+
 // A beginner misses far more than a sure shot. With the rifle: one bullet a shot, so whether a
 // shot hits is the hunter's aim, not a pellet cloud's luck at range. The gun is named because a
 // run straight into the hunt keeps the menu's last choice, which earlier runs of this process set.

@@ -3,6 +3,10 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 namespace {
 
 using fen::game::AngleDelta;
@@ -123,3 +127,47 @@ TEST(AutoplayAimTest, LeadFromTheTableMeetsTheDuckAndHoldsOverTheFall) {
 }
 
 } // namespace
+
+// The range is where aimed shots began to miss: the nearest band tried enough and hit too
+// rarely. Bands not yet tried enough, and the two nearest, never stop the hunter.
+TEST(AutoplayAimTest, RangeBookHoldsFirePastTheBandThatMostlyMisses) {
+    struct Shot {
+        float distance;
+        int hits, misses;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Shot> shots;
+        float range; // infinity: no limit
+    };
+    const float none = std::numeric_limits<float>::infinity();
+    const std::vector<Case> cases = {
+        {"nothing learnt", {}, none},
+        {"good at every distance", {{15.0f, 4, 1}, {35.0f, 3, 2}, {55.0f, 2, 2}}, none},
+        {"misses at 40 m", {{15.0f, 5, 0}, {25.0f, 3, 1}, {42.0f, 0, 5}, {47.0f, 1, 0}}, 40.0f},
+        {"too few tries to judge", {{45.0f, 0, 3}}, none},
+        {"a close duck is always worth a shot", {{5.0f, 0, 9}, {12.0f, 0, 9}}, none},
+        {"the nearest poor band counts", {{62.0f, 0, 4}, {33.0f, 0, 4}}, 30.0f},
+        {"far past the last band", {{400.0f, 0, 6}}, 150.0f},
+        // A weak hunter hitting 40% close in: 20% farther out is his aim, not the gun's range;
+        // 10% is out of range.
+        {"judged against the hunter's own aim", {{15.0f, 4, 6}, {25.0f, 2, 8}, {45.0f, 1, 9}}, 40.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fen::game::RangeBook book;
+        for (const Shot& s : c.shots) {
+            for (int i = 0; i < s.hits; ++i)
+                book.Record(s.distance, true);
+            for (int i = 0; i < s.misses; ++i)
+                book.Record(s.distance, false);
+        }
+        EXPECT_EQ(book.range(), c.range);
+        EXPECT_TRUE(book.InRange(std::isfinite(c.range) ? c.range - 1.0f : 1000.0f));
+        if (std::isfinite(c.range)) {
+            EXPECT_FALSE(book.InRange(c.range + 1.0f));
+        }
+        book.Clear();
+        EXPECT_EQ(book.range(), none);
+    }
+}

@@ -36,6 +36,10 @@ protected:
         gameUiManager::currentSelectGun = gun;
         ASSERT_TRUE(engine->scenes().LoadNow("fenlow"));
         Seconds(0.2f);
+        // The gun in hand is raised into view before it can fire.
+        for (int i = 0; i < 200; ++i)
+            if (Korvane::WeaponsManager* w = Weapons(); w && w->weapon() && w->bespoken())
+                Step(1);
     }
     Korvane::WeaponsManager* Weapons() {
         fen::GameObject* player = Find("Player");
@@ -238,7 +242,10 @@ TEST_F(HuntConsoleTest, AimFollowsTheDuckUntilTheNextShot) {
         duck->GetComponent<Korvane::Health>()->Immortal(c.immortal);
         Do("hunt aim");
         const glm::vec3 aimedAt = duck->transform().position();
-        Seconds(1.0f);
+        // A duck at a waypoint turns slowly first: wait until it has flown on (at most 4 s),
+        // whatever the earlier draws of the generator made of its path.
+        for (int i = 0; i < 8 && glm::distance(duck->transform().position(), aimedAt) <= 2.0f; ++i)
+            Seconds(0.5f);
         ASSERT_GT(glm::distance(duck->transform().position(), aimedAt), 2.0f) << "the duck flew on";
         Shoot(0.5f);
         EXPECT_EQ(Game()["hunter"]["shots"], 1);
@@ -351,11 +358,14 @@ TEST_F(HuntConsoleTest, TheHudPausesResumesAndReplaysFromItsButtons) {
     EXPECT_EQ(fen::Time::timeScale(), 0.0f);
     EXPECT_EQ(Game()["panels"]["PausePanel"], true);
     Step(5);
-    Do("click /HUD/PausePanel/Resume");
+    // The game's buttons are on the kit's pause menu, shown with the panel.
+    Do("click /PauseMenu/Box/Resume");
     EXPECT_EQ(fen::Time::timeScale(), 1.0f);
     EXPECT_EQ(Game()["panels"]["PausePanel"], false);
+    Step();
     Do("click /HUD/TopBar/PauseButton");
-    Do("click /HUD/PausePanel/Replay");
+    Step();
+    Do("click /PauseMenu/Box/Replay");
     EXPECT_EQ(fen::Time::timeScale(), 1.0f);
     Seconds(0.3f);
     EXPECT_EQ(engine->scenes().activeScene(), "fenlow");

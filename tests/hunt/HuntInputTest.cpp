@@ -32,6 +32,10 @@ protected:
         Seconds(0.2f);
         ASSERT_NE(Gun(), nullptr);
         ASSERT_NE(Manager(), nullptr);
+        // The gun in hand is raised into view before it can fire.
+        auto* character = Player()->GetComponent<Korvane::PlayerCharacter>();
+        for (int i = 0; i < 200 && character->weaponsManager()->bespoken(); ++i)
+            Step(1);
     }
     fen::GameObject* Player() {
         MainController* c = MainController::instance.Get();

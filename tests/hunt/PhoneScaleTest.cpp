@@ -67,7 +67,7 @@ TEST_F(PhoneScaleTest, ADuckAtItsUsualDistanceAndTheCrosshairReadOnASixInchPhone
         EXPECT_GE(mm, kReadableMm) << "a duck " << diameter << " m across at " << usual << " m is " << pixels << " px, "
                                    << mm << " mm";
 
-        const fen::UiElement* crosshair = fen::UiSystem::Current()->FindElement(*Find("HUD/Crosshair"));
+        const fen::UiElement* crosshair = fen::UiSystem::Current()->FindElement(*Find("PlayerHUD/Crosshair"));
         ASSERT_NE(crosshair, nullptr);
         const float across = crosshair->placement->screenBounds.size().y / kPhoneHeight * kPhoneHeightMm;
         EXPECT_GE(across, kReadableMm) << "crosshair " << crosshair->placement->screenBounds.size().y << " px";

@@ -338,6 +338,19 @@ def make_templates():
         {"type": "AudioSource", "clip": "marsh_ambient", "loop": True, "playOnAwake": True, "volume": 0.35}]))
     write_json("templates/HuntHUD.json", hud_template())
     write_json("templates/PauseMenu.json", pause_menu_template())
+    patch_player_menu()
+
+
+def patch_player_menu():
+    """The player's input manager makes the kit's pause menu in every scene it is in."""
+    path = os.path.join(ROOT, "templates", "Player.json")
+    if not os.path.exists(path):
+        return
+    with open(path) as f:
+        player = json.load(f)
+    manager = next(c for c in player["components"] if c["type"] == "KVNInputManager")
+    manager.setdefault("m_UITemplates", {})["menuElements"] = "PauseMenu"
+    write_json("templates/Player.json", player)
 
 
 # ---------------------------------------------------------------- UI helpers
@@ -431,16 +444,9 @@ def hud_template():
                   button("PauseButton", "II", (64, 64), (-50, -40), "#00000088", [ui("pausePanel_show")], 30,
                          amin=(1, 1), amax=(1, 1)),
               ])
-    # Four ticks around an open centre, big enough to find on a phone at arm's length.
-    def tick(name, size, pos):
-        return obj(name, components=[rect(size, pos), {"type": "Image", "color": "#FFFFFFE6", "raycastTarget": False}])
-    crosshair = obj("Crosshair", components=[rect((44, 44))], children=[
-        tick("Dot", (4, 4), (0, 0)), tick("Up", (3, 12), (0, 14)), tick("Down", (3, 12), (0, -14)),
-        tick("Left", (12, 3), (-14, 0)), tick("Right", (12, 3), (14, 0))])
-    pause = panel("PausePanel", (620, 380), "#22333BFF", [
-        button("Resume", "Resume", (260, 70), (0, 40), GREEN, [ui("pausePanel_Off")], 30)] + exits(False),
-        title="Paused", switch=False)
-    modal(pause, HUD_DIM)
+    # The game's pause. Its Resume, Replay and Home sit on the kit's pause menu beside the
+    # preferences (the scene's PauseMenu, hunt_pause_menu); HuntPauseLink keeps the two in step.
+    pause = obj("PausePanel", active=False, components=[fill()])
     win = panel("gameWin", (700, 440), "#2D4A2BEE", [
         label("Kills", "Ducks", (200, 50), (-140, 70), 28, GOLD),
         label("TotalDuckCounterWin", "0 / 0", (200, 50), (-140, 20), 36),
@@ -460,7 +466,8 @@ def hud_template():
          "TotalDuckCounterWin": g + "/gameWin/TotalDuckCounterWin",
          "PointCountTextwinpopup": g + "/gameWin/PointCountTextwinpopup",
          "pointsObjectiveWinpopup": g + "/gameWin/pointsObjectiveWinpopup"},
-    ], children=[crosshair, top,
+    # The crosshair is the player's own HUD's (the kit's), made by the player's input manager.
+    ], children=[top,
                  # The keys and buttons of the player's actions, shown while the help is asked for.
                  obj("ControlsHelp", components=[rect((560, 460), (24, 0), (0, 0.5), (0, 0.5), (0, 0.5)),
                                                  {"type": "Text", "text": "", "fontSize": 18, "color": "#FFFFFF",
@@ -471,13 +478,15 @@ def hud_template():
 
 # ---------------------------------------------------------------- the kit's pause menu
 
-def pause_menu_template():
+def pause_menu_template(actions=None):
     """The kit's pause menu, laid out for the screen's height (720 units) so 16:9 to 20:9 only
     widen the margins. On a phone of ~400 dpi a unit is ~0.6 dp: rows of 88 units keep every
-    control at least 48 dp tall and texts of 28 units and more at least 14 dp."""
+    control at least 48 dp tall and texts of 28 units and more at least 14 dp. actions: the
+    buttons below the tabs as (name, text, colour, listeners); the kit's resume, restart and
+    quit when not given."""
     m = "@PauseMenu"
     box_path = m + "/Box"
-    gp, au = box_path + "/Gameplay", box_path + "/Audio"
+    gp, au, co = box_path + "/Gameplay", box_path + "/Audio", box_path + "/Controls"
     row_h, gap, font = 88, 10, 30
     def menu(method, arg=None):
         return call(m, method, arg, component="MenuElements")
@@ -534,14 +543,16 @@ def pause_menu_template():
                                                                                    "fontSize": font, "color": "#FFFFFF",
                                                                                    "alignment": 4}])])])])])
     content = (840, 620)
-    def page(name, tab_y, rows):
+    tab_ys = [200 - i * (row_h + gap) for i in range(3)]
+    def page(name, tab_y, rows, extra=None, active=None):
         # A bar beside the tab of the shown panel joins the two (page units: the page sits at (150, -22)).
         marker = obj("TabMarker", components=[rect((10, row_h), (-475, tab_y + 22)),
                                               {"type": "Image", "color": GOLD, "raycastTarget": False}])
-        return obj(name, components=[rect(content, (150, -22)), {"type": "Image", "color": "#2B414A", "raycastTarget": False},
-                                     {"type": "ActiveSwitch"}], children=[marker] + rows)
+        return obj(name, active=active, components=[rect(content, (150, -22)),
+                                                    {"type": "Image", "color": "#2B414A", "raycastTarget": False},
+                                                    {"type": "ActiveSwitch"}] + (extra or []), children=[marker] + rows)
     # Later siblings draw on top: each list opens over the rows above it.
-    gameplay = page("Gameplay", 190, [
+    gameplay = page("Gameplay", tab_ys[0], [
         slider("LookSensitivity", "Look sensitivity", row_y(0), 0.2, 4.0, "SetLookSens", gp),
         toggle("ShowHud", "Show HUD", row_y(1), "SetHudIsOn", gp),
         toggle("InvertX", "Invert look X", row_y(2), "SetInvLookXIsOn", gp),
@@ -549,24 +560,27 @@ def pause_menu_template():
         dropdown("DamageIndication", "Hit marker", row_y(4), 0, 3, gp),
         dropdown("Difficulty", "Difficulty", row_y(5), 1, 5, gp),
     ])
-    audio = page("Audio", 190 - row_h - gap, [
+    audio = page("Audio", tab_ys[1], [
         slider("Master", "Master", row_y(0), -60, 0, "SetMasterVolume", au),
         slider("Music", "Music", row_y(1), -60, 0, "SetMusicVolume", au),
         slider("Effects", "Effects", row_y(2), -60, 0, "SetSFXVolume", au),
         slider("Voice", "Voice", row_y(3), -60, 0, "SetVoiceVolume", au),
     ])
-    def tab(name, text, y, show, hide):
-        return button(name, text, (280, row_h), (-470, y), "#3D5A80", [call(show, "Show", component="ActiveSwitch"),
-                                                                       call(hide, "Hide", component="ActiveSwitch")], font)
-    side = [
-        tab("GameplayTab", "Gameplay", 190, gp, au),
-        tab("AudioTab", "Audio", 190 - row_h - gap, au, gp),
-        button("Resume", "Resume", (280, row_h), (-470, -60), GREEN, [menu("UnPause")], font),
-        button("Restart", "Restart", (280, row_h), (-470, -60 - row_h - gap), BROWN, [menu("StartReloadScene")], font),
-        button("Quit", "Quit", (280, row_h), (-470, -60 - 2 * (row_h + gap)), RED, [menu("QuitGame")], font),
-    ]
+    controls = key_bindings_page(co, row_h, gap, font, lambda rows, extra: page("Controls", tab_ys[2], rows, extra, False))
+    pages = [gp, au, co]
+    def tab(name, text, y, show):
+        return button(name, text, (280, row_h), (-470, y), "#3D5A80",
+                      [call(p, "Show" if p == show else "Hide", component="ActiveSwitch") for p in pages], font)
+    if actions is None:
+        actions = [("Resume", "Resume", GREEN, [menu("UnPause")]),
+                   ("Restart", "Restart", BROWN, [menu("StartReloadScene")]),
+                   ("Quit", "Quit", RED, [menu("QuitGame")])]
+    side = [tab("GameplayTab", "Gameplay", tab_ys[0], gp), tab("AudioTab", "Audio", tab_ys[1], au),
+            tab("ControlsTab", "Controls", tab_ys[2], co)]
+    side += [button(name, text, (280, row_h), (-470, -108 - i * (row_h + gap)), colour, listeners, font)
+             for i, (name, text, colour, listeners) in enumerate(actions)]
     box = obj("Box", components=[rect((1240, 712)), {"type": "Image", "color": "#22333BFF"}], children=[
-        label("Title", "Paused", (1200, 64), (0, 322), 40, "#F2E8CF")] + side + [gameplay, audio])
+        label("Title", "Paused", (1200, 64), (0, 322), 40, "#F2E8CF")] + side + [gameplay, audio, controls])
     s = m + "/Box/"
     return obj("PauseMenu", components=[
         {"type": "Canvas", "scaleMode": 1, "referenceResolution": [1280, 720], "matchWidthOrHeight": 1.0, "sortOrder": 20},
@@ -577,6 +591,47 @@ def pause_menu_template():
          "invLookY": s + "Gameplay/InvertYRow/InvertY", "firstPanel": 0,
          "gameplayPanel": s + "Gameplay", "audioPanel": s + "Audio"},
     ], children=[obj("Backdrop", components=[fill(), {"type": "Image", "color": MENU_DIM}]), box])
+
+
+def key_bindings_page(path, row_h, gap, font, page):
+    """The pause menu's rebinding page: a header, four rows of actions a page (the rows are
+    copies of Row, one per action of the input registry, made by KeyBindingsElement), a
+    line for what a change did, and the page and reset buttons."""
+    k = "@" + path.lstrip("@")
+    def kb(method):
+        return call(path, method, component="KeyBindingsElement")
+    step = row_h + gap
+    first_y = 226
+    header = obj("Header", components=[rect((840, 40), (0, 286))], children=[
+        label("Action", "Action", (290, 40), (-265, 0), font, GOLD, 3),
+        label("Keys", "Keyboard / mouse", (300, 40), (40, 0), font, GOLD, 3),
+        label("Pad", "Gamepad", (220, 40), (310, 0), font, GOLD, 3)])
+    # One row is one target: the whole row starts the wait for a key.
+    row = obj("Row", active=False, components=[rect((820, row_h), (0, first_y)), {"type": "Image", "color": "#3D5A80"},
+                                               {"type": "Button"}], children=[
+        label("Action", "", (290, row_h), (-255, 0), font, "#F2E8CF", 3),
+        label("Keys", "", (300, row_h), (50, 0), font, "#FFFFFF", 3),
+        label("Pad", "", (210, row_h), (310, 0), font, "#FFFFFF", 3)])
+    rows = obj("Rows", components=[rect((840, 620))], children=[row])
+    notice = label("Notice", "", (800, 44), (0, first_y - 3 * step - row_h / 2 - 34), font, "#F2E8CF")
+    bar_y = -262
+    bar = [button("PrevPage", "< Prev", (150, row_h), (-330, bar_y), BLUE, [kb("PrevPage")], font),
+           label("PageText", "1 / 1", (120, row_h), (-200, bar_y), font, "#F2E8CF"),
+           button("NextPage", "Next >", (150, row_h), (-70, bar_y), BLUE, [kb("NextPage")], font),
+           button("Reset", "Reset to defaults", (320, row_h), (250, bar_y), BROWN, [kb("ResetToDefaults")], font)]
+    component = {"type": "KeyBindingsElement", "rowTemplate": k + "/Rows/Row", "rowsPanel": k + "/Rows",
+                 "pageText": k + "/PageText", "noticeText": k + "/Notice", "rowsPerPage": 4, "rowGap": gap}
+    return page([header, rows, notice] + bar, [component])
+
+
+def hunt_pause_menu():
+    """The kit's pause menu as the hunt has it: the game's Resume, Replay and Home in place of
+    the kit's resume, restart (the range) and quit."""
+    def ui(method):
+        return call("@HUD", method, component="gameplayUiManager")
+    return pause_menu_template([("Resume", "Resume", GREEN, [ui("pausePanel_Off")]),
+                                ("Replay", "Replay", BLUE, [ui("Replay_fun")]),
+                                ("Home", "Home", BROWN, [ui("Home_Function")])])
 
 
 # ---------------------------------------------------------------- the marsh scene
@@ -601,11 +656,11 @@ LOOKS = [
 ]
 
 AREAS = [
-    {"name": "HomeLake", "water": 0, "spot": (0.0, -22.0), "box": (30, 8, 22), "levels_from": 3,
+    {"name": "HomeLake", "water": 0, "spot": (0.0, -22.0), "box": (30, 8, 22), "levels_from": 3, "late": 7,
      "ducks": ("DuckFlying", "DuckSwimming", "DuckWalking")},
-    {"name": "ReedMarsh", "water": 1, "spot": (-58.0, 27.0), "box": (22, 7, 16), "levels_from": 4,
+    {"name": "ReedMarsh", "water": 1, "spot": (-58.0, 27.0), "box": (22, 7, 16), "levels_from": 4, "late": 7,
      "ducks": ("TealFlying", "DuckSwimming", "DuckWalking")},
-    {"name": "WillowPond", "water": 2, "spot": (58.0, 23.0), "box": (22, 7, 16), "levels_from": 5,
+    {"name": "WillowPond", "water": 2, "spot": (58.0, 23.0), "box": (22, 7, 16), "levels_from": 5, "late": 16,
      "ducks": ("GooseFlying", "MallardSwimming", "DuckWalking")},
 ]
 
@@ -650,7 +705,12 @@ def area_paths(root, cx, cz, rx, rz, sz):
     return paths
 
 
-def levels_for(first, kinds):
+def levels_for(first, kinds, late):
+    """An area's ten levels. The hunt's clock gives every level the timer's 90 seconds
+    (levelTime is kept in the data but not used), so the kill target sets the difficulty:
+    one more duck a level, and `late` more by the last level, growing with the square of
+    the level so the first levels stay within a beginner's reach and the last demand a
+    practised hunter (tools/balance.sh, docs/balance.md)."""
     flying, swimming, walking = kinds
     out = []
     for n in range(10):
@@ -659,7 +719,8 @@ def levels_for(first, kinds):
             ducks.append(swimming)
         if n >= 5:
             ducks.append(walking)
-        out.append({"levelTime": 90 + 5 * n, "numberOfDucks": first + n, "arrayOfDucks": ducks})
+        extra = round(late * (n / 9) ** 2)
+        out.append({"levelTime": 90 + 5 * n, "numberOfDucks": first + n + extra, "arrayOfDucks": ducks})
     return out
 
 
@@ -789,13 +850,15 @@ def make_fenlow():
                     for i, (dx, k) in enumerate([(-5.0, 0.0), (6.0, 2.0)])]
         length, hgt, width = a["box"]
         area_data.append({"characterPosition": "@%s/ShootingPosition" % root, "pathsCollection": "@%s/Paths" % root,
-                          "arrayOfLevels": levels_for(a["levels_from"], a["ducks"]), "areaPosition": "@%s/SpawnBox" % root,
+                          "arrayOfLevels": levels_for(a["levels_from"], a["ducks"], a["late"]), "areaPosition": "@%s/SpawnBox" % root,
                           "areaHeight": hgt, "areaWidth": width, "areaLength": length})
     objects += [
         {"template": "Player", "name": "Player", "active": False},
-        # The hunt's pause panel stands in for the kit's pause menu.
+        # The kit's pause menu and the game's pause panel open and close together.
         obj("HuntPauseLink", components=[{"type": "HuntPauseLink", "player": "@Player"}]),
         {"template": "HuntHUD", "name": "HUD"},
+        # Found by the player's input manager before its own template would be copied.
+        hunt_pause_menu(),
         obj("TouchControls", components=[{"type": "TouchControls", "layout": "TouchControls"}]),
         {"template": "HuntAds", "name": "Ads"},
         {"template": "HuntMusic", "name": "Music"},

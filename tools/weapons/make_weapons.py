@@ -17,6 +17,7 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 import gen_sounds as snd  # noqa: E402
+from character import make_player as character  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 CONTENT = os.path.join(ROOT, "content")
@@ -156,15 +157,30 @@ def muzzle_flash(scale):
                                          "intensity": 3.0, "range": 9.0}])])
 
 
-def gun(name, model, muzzle_z, shell_pos, firearm, hand):
+def gun(name, model, muzzle_z, shell_pos, firearm, hand, sway, extra=None):
+    """The weapon object (the firearm) and below it the model that the weapon sway and the
+    gun animator sit on: Body (recoil, reload tilt) with Bolt and Magazine groups at its
+    origin, as the FirstPersonGun clips expect."""
     at = WEAPONS_PATH + "/" + name
-    comps = [dict({"type": "Firearms", "projectileOuter": at + "/Muzzle", "shellOuter": at + "/ShellOuter",
-                   "muzzleFlash": at + "/Muzzle/MuzzleFlash", "hitMask": HIT_MASK}, **firearm)]
-    children = model + [
+    body_at = at + "/Model/Body"
+    comps = [dict({"type": "Firearms", "projectileOuter": body_at + "/Muzzle", "shellOuter": body_at + "/ShellOuter",
+                   "muzzleFlash": body_at + "/Muzzle/MuzzleFlash", "hitMask": HIT_MASK}, **firearm)]
+    fixed = [p for p in model if p["name"] not in ("Bolt", "Magazine")]
+    groups = [p for p in model if p["name"] in ("Bolt", "Magazine")]
+    body = obj("Body", layer=PLAYER_LAYER, children=fixed + groups + [
         obj("Muzzle", position=[0, 0.0, muzzle_z], children=[muzzle_flash(1.0 if "Rifle" in name else 1.4)]),
         obj("ShellOuter", position=shell_pos, rotation=[-30, 80, 0]),
-    ]
-    return obj(name, position=hand, active=False, layer=PLAYER_LAYER, components=comps, children=children)
+    ])
+    sway_comp = dict({"type": "FirstPersonWeaponSway", "pivotPosition": hand}, **sway)
+    model_obj = obj("Model", layer=PLAYER_LAYER, components=[
+        {"type": "Animator", "controller": "FirstPersonGun"}, sway_comp], children=[body])
+    return obj(name, position=hand, active=False, layer=PLAYER_LAYER, components=comps,
+               children=[model_obj] + (extra or []))
+
+
+def group(name, parts):
+    """A moving group (Bolt, Magazine) at the body's origin; its parts keep their places."""
+    return obj(name, layer=PLAYER_LAYER, children=parts)
 
 
 def shotgun_model():
@@ -172,10 +188,13 @@ def shotgun_model():
         barrel("Barrel", 0, 0.62, 0.017, z0=0.08, y=0.025),
         barrel("Magazine", 0, 0.44, 0.015, z0=0.1, y=-0.012, mat="gun_dark"),
         part("Receiver", "Cube", "gun_dark", [0, 0.0, 0.02], [0.05, 0.07, 0.2]),
-        part("Pump", "Cube", "gun_walnut", [0, -0.015, 0.28], [0.055, 0.045, 0.16]),
         part("Stock", "Cube", "gun_walnut", [0, -0.045, -0.2], [0.045, 0.09, 0.28], [8, 0, 0]),
         part("Trigger", "Cube", "gun_steel", [0, -0.05, 0.0], [0.008, 0.03, 0.02]),
         part("Bead", "Sphere", "gun_brass", [0, 0.045, 0.69], [0.008, 0.008, 0.008]),
+        # The pump racks back on each shot; a shell goes in under the receiver on a reload.
+        group("Bolt", [part("Pump", "Cube", "gun_walnut", [0, -0.015, 0.28], [0.055, 0.045, 0.16])]),
+        group("Magazine", [part("LoadingShell", "Cylinder", "shell_red", [0, -0.045, 0.05], [0.022, 0.03, 0.022],
+                                [90, 0, 0])]),
     ]
 
 
@@ -187,8 +206,9 @@ def rifle_model():
         part("Grip", "Cube", "gun_walnut", [0, -0.06, -0.2], [0.045, 0.08, 0.22], [10, 0, 0]),
         barrel("Scope", 0, 0.3, 0.02, z0=-0.08, y=0.07, mat="gun_dark"),
         part("ScopeMount", "Cube", "gun_dark", [0, 0.045, 0.07], [0.02, 0.03, 0.12]),
-        part("BoltHandle", "Cube", "gun_steel", [0.035, 0.015, -0.02], [0.05, 0.012, 0.012]),
-        part("BoltKnob", "Sphere", "gun_steel", [0.06, 0.015, -0.02], [0.02, 0.02, 0.02]),
+        group("Bolt", [part("BoltHandle", "Cube", "gun_steel", [0.035, 0.015, -0.02], [0.05, 0.012, 0.012]),
+                       part("BoltKnob", "Sphere", "gun_steel", [0.06, 0.015, -0.02], [0.02, 0.02, 0.02])]),
+        group("Magazine", [part("BoxMagazine", "Cube", "gun_dark", [0, -0.025, 0.05], [0.03, 0.05, 0.07])]),
     ]
 
 
@@ -200,7 +220,9 @@ def double_model():
         part("Action", "Cube", "gun_steel", [0, 0.005, 0.04], [0.06, 0.06, 0.14]),
         part("Forend", "Cube", "gun_walnut", [0, -0.012, 0.25], [0.05, 0.035, 0.2]),
         part("Stock", "Cube", "gun_walnut", [0, -0.04, -0.19], [0.045, 0.085, 0.32], [9, 0, 0]),
-        part("Hammers", "Cube", "gun_steel", [0, 0.04, -0.02], [0.05, 0.02, 0.02]),
+        part("Bead", "Sphere", "gun_brass", [0, 0.046, 0.69], [0.007, 0.007, 0.007]),
+        group("Bolt", [part("Hammers", "Cube", "gun_steel", [0, 0.028, -0.02], [0.05, 0.016, 0.02])]),
+        group("Magazine", [part("BreechShells", "Cube", "shell_red", [0, 0.02, 0.1], [0.05, 0.022, 0.02])]),
     ]
 
 
@@ -228,6 +250,8 @@ def shell(name, color_mat, length, radius):
         {"type": "MeshRenderer", "materials": [color_mat]},
         {"type": "CapsuleCollider", "radius": radius, "height": length * 2},
         {"type": "Rigidbody", "mass": 0.02},
+        {"type": "AudioSource", "playOnAwake": False, "volume": 0.5},
+        {"type": "Shell", "lifetime": 5.0, "hitSFX": "shell_clink"},
     ], scale=[radius * 2, length / 2, radius * 2], layer=PLAYER_LAYER)
 
 
@@ -336,37 +360,121 @@ def sounds():
         "impact_concrete": impact(rng, 2000.0, 1.5, 0.2, 0.025),
         "impact_flesh": impact(rng, 350.0, 1.0, 0.18, 0.03, 0.6),
     }
+    out.update(side_arm_sounds(rng))
     for name, samples in out.items():
         snd.write_wav(os.path.join(CONTENT, "audio", name + ".wav"), samples)
 
 
 # ------------------------------------------------------------------ the player's guns
 
+# The weapon sway of each gun. The weapon object rests at the hand position (its pivot),
+# the sway turns it about there; zoomPos brings its sights onto the line of sight (camera
+# x = y = 0): the bead, or the scope's axis. The drop-out pose turns the muzzle down and
+# away; running carries the gun across the chest; against a wall it is raised. The sway
+# takes an offset off each frame while springing back toward the view, so the run and wall
+# poses settle at about 2.7 times their offsets (25 degrees down, 35 across, 15 of roll
+# running; 30 up against a wall).
+HAND = [0.2, -0.2, 0.32]
+COMMON_SWAY = {
+    "dropoutRotation": [55, -25, 0], "runOffset": [-9, 13, 5.5], "outWallOffset": [11, 4, 0],
+    "bounds": {"center": [0.19, -0.17, 0.62], "size": [0.1, 0.12, 0.62]},
+}
+SWAYS = {
+    # The bead at (0, 0.045, 0.69) of the model on the line of sight.
+    "Shotgun": dict(COMMON_SWAY, zoomPos=[0, -0.047, 0.33], zoomFOV=15, ironsightDispersion=0.6,
+                    ironsightMoveSpeed=0.8, crosshairView=3),
+    # The scope's axis (y 0.07) on the line of sight, its eyepiece close to the eye; a
+    # 4-power view through the overlay.
+    "Rifle": dict(COMMON_SWAY, zoomPos=[0, -0.07, 0.16], zoomFOV=41, ironsightDispersion=0.2,
+                  ironsightMoveSpeed=0.6, crosshairView=1,
+                  scopeOverlay=WEAPONS_PATH + "/Rifle/ScopeOverlay"),
+    # The bead on the rib between the barrels.
+    "Double barrel": dict(COMMON_SWAY, zoomPos=[0, -0.048, 0.33], zoomFOV=12, ironsightDispersion=0.65,
+                          ironsightMoveSpeed=0.8, crosshairView=3),
+}
+
+
+def ui_rect(amin, amax, size, pos, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
+            "sizeDelta": list(size), "anchoredPosition": list(pos)}
+
+
+def scope_overlay():
+    """The rifle's view through the glass: a canvas matched to the screen height, so the
+    720-unit square of the scope art fills the height on any aspect, and black bars fill
+    what is left on either side. A canvas of the player's camera below the HUD's, so the
+    health and the rounds stay on top of it."""
+    black = "#000000FF"
+    return obj("ScopeOverlay", active=False, components=[
+        {"type": "Canvas", "renderMode": 1, "worldCamera": "@Player/Camera", "scaleMode": 1,
+         "referenceResolution": [1280, 720], "matchWidthOrHeight": 1, "sortOrder": -1}], children=[
+        obj("Glass", components=[ui_rect((0.5, 0.5), (0.5, 0.5), (720, 720), (0, 0)),
+                                 {"type": "Image", "sprite": "scope_overlay", "color": "#FFFFFFFF",
+                                  "raycastTarget": False}]),
+        obj("Left", components=[ui_rect((0, 0), (0.5, 1), (-358, 0), (-179, 0)),
+                                {"type": "Image", "color": black, "raycastTarget": False}]),
+        obj("Right", components=[ui_rect((0.5, 0), (1, 1), (-358, 0), (179, 0)),
+                                 {"type": "Image", "color": black, "raycastTarget": False}]),
+    ])
+
+
+def scope_art(name, size=512):
+    """A duplex reticle: black outside the glass, a soft dark rim inside it, thin cross
+    hairs at the centre and thick posts toward the edge, a small centre dot."""
+    px = []
+    c = size / 2 - 0.5
+    radius = size * 0.49
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = x - c, y - c
+            d = math.hypot(dx, dy)
+            a = 0.0
+            if d >= radius:
+                a = 1.0
+            elif d > radius - size * 0.05:
+                a = ((d - (radius - size * 0.05)) / (size * 0.05)) ** 2 * 0.9
+            thin, thick = 0.9, size * 0.012
+            post_from = size * 0.17
+            ax, ay = abs(dx), abs(dy)
+            if (ax <= thin and ay < post_from) or (ay <= thin and ax < post_from):
+                a = max(a, 0.95)
+            if (ax <= thick and ay >= post_from) or (ay <= thick and ax >= post_from):
+                a = max(a, 1.0)
+            if d <= 2.2:
+                a = max(a, 1.0)
+            row.append((0, 0, 0, int(round(min(1.0, a) * 255))))
+        px.append(row)
+    write_png(name, size, size, px)
+
+
 def weapons_object():
-    hand = [0.2, -0.2, 0.32]
+    hand = HAND
     shotgun = gun("Shotgun", shotgun_model(), 0.72, [0.04, 0.03, 0.05], {
         "firingModes": [1], "rateOfFire": 70, "shotSFX": "shotgun_fire", "emptySFX": "gun_empty",
         "reloadSFX": "shotgun_reload", "maxAmmo": 5, "projectilesPerShot": 8, "dispersion": 15,
         "minCameraShake": 0.2, "maxCameraShake": 0.35, "shelloutForce": 30,
         "projectiles": [{"ammoType": "12 gauge", "currentAmmo": 5, "projectile": "ShotgunPellet",
-                         "shell": "ShotgunShell"}]}, hand)
+                         "shell": "ShotgunShell"}]}, hand, SWAYS["Shotgun"])
     rifle = gun("Rifle", rifle_model(), 0.82, [0.035, 0.03, 0.0], {
         "firingModes": [1], "rateOfFire": 45, "shotSFX": "rifle_fire", "emptySFX": "gun_empty",
         "reloadSFX": "rifle_reload", "maxAmmo": 5, "projectilesPerShot": 1, "dispersion": 4,
         "minCameraShake": 0.25, "maxCameraShake": 0.4, "shelloutForce": 25,
         "projectiles": [{"ammoType": ".308", "currentAmmo": 5, "projectile": "RifleBullet", "shell": "RifleCase"}]},
-        hand)
+        hand, SWAYS["Rifle"], extra=[scope_overlay()])
     double = gun("Double barrel", double_model(), 0.72, [0.0, 0.04, -0.02], {
         "firingModes": [1], "rateOfFire": 320, "shotSFX": "double_fire", "emptySFX": "gun_empty",
         "reloadSFX": "double_reload", "maxAmmo": 2, "projectilesPerShot": 10, "dispersion": 18,
         "minCameraShake": 0.25, "maxCameraShake": 0.4, "shelloutForce": 12,
         "projectiles": [{"ammoType": "12 gauge", "currentAmmo": 2, "projectile": "ShotgunPellet",
-                         "shell": "ShotgunShell"}]}, hand)
+                         "shell": "ShotgunShell"}]}, hand, SWAYS["Double barrel"])
     slots = [{"available": True, "type": 1, "weapon": WEAPONS_PATH + "/" + g["name"]} for g in (shotgun, rifle, double)]
+    side = side_arms(hand)
+    slots += side_arm_slots()
     return obj("Weapons", components=[
         {"type": "WeaponsManager", "maxWeapons": 3, "weapons": slots},
         {"type": "AudioSource", "playOnAwake": False, "volume": 0.7},
-    ], children=[shotgun, rifle, double])
+    ], children=[shotgun, rifle, double] + side)
 
 
 def patch_player():
@@ -377,9 +485,13 @@ def patch_player():
     comps.insert(1, {"type": "PlayerCharacter", "maxHealth": 100, "currentHealth": 100})
     comps.append({"type": "AmmoBackpack", "ammunition": [
         {"name": "12 gauge", "hudIcon": "ammo_shells", "currentAmmo": 25, "maxAmmo": 50},
-        {"name": ".308", "hudIcon": "ammo_rifle", "currentAmmo": 15, "maxAmmo": 30}]})
+        {"name": ".308", "hudIcon": "ammo_rifle", "currentAmmo": 15, "maxAmmo": 30}] + side_arm_ammo()})
     player["components"] = comps
     camera = next(c for c in player["children"] if c["name"] == "Camera")
+    # The eye comes close to the stock and the scope's eyepiece when zoomed.
+    for c in camera.get("components", []):
+        if c["type"] == "Camera":
+            c["nearClipPlane"] = 0.05
     others = [c for c in camera.get("children", []) if c["name"] != "Weapons"]
     camera["children"] = others + [weapons_object()]
     with open(path, "w") as f:
@@ -425,6 +537,67 @@ def patch_range():
         f.write("\n")
 
 
+# ------------------------------------------------------------------ knife and grenade
+
+# Both come into the hand from pickups (the range has them); the slots start empty, so the
+# hunt's guns keep their places and nothing switches to them on its own.
+def side_arms(hand):
+    knife_at = WEAPONS_PATH + "/Knife"
+    blade = [part("Blade", "knife_blade", "prop_knife_blade", [0, 0.0, 0.12], [1, 1, 1]),
+             part("Guard", "Cube", "gun_steel", [0, 0.0, 0.0], [0.012, 0.04, 0.012]),
+             part("Grip", "Cylinder", "prop_knife_grip", [0, 0.0, -0.06], [0.026, 0.05, 0.026], [90, 0, 0])]
+    # Empty Bolt and Magazine groups: the gun clips animate them.
+    knife_body = obj("Body", layer=PLAYER_LAYER, children=blade + [obj("Tip", position=[0, 0, 0.0]),
+                                                                  group("Bolt", []), group("Magazine", [])])
+    knife_sway = dict(COMMON_SWAY, zoomPos=[0.05, -0.1, 0.3], zoomFOV=50, ironsightDispersion=1, crosshairView=0,
+                      bounds={"center": [0.2, -0.2, 0.4], "size": [0.05, 0.06, 0.3]})
+    knife = obj("Knife", position=hand, active=False, layer=PLAYER_LAYER, components=[
+        {"type": "Melee", "projectileOuter": knife_at + "/Model/Body/Tip", "hitMask": HIT_MASK, "firingModes": [1],
+         "rateOfFire": 110, "shotSFX": "knife_swing", "shotDelay": 0.12, "minCameraShake": 0.05,
+         "maxCameraShake": 0.1, "damage": 45, "hitForce": 50, "swayRange": 1.3, "swayRadius": 0.25,
+         "hitEffect": "BulletHit"}], children=[
+        obj("Model", layer=PLAYER_LAYER, components=[
+            {"type": "Animator", "controller": "FirstPersonGun"},
+            dict({"type": "FirstPersonWeaponSway", "pivotPosition": hand}, **knife_sway)], children=[knife_body])])
+    grenade_at = WEAPONS_PATH + "/Grenade"
+    grenade_body = obj("Body", layer=PLAYER_LAYER, children=[
+        part("Shell", "Sphere", "prop_grenade", [0, 0, 0.1], [0.07, 0.08, 0.07]),
+        part("Lever", "Cube", "gun_steel", [0, 0.045, 0.1], [0.012, 0.02, 0.05]),
+        obj("Muzzle", position=[0, 0.05, 0.2], children=[muzzle_flash(0.2)]), group("Bolt", []),
+        group("Magazine", [])])
+    grenade = obj("Grenade", position=hand, active=False, layer=PLAYER_LAYER, components=[
+        {"type": "Firearms", "projectileOuter": grenade_at + "/Model/Body/Muzzle", "hitMask": HIT_MASK,
+         "firingModes": [1], "rateOfFire": 50, "shotSFX": "knife_swing", "maxAmmo": 1, "autoReload": True,
+         "dispersion": 0, "minCameraShake": 0.02, "maxCameraShake": 0.05,
+         "projectiles": [{"ammoType": "grenade", "currentAmmo": 0, "projectile": "Grenade"}]}], children=[
+        obj("Model", layer=PLAYER_LAYER, components=[
+            {"type": "Animator", "controller": "FirstPersonGun"},
+            dict({"type": "FirstPersonWeaponSway", "pivotPosition": hand},
+                 **dict(COMMON_SWAY, zoomPos=[0.05, -0.1, 0.3], zoomFOV=50, crosshairView=0,
+                        bounds={"center": [0.2, -0.2, 0.4], "size": [0.08, 0.08, 0.1]}))],
+            children=[grenade_body])])
+    return [knife, grenade]
+
+
+def side_arm_slots():
+    return [{"available": False, "type": 1, "weapon": WEAPONS_PATH + "/Knife"},
+            {"available": False, "type": 2, "weapon": WEAPONS_PATH + "/Grenade"}]
+
+
+def side_arm_ammo():
+    return [{"name": "grenade", "hudIcon": "ammo_shells", "currentAmmo": 0, "maxAmmo": 5}]
+
+
+def side_arm_sounds(rng):
+    n = snd.frames(0.25)
+    swish = snd.mul(snd.bandpass(snd.noise(n, rng), 1800.0, 0.9), snd.env_exp(n, 0.06, 0.07))
+    ring = snd.frames(0.18)
+    clink = snd.mix(snd.mul(snd.tone(ring, 4200.0), snd.env_exp(ring, 0.0005, 0.03)),
+                    snd.scale(snd.mul(snd.tone(ring, 6100.0), snd.env_exp(ring, 0.0005, 0.02)), 0.6),
+                    snd.scale(impact(rng, 5000.0, 6.0, 0.18, 0.01), 0.5))
+    return {"knife_swing": snd.normalise(swish, 0.6), "shell_clink": snd.normalise(clink, 0.5)}
+
+
 def main():
     rng = random.Random(77)
     material("gun_steel", [0.32, 0.33, 0.36, 1])
@@ -441,6 +614,7 @@ def main():
     # seen from its back.
     material("fx_decal", [1, 1, 1, 1], lit=False, blend="transparent", double_sided=True)
     soft_dot("fx_dot")
+    scope_art("scope_overlay")
     decal_atlas("hole_wood", (0.35, 0.22, 0.1), (0.06, 0.04, 0.02), rng, cracks=3)
     decal_atlas("hole_metal", (0.7, 0.7, 0.72), (0.1, 0.1, 0.1), rng)
     decal_atlas("hole_concrete", (0.45, 0.44, 0.42), (0.08, 0.08, 0.08), rng, cracks=2, scatter=5)
@@ -452,6 +626,7 @@ def main():
     hit_templates()
     sounds()
     patch_player()
+    character.patch_player()
     patch_range()
 
 

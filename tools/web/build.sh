@@ -9,6 +9,8 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 CACHE="${FENLOW_WEB_CACHE:-$HOME/.cache/fenlow-web}"
 # Debian's emscripten finds its JavaScript optimiser's modules here.
 export NODE_PATH=/usr/share/nodejs
+# Its tools run once per file under Debian's own interpreter (see tools/web/deps.sh).
+[ -x /usr/bin/python3 ] && export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
 mkdir -p build/web
 LOG=build/web/build.log
 LAUNCH=""

@@ -11,6 +11,9 @@ PREFIX="$CACHE/prefix"
 SRC="$CACHE/src"
 mkdir -p "$CACHE" "$PREFIX/include" "$PREFIX/lib" "$SRC"
 export NODE_PATH=/usr/share/nodejs
+# emscripten's tools are Python scripts run once per file: Debian's own interpreter starts
+# them without a version manager's shim in the way.
+[ -x /usr/bin/python3 ] && export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -25,8 +28,9 @@ apt_install() {
   # shellcheck disable=SC2086
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
 }
+# tcl: SQLite's build makes its one-file source with tclsh.
 apt_install emscripten dpkg-dev chromium libspdlog-dev libfmt-dev nlohmann-json3-dev libglm-dev \
-  libcli11-dev libstb-dev
+  libcli11-dev libstb-dev tcl
 
 # Source packages need deb-src lines; the Debian sources file gets them when it has none.
 fetch_source() { # package folder-glob
@@ -48,8 +52,27 @@ if [ ! -f "$PREFIX/.headers" ]; then
   touch "$PREFIX/.headers"
 fi
 
-if [ ! -f "$PREFIX/lib/libSDL2.a" ]; then
-  fetch_source libsdl2 'libsdl2-2*/'
+# The sources first, one after another (the first may add deb-src lines and update apt).
+[ -f "$PREFIX/lib/libsqlite3.a" ] || fetch_source sqlite3 'sqlite3-3*/'
+[ -f "$PREFIX/lib/libSDL2.a" ] || fetch_source libsdl2 'libsdl2-2*/'
+[ -f "$PREFIX/lib/libBulletDynamics.a" ] || fetch_source bullet 'bullet-3*/'
+
+build_sqlite() {
+  dir=$(ls -d "$SRC"/sqlite3-3*/ | head -n 1)
+  echo "Building SQLite for the web (log: $CACHE/sqlite.log)..."
+  rm -rf "$CACHE/build-sqlite"
+  mkdir -p "$CACHE/build-sqlite"
+  # The native configure makes the one-file amalgamation; emscripten compiles it.
+  (cd "$CACHE/build-sqlite" && "$dir/configure" --disable-tcl >"$CACHE/sqlite.log" 2>&1 &&
+    make -j "$JOBS" sqlite3.c >>"$CACHE/sqlite.log" 2>&1 &&
+    emcc -O2 -c sqlite3.c -o sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION >>"$CACHE/sqlite.log" 2>&1 &&
+    emar rcs libsqlite3.a sqlite3.o)
+  # The library last: its presence marks the step done.
+  cp "$CACHE/build-sqlite/sqlite3.h" "$PREFIX/include/"
+  cp "$CACHE/build-sqlite/libsqlite3.a" "$PREFIX/lib/"
+}
+
+build_sdl2() {
   dir=$(ls -d "$SRC"/libsdl2-2*/ | head -n 1)
   echo "Building SDL2 for the web (log: $CACHE/sdl2.log)..."
   # SDL's own configure runs hundreds of one-file checks, minutes under emcc; its
@@ -75,36 +98,37 @@ if [ ! -f "$PREFIX/lib/libSDL2.a" ]; then
   cp "$dir"/include/*.h "$PREFIX/include/SDL2/"
   emar rcs "$out/libSDL2.a" "$out"/obj/*.o
   cp "$out/libSDL2.a" "$PREFIX/lib/libSDL2.a"
-fi
+}
 
-if [ ! -f "$PREFIX/lib/libBulletDynamics.a" ]; then
-  fetch_source bullet 'bullet-3*/'
+build_bullet() {
   dir=$(ls -d "$SRC"/bullet-3*/ | head -n 1)
   echo "Building Bullet for the web (log: $CACHE/bullet.log)..."
-  rm -rf "$CACHE/build-bullet"
-
-  emcmake cmake -S "$dir" -B "$CACHE/build-bullet" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-    -DBUILD_SHARED_LIBS=OFF -DBUILD_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
-    -DBUILD_BULLET3=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
-    -DINSTALL_LIBS=ON -DUSE_GLUT=OFF >"$CACHE/bullet.log" 2>&1
-  cmake --build "$CACHE/build-bullet" -j "$JOBS" --target BulletSoftBody BulletDynamics BulletCollision LinearMath \
-    >>"$CACHE/bullet.log" 2>&1
+  # Bullet ships one source file per library that includes all the others: three
+  # compiler runs in place of a configure and some three hundred. Only the rigid-body
+  # libraries the game links (no soft bodies, no Bullet3).
+  out="$CACHE/build-bullet"
+  rm -rf "$out"
+  mkdir -p "$out"
+  printf '%s\n' LinearMath BulletCollision BulletDynamics | xargs -P "$JOBS" -I{} sh -c \
+    'em++ -O3 -DNDEBUG -w -I"$2/src" -c "$2/src/bt$1All.cpp" -o "$3/$1.o" && emar rcs "$3/lib$1.a" "$3/$1.o"' \
+    _ {} "$dir" "$out" >"$CACHE/bullet.log" 2>&1 || { tail -n 30 "$CACHE/bullet.log" >&2; exit 1; }
   mkdir -p "$PREFIX/include/bullet"
   (cd "$dir/src" && find . -name '*.h' -exec cp --parents {} "$PREFIX/include/bullet/" \;)
-  find "$CACHE/build-bullet" -name 'lib*.a' -exec cp {} "$PREFIX/lib/" \;
-fi
+  cp "$out"/lib*.a "$PREFIX/lib/"
+}
 
+# SQLite's configure and its one big file each keep a single core busy: they run beside
+# the other two, whose files fill the remaining cores.
+sqlite=""
 if [ ! -f "$PREFIX/lib/libsqlite3.a" ]; then
-  fetch_source sqlite3 'sqlite3-3*/'
-  dir=$(ls -d "$SRC"/sqlite3-3*/ | head -n 1)
-  echo "Building SQLite for the web (log: $CACHE/sqlite.log)..."
-  rm -rf "$CACHE/build-sqlite"
-  mkdir -p "$CACHE/build-sqlite"
-  # The native configure makes the one-file amalgamation; emscripten compiles it.
-  (cd "$CACHE/build-sqlite" && "$dir/configure" --disable-tcl >"$CACHE/sqlite.log" 2>&1 &&
-    make -j "$JOBS" sqlite3.c >>"$CACHE/sqlite.log" 2>&1 &&
-    emcc -O2 -c sqlite3.c -o sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION >>"$CACHE/sqlite.log" 2>&1 &&
-    emar rcs "$PREFIX/lib/libsqlite3.a" sqlite3.o)
-  cp "$CACHE/build-sqlite/sqlite3.h" "$PREFIX/include/"
+  build_sqlite &
+  sqlite=$!
+fi
+[ -f "$PREFIX/lib/libSDL2.a" ] || build_sdl2
+[ -f "$PREFIX/lib/libBulletDynamics.a" ] || build_bullet
+if [ -n "$sqlite" ] && ! wait "$sqlite"; then
+  echo "Building SQLite for the web failed; the last lines of $CACHE/sqlite.log:" >&2
+  tail -n 30 "$CACHE/sqlite.log" >&2
+  exit 1
 fi
 echo "Web dependencies ready in $PREFIX"

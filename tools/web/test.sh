@@ -6,6 +6,13 @@ set -e
 cd "$(dirname "$0")/../.."
 CACHE="${FENLOW_WEB_CACHE:-$HOME/.cache/fenlow-web}"
 ./tools/web/build.sh >/dev/null
+if ! command -v npm >/dev/null 2>&1; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Installing: npm" >&2
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q npm >/dev/null
+fi
 NODE_DIR="$CACHE/browser-test"
 mkdir -p "$NODE_DIR"
 if ! cmp -s tools/web/browser-test/package-lock.json "$NODE_DIR/package-lock.json" || [ ! -d "$NODE_DIR/node_modules" ]; then

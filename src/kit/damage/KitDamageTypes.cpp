@@ -1,6 +1,7 @@
 #include "kit/damage/KitDamageTypes.h"
 
 #include "kit/damage/DamageHandler.h"
+#include "kit/damage/DamagePoint.h"
 #include "kit/damage/Health.h"
 #include "kit/damage/PlayerCharacter.h"
 #include "kit/damage/Respawner.h"
@@ -14,6 +15,7 @@ void RegisterKitDamageTypes() {
     fen::Types::Register<Health>("Health");
     fen::Types::Register<Character>("Character");
     fen::Types::Register<PlayerCharacter>("PlayerCharacter");
+    fen::Types::Register<DamagePoint>("DamagePoint");
     fen::Types::Register<Respawner>("Respawner");
 }
 

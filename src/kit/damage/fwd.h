@@ -7,4 +7,5 @@ class Health;
 class Respawner;
 class Character;
 class PlayerCharacter;
+class DamagePoint;
 } // namespace Korvane

@@ -1,8 +1,10 @@
 #include "kit/input/KVNInputManager.h"
 
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/hud/HudElements.h"
 #include "kit/input/InputSettings.h"
 #include "kit/player/FirstPersonController.h"
+#include "kit/player/PlayerCamera.h"
 #include "kit/input/UiSingleInstance.h"
 #include "kit/menu/MenuElements.h"
 #include "kit/utils/GameSettings.h"
@@ -121,9 +123,16 @@ void KVNInputManager::FindCompanions() {
                 return !pc || pc->isAlive();
             };
         }
+    if (!m_Companions.useItem)
+        if (PlayerCamera* camera = gameObject().GetComponentInChildren<PlayerCamera>(true))
+            m_Companions.useItem = [c = fen::Handle<PlayerCamera>(camera)] {
+                if (PlayerCamera* pc = c.Get())
+                    pc->UseItem();
+            };
     if (!m_Companions.weaponFire)
         if (auto* weapons = gameObject().GetComponentInChildren<WeaponsManager>(true))
             weapons->FillCompanions(*this);
+    FindHud();
     FindMenu();
     struct Needed {
         bool present;
@@ -141,6 +150,26 @@ void KVNInputManager::FindCompanions() {
         if (!n.present)
             fen::Log::Warning(std::string("Input manager has no ") + n.what +
                               "; its input steps are skipped in: " + name());
+}
+
+HudElements* KVNInputManager::hud() const { return m_Hud.Get(); }
+
+void KVNInputManager::FindHud() {
+    if (m_Companions.hudSetActive)
+        return;
+    // As for the menu: a player without a HUD template in a scene without a HUD has chosen
+    // none, and is reported once below as a missing companion.
+    if (!m_UITemplates.hudElements.get() && engine().FindObjectsOfType<HudElements>(false).empty())
+        return;
+    HudElements* hud = Utils::UseSingleInstance<HudElements>(engine(), m_UITemplates.hudElements);
+    if (!hud)
+        return;
+    m_Hud = hud;
+    hud->AwakeHUD(&gameObject());
+    m_Companions.hudSetActive = [h = fen::Handle<HudElements>(hud)](bool on) {
+        if (HudElements* e = h.Get())
+            e->SetActive(on);
+    };
 }
 
 void KVNInputManager::FindMenu() {

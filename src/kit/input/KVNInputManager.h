@@ -20,6 +20,8 @@ template <class T> class TypeBuilder;
 
 namespace Korvane {
 
+class HudElements;
+
 class KVNInputManager : public fen::Behaviour {
 public:
     struct UITemplates {
@@ -90,6 +92,9 @@ public:
     bool zoomActionDown() const { return m_ZoomActionDown; }
     bool zoomActionUp() const { return m_ZoomActionUp; }
 
+    // The HUD in use, or null.
+    HudElements* hud() const;
+
     const Companions& companions() const { return m_Companions; }
     // For a player assembled without its hub (tools, tests). The Down actions are bound at
     // the first activation for the operations present then; the steps follow at once.
@@ -122,12 +127,14 @@ public:
 private:
     void InputStep();
     void FindCompanions();
-    // The pause menu by the single-instance rule, when this player has one.
+    // The HUD and the pause menu by the single-instance rule, when this player has them.
+    void FindHud();
     void FindMenu();
     void BindDown(const std::string& action, const std::function<void()>* target, std::uintptr_t key);
     void SelectWeaponByDigit();
 
     Companions m_Companions;
+    fen::Handle<HudElements> m_Hud;
     bool m_GameIsPaused = false;
     float m_MoveHorizontal = 0.0f;
     float m_MoveVertical = 0.0f;

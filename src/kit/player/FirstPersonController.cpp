@@ -1,8 +1,11 @@
 #include "kit/player/FirstPersonController.h"
 
-#include "kit/damage/Health.h"
+#include "kit/damage/PlayerCharacter.h"
+#include "kit/hud/HudElements.h"
 #include "kit/input/KVNInputManager.h"
 #include "kit/player/CameraHeadBob.h"
+#include "kit/player/PlayerCamera.h"
+#include "kit/player/FirstPersonWeaponSway.h"
 #include "kit/player/FootstepSFXManager.h"
 #include "kit/player/Ladder.h"
 #include "kit/player/PlayerReport.h"
@@ -72,12 +75,6 @@ void FirstPersonController::OnCreate() {
     m_HeadBob = GetComponent<CameraHeadBob>();
     m_Input = GetComponent<KVNInputManager>();
     m_Player = GetComponent<Health>();
-    // The player character, the HUD and the player camera are companions still to come:
-    // until then fall damage goes to the Health on this object, the HUD's damage direction
-    // is skipped and the first camera below the body is the view.
-    fen::Log::Warning("FirstPersonController has no player character; fall damage goes to its Health and the "
-                      "HUD's damage direction is skipped in: " +
-                      name());
     if (!m_Player)
         fen::Log::Warning("FirstPersonController has no Health; falls do no damage in: " + name());
     if (!m_Input)
@@ -90,7 +87,11 @@ void FirstPersonController::OnCreate() {
 
 void FirstPersonController::OnStart() {
     PlayerReport::Track(*this);
-    if (fen::Camera* camera = GetComponentInChildren<fen::Camera>(true))
+    // The player camera when the player has one, else the first camera below the body.
+    const auto* character = dynamic_cast<const PlayerCharacter*>(m_Player.Get());
+    if (PlayerCamera* view = character ? character->getCamera() : nullptr)
+        cameraTransform = &view->getTransform();
+    else if (fen::Camera* camera = GetComponentInChildren<fen::Camera>(true))
         cameraTransform = &camera->transform();
     else
         fen::Log::Warning("FirstPersonController has no player camera; the view is not turned in: " + name());
@@ -128,8 +129,14 @@ void FirstPersonController::UpdateStates() {
 void FirstPersonController::DealFallDamage() {
     const int damage = fen::Math::RoundToInt(m_FallingDist * fallingDamageMultiplier);
     m_LastFallDamage = damage;
-    if (Health* player = m_Player.Get())
-        player->DecrementHealth(damage);
+    Health* player = m_Player.Get();
+    if (!player)
+        return;
+    // A fall has no source: the pain pointer stays hidden.
+    if (auto* character = dynamic_cast<PlayerCharacter*>(player))
+        if (HudElements* hud = character->hud())
+            hud->healthBar().SetDamageTargetPosition(glm::vec3(0.0f));
+    player->DecrementHealth(damage);
 }
 
 void FirstPersonController::Movement() {
@@ -139,9 +146,8 @@ void FirstPersonController::Movement() {
     const float h = input ? input->moveHorizontal() * scale : 0.0f;
     const float v = input ? input->moveVertical() * scale : 0.0f;
     m_IsMoveForward = v > -0.1f;
-    const bool zoomed =
-        m_CurrentFPWeapSway && ((m_CurrentFPWeapSway.ironsightZoomed && m_CurrentFPWeapSway.ironsightZoomed()) ||
-                                (m_CurrentFPWeapSway.ironsightZooming && m_CurrentFPWeapSway.ironsightZooming()));
+    const FirstPersonWeaponSway* sway = m_CurrentFPWeapSway.Get();
+    const bool zoomed = sway && (sway->ironsightZoomed() || sway->ironsightZooming());
     m_IsRunning = m_IsMoveForward && canRun && !m_IsCrouched && !zoomed && input && input->runAction();
     const float maxSpeed = GetMaxSpeed();
 
@@ -209,8 +215,8 @@ float FirstPersonController::GetMaxSpeed() const {
     if (deltaCos < 0.0f)
         speed *= KVNMath::Persent01(backwardsSpeed, deltaCos);
     speed *= KVNMath::Persent01(sidewaysSpeed, deltaSin);
-    if (m_CurrentFPWeapSway.moveSpeed)
-        speed *= m_CurrentFPWeapSway.moveSpeed();
+    if (const FirstPersonWeaponSway* sway = m_CurrentFPWeapSway.Get())
+        speed *= sway->moveSpeed();
     return speed;
 }
 
@@ -341,13 +347,15 @@ void FirstPersonController::FromLadderExit() {
 
 fen::CharacterController* FirstPersonController::characterController() const { return m_Controller.Get(); }
 
-void FirstPersonController::SetCurrentFPWeapSway(WeaponSwayLink fpWeapSway) {
-    m_CurrentFPWeapSway = std::move(fpWeapSway);
+void FirstPersonController::SetCurrentFPWeapSway(FirstPersonWeaponSway* fpWeapSway) {
+    m_CurrentFPWeapSway = fpWeapSway;
 }
 
+FirstPersonWeaponSway* FirstPersonController::currentFPWeapSway() const { return m_CurrentFPWeapSway.Get(); }
+
 void FirstPersonController::PlayerDie() {
-    if (m_CurrentFPWeapSway.hide)
-        m_CurrentFPWeapSway.hide();
+    if (FirstPersonWeaponSway* sway = m_CurrentFPWeapSway.Get())
+        sway->gameObject().SetActive(false);
     enabled(false);
     if (fen::CharacterController* c = m_Controller.Get()) {
         c->height(0.1f);

@@ -8,7 +8,6 @@
 #include "platform/core/Routine.h"
 #include "platform/physics/Physics.h"
 
-#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -22,6 +21,7 @@ class Transform;
 namespace Korvane {
 
 class CameraHeadBob;
+class FirstPersonWeaponSway;
 class FootstepSFXManager;
 class Health;
 class KVNInputManager;
@@ -29,16 +29,6 @@ class Ladder;
 
 class FirstPersonController : public fen::Behaviour {
 public:
-    // What the controller reads from the current weapon's sway, handed over by the weapons
-    // manager when it selects a weapon; an empty link is no weapon (factor 1, running free).
-    struct WeaponSwayLink {
-        std::function<bool()> ironsightZoomed, ironsightZooming;
-        std::function<float()> moveSpeed;
-        // Hides the weapon (its object is deactivated).
-        std::function<void()> hide;
-        explicit operator bool() const { return ironsightZoomed || ironsightZooming || moveSpeed || hide; }
-    };
-
     bool canWalk = true;
     float walkSpeed = 4.25f;
     float backwardsSpeed = 0.6f;
@@ -94,7 +84,10 @@ public:
 
     void Jump();
     void Crouch();
-    void SetCurrentFPWeapSway(WeaponSwayLink fpWeapSway);
+    // The current weapon's sway, handed over by the weapons manager; none is no weapon
+    // (speed factor 1, running free).
+    void SetCurrentFPWeapSway(FirstPersonWeaponSway* fpWeapSway);
+    FirstPersonWeaponSway* currentFPWeapSway() const;
     void OnLadderEnter(fen::Collider& collider);
     void FromLadderExit();
     void PlayerDie();
@@ -165,9 +158,9 @@ private:
     fen::Handle<FootstepSFXManager> m_FootstepSFXManager;
     fen::Handle<CameraHeadBob> m_HeadBob;
     fen::Handle<KVNInputManager> m_Input;
-    // Takes the fall damage until the player character arrives (which is a Health too).
+    // Takes the fall damage: the player character, or a plain Health on a bare body.
     fen::Handle<Health> m_Player;
-    WeaponSwayLink m_CurrentFPWeapSway;
+    fen::Handle<FirstPersonWeaponSway> m_CurrentFPWeapSway;
 };
 
 } // namespace Korvane

@@ -1,7 +1,13 @@
 #include "kit/player/PlayerReport.h"
 
 #include "kit/damage/Health.h"
+#include "kit/damage/PlayerCharacter.h"
+#include "kit/input/KVNInputManager.h"
 #include "kit/player/FirstPersonController.h"
+#include "kit/weapons/AmmoBackpack.h"
+#include "kit/weapons/Firearms.h"
+#include "kit/weapons/WeaponsManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Report.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/CharacterController.h"
@@ -9,10 +15,30 @@
 namespace Korvane {
 
 namespace {
+
 fen::Handle<FirstPersonController>& Tracked() {
     static fen::Handle<FirstPersonController> tracked;
     return tracked;
 }
+
+// The weapon in hand and its ammunition: the magazine of the current projectile slot and
+// what the backpack holds of that slot's ammunition; null parts where there is none.
+nlohmann::json WeaponPart(const PlayerCharacter* player) {
+    nlohmann::json j;
+    WeaponsManager* weapons = player ? player->weaponsManager() : nullptr;
+    WeaponBase* weapon = weapons ? weapons->weapon() : nullptr;
+    j["weapon"] = weapon ? nlohmann::json(weapon->name()) : nlohmann::json(nullptr);
+    auto* firearm = dynamic_cast<Firearms*>(weapon);
+    const ProjectileSlot* slot = firearm ? firearm->currentSlot() : nullptr;
+    j["ammoType"] = slot ? nlohmann::json(slot->ammoType) : nlohmann::json(nullptr);
+    j["magazine"] = slot ? nlohmann::json(slot->currentAmmo) : nlohmann::json(nullptr);
+    j["magazineSize"] = firearm ? nlohmann::json(firearm->maxAmmo) : nlohmann::json(nullptr);
+    AmmoBackpack* pack = firearm ? firearm->ammoBackpack() : nullptr;
+    j["backpack"] = pack && slot ? nlohmann::json(pack->GetCurrentAmmo(slot->ammoType)) : nlohmann::json(nullptr);
+    j["reloading"] = firearm && firearm->isReloading();
+    return j;
+}
+
 } // namespace
 
 void PlayerReport::Track(FirstPersonController& controller) { Tracked() = &controller; }
@@ -34,10 +60,14 @@ void PlayerReport::Install() {
         j["lastFallDamage"] = c->lastFallDamage();
         if (fen::CharacterController* cc = c->characterController())
             j["capsuleHeight"] = cc->height();
-        if (Health* h = c->GetComponent<Health>())
-            j["health"] = h->CurrentHealth();
-        else
-            j["health"] = nullptr;
+        Health* h = c->GetComponent<Health>();
+        j["health"] = h ? nlohmann::json(h->CurrentHealth()) : nlohmann::json(nullptr);
+        j["maxHealth"] = h ? nlohmann::json(h->MaxHealth()) : nlohmann::json(nullptr);
+        j["dead"] = h && !h->isAlive();
+        j.update(WeaponPart(c->GetComponent<PlayerCharacter>()));
+        const KVNInputManager* input = c->GetComponent<KVNInputManager>();
+        j["paused"] = input && input->gameIsPaused();
+        j["zoomed"] = input && input->zoomAction();
         return j;
     });
 }

@@ -2,7 +2,9 @@
 
 #include "kit/ballistics/Projectile.h"
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/player/FirstPersonWeaponSway.h"
 #include "kit/weapons/AmmoBackpack.h"
+#include "kit/weapons/IShell.h"
 #include "kit/weapons/WeaponsManager.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
@@ -196,12 +198,12 @@ void Firearms::OnSpawnShell() {
     fen::GameObject* copy = engine().Take(*slot->shell.asset, outer->position(), fen::Random::Rotation());
     if (!copy)
         return;
-    // A plain tumbling case: thrown along the ejection direction, spinning, then removed.
-    if (auto* body = copy->GetComponent<fen::Rigidbody>()) {
+    if (auto* shell = copy->GetComponent<IShell>()) {
         const float f = fen::Random::Range(0.75f * shelloutForce, 1.25f * shelloutForce);
-        body->AddForce(outer->forward() * f / 45.0f, fen::EForceMode::Impulse);
-        body->AddTorque(fen::Random::InsideUnitSphere() * 0.02f, fen::EForceMode::Impulse);
+        shell->OnSpawn(outer->forward() * f / 45.0f);
+        return;
     }
+    // A case that cannot remove itself would stay for good.
     engine().Release(copy, shellLifetime);
 }
 
@@ -234,9 +236,20 @@ void Firearms::StartReloading() {
 
 fen::Routine Firearms::PlayReload() {
     m_IsReloading = true;
+    // The sway leaves the ironsight and lets the fire clip end first; then the reload clip
+    // is what the reload waits for. Without a sway it completes in this frame.
+    if (FirstPersonWeaponSway* sway = m_FPWeaponSway()) {
+        sway->IronsightUnzoom();
+        while (SwayBusy(false))
+            co_await fen::NextFrame{};
+    }
     PlayOnce(reloadSFX);
-    // The weapon sway's reload animation is what the reload waits for; without one it
-    // completes in this frame.
+    if (FirstPersonWeaponSway* sway = m_FPWeaponSway()) {
+        sway->PlayReloadAnimation();
+        co_await fen::NextFrame{};
+        while (SwayBusy(true))
+            co_await fen::NextFrame{};
+    }
     ProjectileSlot* slot = currentSlot();
     AmmoBackpack* pack = ammoBackpack();
     if (slot && pack) {
@@ -255,6 +268,11 @@ fen::Routine Firearms::PlayReload() {
     m_SingleShotReady = false;
     m_ShotsNumber = 0;
     co_return;
+}
+
+bool Firearms::SwayBusy(bool clipOnly) const {
+    const FirstPersonWeaponSway* sway = m_FPWeaponSway();
+    return sway && (sway->isPlaying() || (!clipOnly && sway->ironsightZooming()));
 }
 
 bool Firearms::SwitchProjectileType() {

@@ -34,7 +34,7 @@ public:
     fen::Handle<fen::Transform> shellOuter;
     fen::Handle<fen::ParticleSystem> muzzleFlash;
     std::vector<ProjectileSlot> projectiles{ProjectileSlot(15)};
-    // How long an ejected shell stays before it is removed.
+    // How long an ejected case without a shell component stays before it is removed.
     float shellLifetime = 4.0f;
 
     static void Reflect(fen::TypeBuilder<Firearms>& t);
@@ -71,6 +71,8 @@ protected:
 
 private:
     bool ReserveFor(const ProjectileSlot& slot) const;
+    // The sway's clip plays (and, unless clipOnly, its zoom moves).
+    bool SwayBusy(bool clipOnly) const;
     void ShowAmmo();
 
     bool m_IsReloading = false;

@@ -1,6 +1,8 @@
 #include "kit/weapons/WeaponBase.h"
 
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/player/PlayerCamera.h"
+#include "kit/player/FirstPersonWeaponSway.h"
 #include "kit/utils/KVNAudio.h"
 #include "kit/weapons/WeaponsManager.h"
 #include "platform/audio/AudioSource.h"
@@ -22,8 +24,7 @@ void WeaponBase::Reflect(fen::TypeBuilder<WeaponBase>& t) {
         .Field("shotDelay", &WeaponBase::shotDelay)
         .Field("minCameraShake", &WeaponBase::minCameraShake)
         .Field("maxCameraShake", &WeaponBase::maxCameraShake)
-        .Field("projectileOuter", &WeaponBase::projectileOuter)
-        .Field("aimMask", &WeaponBase::aimMask);
+        .Field("projectileOuter", &WeaponBase::projectileOuter);
     t.Method("StartShooting", &WeaponBase::StartShooting).Method("WeaponReset", &WeaponBase::WeaponReset);
 }
 
@@ -47,6 +48,7 @@ void WeaponBase::OnStart() {
     if (found->isPlayer()) {
         m_Player = static_cast<PlayerCharacter*>(found);
         m_Audio = GetComponentInParent<fen::AudioSource>();
+        m_FPWeaponSwayHandle = GetComponentInChildren<FirstPersonWeaponSway>(true);
         if (!firingModes.empty()) {
             m_FiringModeIndex = 0;
             m_FiringMode = firingModes.front();
@@ -73,6 +75,8 @@ bool WeaponBase::ownerIsPlayer() const { return m_Player.Get() != nullptr; }
 
 PlayerCharacter* WeaponBase::player() const { return m_Player.Get(); }
 
+FirstPersonWeaponSway* WeaponBase::m_FPWeaponSway() const { return m_FPWeaponSwayHandle.Get(); }
+
 WeaponsManager* WeaponBase::playerWeaponsManager() const {
     PlayerCharacter* p = m_Player.Get();
     return p ? p->weaponsManager() : nullptr;
@@ -89,6 +93,9 @@ void WeaponBase::PlayOnce(const fen::AssetRef<fen::AudioClip>& clip) {
 void WeaponBase::StartShooting() {
     // Without an owner the weapon stays inert; with a rate of 0 or below it never cycles.
     if (!m_WeaponReady || !m_Owner || !RateIsValid())
+        return;
+    // A weapon poking into a wall does not shoot.
+    if (const FirstPersonWeaponSway* sway = m_FPWeaponSway(); sway && sway->outOfWall())
         return;
     if (!projectileOuter) {
         fen::Log::Error("Projectile Outer is not setup in: " + name());
@@ -111,6 +118,8 @@ void WeaponBase::FirstStageShooting() {
 
 void WeaponBase::SecondStageShooting() {
     PlayOnce(shotSFX);
+    if (FirstPersonWeaponSway* sway = m_FPWeaponSway())
+        sway->PlayFireAnimation();
     MuzzleToCameraPoint();
     if (shotDelay > 0.0f && m_FiringMode == EFiringMode::Single)
         StartRoutine(ShotWithDelay());
@@ -121,8 +130,11 @@ void WeaponBase::SecondStageShooting() {
 
 void WeaponBase::FinalStageShooting() {
     ++m_ShotsFired;
-    if (ownerIsPlayer())
-        m_LastKick = fen::Random::Range(minCameraShake, maxCameraShake);
+    if (!ownerIsPlayer())
+        return;
+    m_LastKick = fen::Random::Range(minCameraShake, maxCameraShake);
+    if (PlayerCamera* camera = m_Player.Get()->getCamera())
+        camera->ShakeOneShot(m_LastKick);
 }
 
 void WeaponBase::MuzzleToCameraPoint() {
@@ -130,14 +142,12 @@ void WeaponBase::MuzzleToCameraPoint() {
     fen::Transform* muzzle = projectileOuter.Get();
     if (!p || !muzzle)
         return;
-    fen::Camera* camera = p->getCamera();
+    PlayerCamera* camera = p->getCamera();
     if (!camera)
         return;
-    const fen::Transform& view = camera->transform();
-    fen::RaycastHit hit;
-    const bool hitted = fen::Physics::Raycast(view.position(), view.forward(), hit, fen::kUnlimited, aimMask,
-                                              fen::EQueryTriggerInteraction::Ignore);
-    muzzle->LookAt(hitted ? hit.point : view.position() + view.forward() * 250.0f);
+    camera->UpdateHit();
+    const fen::Transform& view = camera->getTransform();
+    muzzle->LookAt(camera->isHitted() ? camera->hitInfo().point : view.position() + view.forward() * 250.0f);
 }
 
 fen::Routine WeaponBase::FireRate(float period) {

@@ -20,6 +20,7 @@ class AudioSource;
 namespace Korvane {
 
 class WeaponsManager;
+class FirstPersonWeaponSway;
 
 class WeaponBase : public fen::Behaviour {
 public:
@@ -34,8 +35,6 @@ public:
     float maxCameraShake = 0.15f;
     // The muzzle: shots leave from here along its forward direction.
     fen::Handle<fen::Transform> projectileOuter;
-    // Layers the aim ray from the player's camera sees (every layer but "Ignore Raycast").
-    std::uint32_t aimMask = 0xFFFFFFFBu;
 
     static void Reflect(fen::TypeBuilder<WeaponBase>& t);
 
@@ -72,6 +71,8 @@ protected:
 
     bool ownerIsPlayer() const;
     PlayerCharacter* player() const;
+    // The player's weapon model animator and sway; null for other owners.
+    FirstPersonWeaponSway* m_FPWeaponSway() const;
     WeaponsManager* playerWeaponsManager() const;
     // Plays a clip once at the current time scale's pitch.
     void PlayOnce(const fen::AssetRef<fen::AudioClip>& clip);
@@ -90,6 +91,7 @@ private:
     int m_FiringModeIndex = 0;
     fen::Handle<Character> m_Owner;
     fen::Handle<PlayerCharacter> m_Player;
+    fen::Handle<FirstPersonWeaponSway> m_FPWeaponSwayHandle;
     int m_ShotsFired = 0;
     float m_LastKick = 0.0f;
 };

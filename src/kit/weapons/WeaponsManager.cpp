@@ -1,7 +1,11 @@
 #include "kit/weapons/WeaponsManager.h"
 
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/player/PlayerCamera.h"
+#include "kit/hud/HudElements.h"
 #include "kit/input/KVNInputManager.h"
+#include "kit/player/FirstPersonController.h"
+#include "kit/player/FirstPersonWeaponSway.h"
 #include "kit/utils/KVNAudio.h"
 #include "kit/weapons/AmmoBackpack.h"
 #include "kit/weapons/Firearms.h"
@@ -23,6 +27,8 @@ int (*s_GunChoice)() = nullptr;
 }
 
 PlayerCharacter* WeaponsManager::player() const { return m_Player.Get(); }
+
+FirstPersonWeaponSway* WeaponsManager::m_FPWeapSway() const { return m_FPWeapSwayHandle.Get(); }
 
 void WeaponsManager::SetGunChoiceSource(int (*source)()) { s_GunChoice = source; }
 
@@ -65,6 +71,8 @@ bool WeaponsManager::bespoken() const {
         return true;
     if (PlayerCharacter* p = player(); p && !p->isAlive())
         return true;
+    if (const FirstPersonWeaponSway* sway = m_FPWeapSway(); sway && (sway->ironsightZooming() || sway->isChanging()))
+        return true;
     return m_Changing;
 }
 
@@ -86,25 +94,31 @@ void WeaponsManager::OnStart() {
     RefreshReferences(m_WeaponIndex);
     InitialiseWeapons();
     UpdateHud(false);
+    RefreshInformerAndCrosshair();
 }
 
 void WeaponsManager::OnDisable() {
     StopRoutine(ChangeRoutine);
     m_Changing = false;
+    if (FirstPersonWeaponSway* sway = m_FPWeapSway())
+        sway->FullReset();
 }
 
 void WeaponsManager::RefreshReferences(int i) {
     // An index outside the list (a choice of -1, or past the end) describes no weapon.
-    if (!InRange(i)) {
-        m_Weapon = nullptr;
-        m_Firearm = nullptr;
-        m_WeaponGo = nullptr;
-        return;
-    }
-    WeaponBase* w = weapons[static_cast<std::size_t>(i)].weapon.Get();
+    WeaponBase* w = InRange(i) ? weapons[static_cast<std::size_t>(i)].weapon.Get() : nullptr;
     m_Weapon = w;
     m_WeaponGo = w ? &w->gameObject() : nullptr;
     m_Firearm = dynamic_cast<Firearms*>(w);
+    FirstPersonWeaponSway* sway = w ? w->gameObject().GetComponentInChildren<FirstPersonWeaponSway>(true) : nullptr;
+    m_FPWeapSwayHandle = sway;
+    // The camera and the movement controller read the sway of the weapon in hand.
+    PlayerCharacter* p = player();
+    fen::GameObject* root = p ? &p->gameObject() : &transform().root().gameObject();
+    if (auto* controller = root->GetComponent<FirstPersonController>())
+        controller->SetCurrentFPWeapSway(sway);
+    if (PlayerCamera* camera = p ? p->getCamera() : nullptr)
+        camera->SetCurrentFPWeapSway(sway);
 }
 
 void WeaponsManager::InitialiseWeapons() {
@@ -141,24 +155,44 @@ void WeaponsManager::RunChange() { engine().scheduler().Start(*this, ChangeWeapo
 
 fen::Routine WeaponsManager::ChangeWeapon() {
     m_Changing = true;
-    // The weapon sway's put-away and take-out animations are what a change waits for;
-    // without them the change completes at once.
-    if (fen::GameObject* old = m_WeaponGo.Get()) {
-        if (old->activeInHierarchy()) {
-            if (m_WeaponsCount >= 1)
-                Play(switchWeapon);
-        }
-        old->SetActive(false);
+    // The old weapon's sway: its clip plays out, its zoom comes off, it drops out of view.
+    // Without a sway the change completes at once.
+    while (FirstPersonWeaponSway* sway = m_FPWeapSway()) {
+        if (!sway->isPlaying() || !sway->isActiveAndEnabled())
+            break;
+        co_await fen::NextFrame{};
     }
+    if (FirstPersonWeaponSway* sway = m_FPWeapSway(); sway && sway->ironsightZoomed()) {
+        sway->IronsightUnzoom();
+        while (FirstPersonWeaponSway* s = m_FPWeapSway()) {
+            if (!s->ironsightZooming())
+                break;
+            co_await fen::NextFrame{};
+        }
+    }
+    if (fen::GameObject* old = m_WeaponGo.Get(); old && old->activeInHierarchy()) {
+        if (m_WeaponsCount >= 1)
+            Play(switchWeapon);
+        if (FirstPersonWeaponSway* sway = m_FPWeapSway())
+            sway->DropoutAnimation();
+    }
+    while (FirstPersonWeaponSway* sway = m_FPWeapSway()) {
+        if (!sway->isChanging())
+            break;
+        co_await fen::NextFrame{};
+    }
+    if (fen::GameObject* old = m_WeaponGo.Get())
+        old->SetActive(false);
     if (haveAnyWeapon()) {
         m_IsSubweapon = false;
         RefreshReferences(m_WeaponIndex);
         if (fen::GameObject* go = m_WeaponGo.Get())
             go->SetActive(true);
+        if (FirstPersonWeaponSway* sway = m_FPWeapSway())
+            sway->DropinAnimation();
     }
     m_Changing = false;
     UpdateHud(true);
-    co_return;
 }
 
 void WeaponsManager::Play(const fen::AssetRef<fen::AudioClip>& clip) {
@@ -342,7 +376,7 @@ void WeaponsManager::ThrowOut(int i) {
         return;
     }
     PlayerCharacter* p = player();
-    fen::Camera* camera = p ? p->getCamera() : nullptr;
+    PlayerCamera* camera = p ? p->getCamera() : nullptr;
     const glm::vec3 forward = p ? p->transform().forward() : transform().forward();
     const glm::vec3 from = camera ? camera->transform().position() : transform().position();
     fen::GameObject* copy = engine().Instantiate(
@@ -415,10 +449,63 @@ bool WeaponsManager::PickupWeapon(int index, bool isFirearm, int cartridges) {
     return true;
 }
 
+HudElements* WeaponsManager::hud() const {
+    const PlayerCharacter* p = player();
+    const fen::GameObject& root = p ? p->gameObject() : transform().root().gameObject();
+    const KVNInputManager* input = root.GetComponent<KVNInputManager>();
+    return input ? input->hud() : nullptr;
+}
+
 void WeaponsManager::UpdateHud(bool updateAll) {
-    (void)updateAll;
-    // The player HUD's weapon informer and crosshair are refreshed here once the HUD is
-    // on the player; until then there is nothing to show.
+    const PlayerCharacter* p = player();
+    if (p && !p->isAlive())
+        return;
+    HudElements* h = hud();
+    if (!h)
+        return;
+    if (const Firearms* f = firearm()) {
+        h->crosshair().UpdatePosition(f->dispersion);
+        WeaponInformer& informer = h->weaponInformer();
+        if (const ProjectileSlot* slot = f->currentSlot()) {
+            const AmmoBackpack* pack = p ? p->ammoBackpack() : nullptr;
+            if (pack) {
+                informer.UpdateAmmoIcon(pack->GetHudIcon(slot->ammoType));
+                informer.UpdateAllAmmoInfo(pack->GetCurrentAmmo(slot->ammoType));
+            }
+            informer.UpdateCurrentAmmoInfo(slot->currentAmmo);
+        }
+        informer.UpdateShootingModeIcon(f->firingMode());
+    }
+    if (updateAll)
+        RefreshInformerAndCrosshair();
+}
+
+ECrosshair::EPointMode WeaponsManager::GetCurrentWeaponPointMode(ECrosshair::EView& view) const {
+    const FirstPersonWeaponSway* sway = weapon() ? m_FPWeapSway() : nullptr;
+    if (!sway) {
+        view = ECrosshair::EView::Point;
+        return ECrosshair::EPointMode::BigPoint;
+    }
+    view = sway->crosshairView;
+    return view == ECrosshair::EView::ALL ? ECrosshair::EPointMode::SmallPoint : ECrosshair::EPointMode::BigPoint;
+}
+
+void WeaponsManager::RefreshInformerAndCrosshair() {
+    HudElements* h = hud();
+    if (!h)
+        return;
+    ECrosshair::EView view = ECrosshair::EView::OFF;
+    const ECrosshair::EPointMode mode = GetCurrentWeaponPointMode(view);
+    h->crosshair().SetPointSprite(mode);
+    if (!weapon())
+        if (FirstPersonWeaponSway* sway = m_FPWeapSway())
+            sway->moveSpeed(1.0f);
+    if (view != ECrosshair::EView::OFF)
+        h->crosshair().SetActive(view);
+    const bool armed = firearm() != nullptr;
+    h->weaponInformer().SetActive(armed);
+    if (const WeaponBase* w = weapon())
+        h->weaponInformer().UpdateWeaponName(w->gameObject().name());
 }
 
 void WeaponsManager::FillCompanions(KVNInputManager& input) {

@@ -3,6 +3,7 @@
 // is in hand, and the change between them. The single entry for the player's weapon
 // actions from input. At level start it takes the menu's gun choice as its start index:
 // the weapon taken into the hand is the first available slot after it.
+#include "kit/hud/ECrosshair.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Template.h"
@@ -22,6 +23,8 @@ class WeaponBase;
 class Firearms;
 class PlayerCharacter;
 class KVNInputManager;
+class FirstPersonWeaponSway;
+class HudElements;
 
 enum class EWeaponType : std::uint8_t { Standart = 0, Keep = 1, Thrown = 2 };
 enum class EIronsightingMode : std::uint8_t { Press = 0, Click = 1, Mixed = 2 };
@@ -63,6 +66,8 @@ public:
     bool isMelee() const { return firearm() == nullptr; }
     bool bespoken() const;
     bool changing() const { return m_Changing; }
+    // The weapon sway of the weapon in hand (or of the slot last described), or null.
+    FirstPersonWeaponSway* m_FPWeapSway() const;
 
     void OnCreate() override;
     void OnStart() override;
@@ -87,6 +92,8 @@ public:
     bool WeaponIsAvailable(const std::string& name) const;
     bool WeaponTypeIsStandart(const std::string& name) const;
     std::vector<std::string> GetNames() const;
+    // The point sprite of the weapon in hand and, through view, its crosshair view.
+    ECrosshair::EPointMode GetCurrentWeaponPointMode(ECrosshair::EView& view) const;
 
     // Where the menu's gun choice is read at creation; the game installs it (the kit
     // does not link the menus). Without one the choice reads 0.
@@ -113,6 +120,8 @@ private:
     void ThrowOut(int i);
     int FindByName(const std::string& name) const;
     PlayerCharacter* player() const;
+    HudElements* hud() const;
+    void RefreshInformerAndCrosshair();
     void Play(const fen::AssetRef<fen::AudioClip>& clip);
 
     fen::Handle<fen::GameObject> m_WeaponGo;
@@ -124,6 +133,7 @@ private:
     bool m_Changing = false;
     fen::Handle<fen::AudioSource> m_Audio;
     fen::Handle<PlayerCharacter> m_Player;
+    fen::Handle<FirstPersonWeaponSway> m_FPWeapSwayHandle;
 };
 
 } // namespace Korvane

@@ -12,15 +12,19 @@ namespace fen {
 
 namespace {
 std::uint64_t g_VersionCounter = 1;
-}
+std::uint64_t g_WatchedVersion = 1;
+} // namespace
 
 std::uint64_t Transform::LatestVersion() { return g_VersionCounter; }
+std::uint64_t Transform::LatestWatchedVersion() { return g_WatchedVersion; }
 
 // A marked transform's children are all marked (reading a pose clears the parents
 // first), so the walk skips them; every edit still draws a new version for itself.
 void Transform::MarkDirty() {
     m_Dirty = true;
     m_WorldVersion = ++g_VersionCounter;
+    if (m_Watchers > 0)
+        g_WatchedVersion = m_WorldVersion;
     for (Transform* c : m_Children)
         if (!c->m_Dirty)
             c->MarkDirty();

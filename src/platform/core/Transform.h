@@ -86,6 +86,16 @@ public:
     }
     // The newest version handed out to any transform: unchanged means nothing moved.
     static std::uint64_t LatestVersion();
+    // Systems that follow a transform (colliders, bodies) watch it while they do, once per
+    // follower. A new version for a watched transform is also the newest watched version, so
+    // they can tell that nothing they follow moved without looking at each (a thousand pellets
+    // moving between two ray queries do not make the physics look at every collider again).
+    void Watch() { ++m_Watchers; }
+    void Unwatch() {
+        if (m_Watchers > 0)
+            --m_Watchers;
+    }
+    static std::uint64_t LatestWatchedVersion();
 
 private:
     friend class GameObject;
@@ -101,6 +111,8 @@ private:
     std::vector<Transform*> m_Children;
     mutable glm::mat4 m_World{1.0f};
     mutable bool m_Dirty = true;
+    // In the padding before the version: a moving object's transform stays the size it was.
+    std::uint32_t m_Watchers = 0;
     std::uint64_t m_WorldVersion = 1;
 };
 

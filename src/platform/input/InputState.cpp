@@ -321,6 +321,12 @@ void InputState::Sample() {
     ++m_Frame;
     for (ButtonState& k : m_Keys)
         k.Sample();
+    // A claim ends with the frame after its release, or at a new press.
+    for (int b = 0; b < kMouseButtonCount; ++b) {
+        const ButtonState& k = m_Keys[static_cast<size_t>(kMouseKeyBase + b)];
+        if (k.down || (!k.held && !k.up))
+            m_MouseClaimed[static_cast<size_t>(b)] = false;
+    }
 
     m_MouseDelta = m_PendingMouseDelta;
     m_PendingMouseDelta = glm::vec2(0.0f);
@@ -375,16 +381,45 @@ void InputState::RemoveSampleHook(int id) {
     std::erase_if(m_SampleHooks, [id](const auto& h) { return h.first == id; });
 }
 
+namespace {
+
+bool Claimed(const std::array<bool, kMouseButtonCount>& claimed, int code) {
+    return code >= kMouseKeyBase && code < kMouseKeyBase + kMouseButtonCount &&
+           claimed[static_cast<size_t>(code - kMouseKeyBase)];
+}
+
+} // namespace
+
 bool InputState::GetKey(int code) const {
-    return code > kKeyNone && code < kKeyCodeCount && m_Keys[static_cast<size_t>(code)].held;
+    return code > kKeyNone && code < kKeyCodeCount && m_Keys[static_cast<size_t>(code)].held &&
+           !Claimed(m_MouseClaimed, code);
 }
 
 bool InputState::GetKeyDown(int code) const {
-    return code > kKeyNone && code < kKeyCodeCount && m_Keys[static_cast<size_t>(code)].down;
+    return code > kKeyNone && code < kKeyCodeCount && m_Keys[static_cast<size_t>(code)].down &&
+           !Claimed(m_MouseClaimed, code);
 }
 
 bool InputState::GetKeyUp(int code) const {
-    return code > kKeyNone && code < kKeyCodeCount && m_Keys[static_cast<size_t>(code)].up;
+    return code > kKeyNone && code < kKeyCodeCount && m_Keys[static_cast<size_t>(code)].up &&
+           !Claimed(m_MouseClaimed, code);
+}
+
+void InputState::ClaimMousePress(int button) {
+    if (button >= 0 && button < kMouseButtonCount && m_Keys[static_cast<size_t>(kMouseKeyBase + button)].held)
+        m_MouseClaimed[static_cast<size_t>(button)] = true;
+}
+
+bool InputState::RawMouseButton(int button) const {
+    return button >= 0 && button < kMouseButtonCount && m_Keys[static_cast<size_t>(kMouseKeyBase + button)].held;
+}
+
+bool InputState::RawMouseButtonDown(int button) const {
+    return button >= 0 && button < kMouseButtonCount && m_Keys[static_cast<size_t>(kMouseKeyBase + button)].down;
+}
+
+bool InputState::RawMouseButtonUp(int button) const {
+    return button >= 0 && button < kMouseButtonCount && m_Keys[static_cast<size_t>(kMouseKeyBase + button)].up;
 }
 
 int InputState::CodeOf(std::string_view keyName) const {

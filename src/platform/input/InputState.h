@@ -99,6 +99,13 @@ public:
     bool GetMouseButton(int button) const { return GetKey(kMouseKeyBase + button); }
     bool GetMouseButtonDown(int button) const { return GetKeyDown(kMouseKeyBase + button); }
     bool GetMouseButtonUp(int button) const { return GetKeyUp(kMouseKeyBase + button); }
+    // A press of a mouse button that a UI control took is the UI's: from its press to its
+    // release the reads above do not see it (a click on a button neither shoots nor grabs
+    // the pointer). The UI's own dispatch reads the button as it is.
+    void ClaimMousePress(int button);
+    bool RawMouseButton(int button) const;
+    bool RawMouseButtonDown(int button) const;
+    bool RawMouseButtonUp(int button) const;
 
     float GetAxis(std::string_view name) const;
     // A named axis also reads as a button while |value| >= 0.5.
@@ -168,6 +175,7 @@ private:
     void HandleControllerDevice(const SDL_Event& event);
 
     std::array<ButtonState, kKeyCodeCount> m_Keys{};
+    std::array<bool, kMouseButtonCount> m_MouseClaimed{};
     NamedMap m_Named;
     Named* m_MouseX = nullptr;
     Named* m_MouseY = nullptr;

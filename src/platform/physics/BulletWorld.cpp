@@ -64,6 +64,11 @@ btCollisionObject* BulletWorld::ColliderObject(ColliderId id) const {
     return c ? c->object.get() : nullptr;
 }
 
+std::uint64_t BulletWorld::CreationOrder(ColliderId id) const {
+    const ColliderRecord* c = Find(id);
+    return c ? c->creationOrder : 0;
+}
+
 float BulletWorld::ReachFrom(const glm::vec3& origin) const {
     btVector3 lo, hi;
     m_Bullet->broadphase.getBroadphaseAabb(lo, hi);
@@ -114,6 +119,7 @@ void MakeSafe(ColliderSettings& s) {
 ColliderId BulletWorld::CreateCollider(const ColliderDesc& desc) {
     ColliderId id = Allocate<ColliderId>(m_Colliders, m_FreeColliders);
     ColliderRecord& c = *Find(id);
+    c.creationOrder = ++m_Created;
     c.desc = desc;
     c.desc.position = SafePoint(desc.position);
     c.desc.rotation = SafeRotation(desc.rotation);
@@ -281,6 +287,10 @@ StepEvents BulletWorld::Step(float dt) {
         if (b.alive)
             ApplyPending(b, dt);
     m_Bullet->world.stepSimulation(dt, 0, dt);
+    btVector3 lo, hi;
+    m_Bullet->broadphase.getBroadphaseAabb(lo, hi);
+    const float half = glm::length(ToGlm(hi - lo)) * 0.5f;
+    m_ShortReach = std::isfinite(half) ? std::min(half + 1.0f, 1.0e6f) : 0.0f;
     for (BodyRecord& b : m_Bodies) {
         if (!b.alive || b.desc.isKinematic)
             continue;

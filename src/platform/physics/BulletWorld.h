@@ -169,6 +169,12 @@ public:
     btCollisionObject* ColliderObject(ColliderId id) const;
     // Length that reaches past every collider from origin (for "unlimited" queries).
     float ReachFrom(const glm::vec3& origin) const;
+    // A length that ReachFrom would not cut from any origin, as the world's bounds were at the
+    // last step (half their diagonal): queries no longer than it skip measuring the reach.
+    float ShortReach() const { return m_ShortReach; }
+    // Grows with each collider created, never reused; 0 for an invalid id. Queries order
+    // hits at the same distance by it, so the order does not hang on the broadphase.
+    std::uint64_t CreationOrder(ColliderId id) const;
 
     // Bits kept in each collision object's user index for fast query filtering.
     static constexpr int kLayerBits = 0x1F;
@@ -210,6 +216,8 @@ private:
     glm::vec3 m_Gravity{0.0f, -9.81f, 0.0f};
     CollisionMatrix m_Matrix;
     float m_LastDt = 0.02f;
+    std::uint64_t m_Created = 0;
+    float m_ShortReach = 0.0f;
     std::set<std::pair<ColliderId, ColliderId>> m_TriggerPairs;
     std::set<std::pair<std::uint64_t, std::uint64_t>> m_ContactPairs;
 };

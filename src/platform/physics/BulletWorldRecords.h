@@ -3,6 +3,7 @@
 // stepping in BulletWorld.cpp, bodies in BulletWorldBodies.cpp). Not for other users.
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/BulletWorld.h"
+#include "platform/physics/PassiveBroadphase.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -14,9 +15,16 @@
 namespace fen {
 
 struct BulletParts {
+    // Colliders with no body that are neither triggers nor controllers never pair with one
+    // another (BulletWorld::PairAllowed); the broadphase keeps them out of each other's way.
+    static bool Passive(const btCollisionObject& o) {
+        const int bits = o.getUserIndex();
+        return bits >= 0 && !(bits & (BulletWorld::kTriggerBit | BulletWorld::kControllerBit |
+                                      BulletWorld::kAttachedBit | BulletWorld::kBodyObjectBit));
+    }
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PassiveBroadphase broadphase{&Passive};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
@@ -24,6 +32,7 @@ struct BulletParts {
 struct BulletWorld::ColliderRecord {
     std::uint32_t generation = 1;
     bool alive = false;
+    std::uint64_t creationOrder = 0;
     ColliderDesc desc;
     BuiltShape built;
     std::unique_ptr<btCollisionObject> object;

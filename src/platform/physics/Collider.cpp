@@ -14,7 +14,7 @@ namespace fen {
 
 Collider::~Collider() {
     if (m_Physics)
-        m_Physics->Unregister(*this);
+        m_Physics->Unregister(*this, false);
 }
 
 void Collider::Reflect(TypeBuilder<Collider>& t) { t.Field("isTrigger", &Collider::m_IsTrigger); }

@@ -5,7 +5,8 @@
 // Queries report trigger colliders unless told otherwise (or queriesHitTriggers is
 // off). A ray starting inside a convex collider does not hit it; mesh back faces are
 // never hit; a sphere cast skips what it overlaps where it starts; a zero direction
-// finds nothing. See PhysicsQuery.h.
+// finds nothing. Of hits at the same distance, a solid collider comes before a trigger,
+// then the one created first; overlaps come in creation order. See PhysicsQuery.h.
 #include "platform/core/Handle.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsTypes.h"

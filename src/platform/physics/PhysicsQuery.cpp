@@ -77,18 +77,43 @@ void Refine(const btCollisionObject* o, const btVector3& from, const btVector3& 
     }
 }
 
+// Of two hits at the same distance: a solid collider before a trigger (a shot that passes
+// through triggers must not pass through a wall standing in the same place), then the one
+// created first. Bullet visits candidates in its broadphase's order, which this hides.
+bool ComesFirst(const BulletWorld& world, const btCollisionObject* a, const btCollisionObject* b) {
+    const bool triggerA = a->getUserIndex() & BulletWorld::kTriggerBit;
+    const bool triggerB = b->getUserIndex() & BulletWorld::kTriggerBit;
+    if (triggerA != triggerB)
+        return triggerB;
+    return world.CreationOrder(world.ColliderOf(a)) < world.CreationOrder(world.ColliderOf(b));
+}
+
+// Bullet takes a hit only when it is nearer than the nearest so far; the bar is kept one step
+// above the nearest hit so one at the same distance is still offered, for ComesFirst to judge.
+btScalar JustAbove(btScalar fraction) { return std::nextafter(fraction, btScalar(2)); }
+
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+    const BulletWorld& world;
     Filter filter;
     int triangle = -1;
-    ClosestRay(const btVector3& from, const btVector3& to, const Filter& f)
-        : ClosestRayResultCallback(from, to), filter(f) {
+    // The nearest hit's fraction (m_closestHitFraction is the bar just above it).
+    btScalar fraction = 1;
+    ClosestRay(const btVector3& from, const btVector3& to, const BulletWorld& w, const Filter& f)
+        : ClosestRayResultCallback(from, to), world(w), filter(f) {
         m_flags = kRayFlags;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Passes(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        btScalar f = ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        const btScalar f = r.m_hitFraction;
+        const bool nearer = !m_collisionObject || f < fraction ||
+                            (f == fraction && ComesFirst(world, r.m_collisionObject, m_collisionObject));
+        if (!nearer)
+            return m_closestHitFraction;
+        ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
         triangle = TriangleOf(r.m_collisionObject, r.m_localShapeInfo);
-        return f;
+        fraction = f;
+        m_closestHitFraction = JustAbove(f);
+        return m_closestHitFraction;
     }
 };
 
@@ -107,15 +132,24 @@ struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
 };
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
+    const BulletWorld& world;
     Filter filter;
     int triangle = -1;
-    ClosestSweep(const btVector3& from, const btVector3& to, const Filter& f)
-        : ClosestConvexResultCallback(from, to), filter(f) {}
+    btScalar fraction = 1;
+    ClosestSweep(const btVector3& from, const btVector3& to, const BulletWorld& w, const Filter& f)
+        : ClosestConvexResultCallback(from, to), world(w), filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Passes(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btScalar f = ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+        const btScalar f = r.m_hitFraction;
+        const bool nearer = !m_hitCollisionObject || f < fraction ||
+                            (f == fraction && ComesFirst(world, r.m_hitCollisionObject, m_hitCollisionObject));
+        if (!nearer)
+            return m_closestHitFraction;
+        ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
         triangle = TriangleOf(r.m_hitCollisionObject, r.m_localShapeInfo);
-        return f;
+        fraction = f;
+        m_closestHitFraction = JustAbove(f);
+        return m_closestHitFraction;
     }
 };
 
@@ -147,7 +181,7 @@ bool PrepareCast(const BulletWorld& world, const glm::vec3& origin, const glm::v
     if (!(len > 1e-12f) || !std::isfinite(len))
         return false;
     outDir = direction / len;
-    outLength = std::min(maxDistance, world.ReachFrom(origin));
+    outLength = maxDistance <= world.ShortReach() ? maxDistance : std::min(maxDistance, world.ReachFrom(origin));
     return true;
 }
 
@@ -158,6 +192,9 @@ std::vector<ColliderId> Overlapping(const BulletWorld& world, btCollisionShape& 
     probe.setWorldTransform(ToBt(center, orientation));
     Overlaps cb(filter, &probe);
     world.collisionWorld()->contactTest(&probe, cb);
+    // In the order they were created, whatever order the broadphase found them in.
+    std::sort(cb.found.begin(), cb.found.end(),
+              [&world](ColliderId a, ColliderId b) { return world.CreationOrder(a) < world.CreationOrder(b); });
     return cb.found;
 }
 
@@ -176,10 +213,11 @@ bool PhysicsQuery::Raycast(const BulletWorld& world, const glm::vec3& origin, co
     if (!PrepareCast(world, origin, direction, maxDistance, dir, length))
         return false;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    ClosestRay cb(from, to, Filter(world, filter));
+    ClosestRay cb(from, to, world, Filter(world, filter));
     world.collisionWorld()->rayTest(from, to, cb);
     if (!cb.hasHit())
         return false;
+    cb.m_closestHitFraction = cb.fraction;
     Refine(cb.m_collisionObject, from, to, cb.m_closestHitFraction, cb.m_hitNormalWorld);
     outHit.collider = static_cast<ColliderId>(cb.m_collisionObject->getUserIndex2());
     outHit.point = ToGlm(from.lerp(to, cb.m_closestHitFraction));
@@ -201,6 +239,7 @@ std::vector<QueryHit> PhysicsQuery::RaycastAll(const BulletWorld& world, const g
     AllRays cb(from, to, Filter(world, filter));
     world.collisionWorld()->rayTest(from, to, cb);
     std::unordered_map<ColliderId, size_t> nearest;
+    std::vector<const btCollisionObject*> objects;
     for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
         Refine(cb.m_collisionObjects[i], from, to, cb.m_hitFractions[i], cb.m_hitNormalWorld[i]);
         cb.m_hitPointWorld[i] = from.lerp(to, cb.m_hitFractions[i]);
@@ -211,14 +250,26 @@ std::vector<QueryHit> PhysicsQuery::RaycastAll(const BulletWorld& world, const g
         h.distance = cb.m_hitFractions[i] * length;
         h.triangleIndex = cb.triangles[i];
         auto [it, added] = nearest.emplace(h.collider, hits.size());
-        if (added)
+        if (added) {
             hits.push_back(h);
-        else if (h.distance < hits[it->second].distance)
+            objects.push_back(cb.m_collisionObjects[i]);
+        } else if (h.distance < hits[it->second].distance) {
             hits[it->second] = h;
+        }
     }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const QueryHit& a, const QueryHit& b) { return a.distance < b.distance; });
-    return hits;
+    std::vector<size_t> order(hits.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (hits[a].distance != hits[b].distance)
+            return hits[a].distance < hits[b].distance;
+        return ComesFirst(world, objects[a], objects[b]);
+    });
+    std::vector<QueryHit> sorted;
+    sorted.reserve(hits.size());
+    for (size_t i : order)
+        sorted.push_back(hits[i]);
+    return sorted;
 }
 
 bool PhysicsQuery::SphereCast(const BulletWorld& world, const glm::vec3& origin, float radius,
@@ -235,10 +286,11 @@ bool PhysicsQuery::SphereCast(const BulletWorld& world, const glm::vec3& origin,
     f.skip = &atStart;
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
-    ClosestSweep cb(from.getOrigin(), to.getOrigin(), f);
+    ClosestSweep cb(from.getOrigin(), to.getOrigin(), world, f);
     world.collisionWorld()->convexSweepTest(&sphere, from, to, cb, 0.0f);
     if (!cb.hasHit() || !cb.m_hitCollisionObject)
         return false;
+    cb.m_closestHitFraction = cb.fraction;
     outHit.collider = static_cast<ColliderId>(cb.m_hitCollisionObject->getUserIndex2());
     outHit.point = ToGlm(cb.m_hitPointWorld);
     glm::vec3 n = ToGlm(cb.m_hitNormalWorld);

@@ -6,6 +6,11 @@
 // hit, so a ray from inside a closed mesh finds no exit either; a sphere cast skips
 // what it overlaps where it starts; overlaps do report such colliders. A zero or
 // non-finite direction, or a length at or below zero, finds nothing.
+//
+// Hits at exactly the same distance (twin colliders in one place) come in a fixed order:
+// a solid collider before a trigger, then the collider created first (BulletWorld::
+// CreationOrder). Overlaps list colliders in the order they were created. Neither order
+// depends on how the broadphase happens to hold the colliders.
 #include "platform/physics/PhysicsTypes.h"
 
 #include <vector>
@@ -26,7 +31,7 @@ public:
     // maxDistance may be kUnlimited.
     static bool Raycast(const BulletWorld& world, const glm::vec3& origin, const glm::vec3& direction,
                         float maxDistance, QueryHit& outHit, const QueryFilter& filter = {});
-    // At most one hit per collider (its nearest), sorted by distance.
+    // At most one hit per collider (its nearest), sorted by distance, ties as above.
     static std::vector<QueryHit> RaycastAll(const BulletWorld& world, const glm::vec3& origin,
                                             const glm::vec3& direction, float maxDistance,
                                             const QueryFilter& filter = {});

@@ -43,12 +43,15 @@ PhysicsSystem::~PhysicsSystem() {
         s_LastEngine = nullptr;
     }
     for (Collider* c : m_Colliders) {
+        c->transform().Unwatch();
         c->m_Physics = nullptr;
         c->m_Body = nullptr;
         c->m_Slot = -1;
     }
-    for (Rigidbody* b : m_Bodies)
+    for (Rigidbody* b : m_Bodies) {
+        b->transform().Unwatch();
         b->m_Physics = nullptr;
+    }
 }
 
 PhysicsSystem& PhysicsSystem::Get(Engine& engine) {
@@ -77,7 +80,8 @@ void PhysicsSystem::Register(Collider& c) {
         return;
     c.m_Physics = this;
     c.m_Id = c.CreateBackend(m_Bullet);
-    const Transform& t = c.transform();
+    Transform& t = c.transform();
+    t.Watch();
     c.m_SyncedVersion = t.worldVersion();
     c.m_SyncedScale = t.lossyScale();
     c.m_SyncedLayer = c.gameObject().layer();
@@ -87,10 +91,12 @@ void PhysicsSystem::Register(Collider& c) {
     AttachToBody(c);
 }
 
-void PhysicsSystem::Unregister(Collider& c) {
+void PhysicsSystem::Unregister(Collider& c, bool transformAlive) {
     if (c.m_Physics != this)
         return;
     c.DestroyBackend(m_Bullet);
+    if (transformAlive)
+        c.transform().Unwatch();
     const auto slot = static_cast<size_t>(c.m_Slot);
     m_Colliders[slot] = m_Colliders.back();
     m_Colliders[slot]->m_Slot = static_cast<int>(slot);
@@ -134,6 +140,7 @@ void PhysicsSystem::Register(Rigidbody& b) {
     d.user = &b;
     b.m_Id = m_Bullet.CreateBody(d);
     b.m_Physics = this;
+    b.transform().Watch();
     b.m_SyncedVersion = t.worldVersion();
     b.m_SyncedLayer = d.layer;
     m_Bodies.push_back(&b);
@@ -146,7 +153,7 @@ void PhysicsSystem::Register(Rigidbody& b) {
             AttachToBody(*c);
 }
 
-void PhysicsSystem::Unregister(Rigidbody& b) {
+void PhysicsSystem::Unregister(Rigidbody& b, bool transformAlive) {
     if (b.m_Physics != this)
         return;
     for (Collider* c : m_Colliders)
@@ -159,6 +166,8 @@ void PhysicsSystem::Unregister(Rigidbody& b) {
         b.m_PendingAngular = s->angularVelocity;
     }
     m_Bullet.DestroyBody(b.m_Id);
+    if (transformAlive)
+        b.transform().Unwatch();
     m_Bodies.erase(std::remove(m_Bodies.begin(), m_Bodies.end(), &b), m_Bodies.end());
     b.m_Physics = nullptr;
     b.m_Id = {};
@@ -177,9 +186,12 @@ void PhysicsSystem::MarkSynced(Collider& c) { c.m_SyncedVersion = c.transform().
 // ---------------------------------------------------------------- sync and step
 
 bool PhysicsSystem::AnythingMoved() {
-    // Every transform edit draws a new version from one counter; layer changes have their
-    // own, so hit zones moved off the shootable layers are skipped by the very next query.
-    const std::uint64_t v = Transform::LatestVersion();
+    // Every registered collider and body watches its transform, and a move of a watched
+    // transform draws the newest watched version: what nothing here follows (a pellet in
+    // flight, a camera) moves without a look at every collider. Layer changes have their
+    // own counter, so hit zones moved off the shootable layers are skipped by the very next
+    // query.
+    const std::uint64_t v = Transform::LatestWatchedVersion();
     const std::uint64_t layers = GameObject::LayerChanges();
     const bool moved = m_ForceSync || v != m_LastProbe || layers != m_LastLayerChanges;
     m_LastProbe = v;
@@ -224,7 +236,7 @@ void PhysicsSystem::SyncTransforms() {
         c.PlaceBackend(m_Bullet, t.position(), t.rotation());
     }
     // The sync itself moved nothing; start the next look from here.
-    m_LastProbe = Transform::LatestVersion();
+    m_LastProbe = Transform::LatestWatchedVersion();
 }
 
 void PhysicsSystem::WriteBack() {
@@ -245,10 +257,11 @@ void PhysicsSystem::WriteBack() {
     }
     if (!wrote)
         return;
+    // The next query still looks at everything once: a move written here may have marked
+    // what no body follows (a controller, a body inside a body), and only a look brings it in.
     for (Collider* c : m_Colliders)
         if (c->m_Body && !c->m_Body->m_IsKinematic)
             c->m_SyncedVersion = c->transform().worldVersion();
-    m_LastProbe = Transform::LatestVersion();
 }
 
 void PhysicsSystem::OnPhysicsSimulate(float fixedDeltaTime) {

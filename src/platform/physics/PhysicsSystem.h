@@ -41,10 +41,13 @@ public:
     Rigidbody* BodyFor(BodyId id) const;
 
     // --- used by the components
+    // Each registered collider and body watches its transform (Transform::Watch). A
+    // component's destructor passes transformAlive false: an object destroyed as a whole may
+    // have destroyed its transform first, and the watch goes with it.
     void Register(Collider& collider);
-    void Unregister(Collider& collider);
+    void Unregister(Collider& collider, bool transformAlive = true);
     void Register(Rigidbody& body);
-    void Unregister(Rigidbody& body);
+    void Unregister(Rigidbody& body, bool transformAlive = true);
     // Re-reads a collider's shape, trigger flag and layer.
     void Refresh(Collider& collider);
     // The collider moved or changed outside the sync (a controller's own move).
@@ -59,7 +62,7 @@ private:
     BulletWorld m_Bullet;
     std::vector<Collider*> m_Colliders;
     std::vector<Rigidbody*> m_Bodies;
-    // Any transform edit bumps one global version counter; this private transform reads it.
+    // The newest watched transform version at the last look (Transform::Watch).
     std::uint64_t m_LastProbe = 0;
     std::uint64_t m_LastLayerChanges = 0;
     bool m_ForceSync = true;

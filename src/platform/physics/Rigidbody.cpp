@@ -13,7 +13,7 @@ namespace fen {
 
 Rigidbody::~Rigidbody() {
     if (m_Physics)
-        m_Physics->Unregister(*this);
+        m_Physics->Unregister(*this, false);
 }
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {

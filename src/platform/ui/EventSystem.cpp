@@ -63,11 +63,14 @@ void EventSystem::Process(UiSystem& ui, InputState& input) {
     // A locked pointer aims the game; it does not press the UI.
     if (input.cursorLockState() != ECursorLockMode::Locked) {
         const glm::vec2 at = input.mousePosition();
-        if (input.GetMouseButtonDown(0))
+        if (input.RawMouseButtonDown(0)) {
             Press(ui, kMousePointer, at);
-        else if (input.GetMouseButton(0))
+            if (IsPointerOverUi(kMousePointer))
+                input.ClaimMousePress(0);
+        } else if (input.RawMouseButton(0)) {
             Drag(kMousePointer, at);
-        if (input.GetMouseButtonUp(0))
+        }
+        if (input.RawMouseButtonUp(0))
             Release(ui, kMousePointer, at, true);
     } else if (Slot(kMousePointer, false)) {
         Release(ui, kMousePointer, input.mousePosition(), false);

@@ -1,5 +1,7 @@
 #include "PlayerFixture.h"
 
+#include "kit/player/FirstPersonWeaponSway.h"
+
 #include "platform/math/Math.h"
 #include "platform/math/Vector.h"
 #include "platform/physics/Rigidbody.h"
@@ -248,12 +250,10 @@ TEST_F(FirstPersonControllerTest, PushScalesWithOneOverMassAndStandingOnACrateDo
 TEST_F(FirstPersonControllerTest, AfterPlayerDieTheCapsuleIsSmallAndNothingMoves) {
     ASSERT_TRUE(Build(kGround));
     Frames(5);
-    bool hidden = false;
-    FirstPersonController::WeaponSwayLink sway;
-    sway.hide = [&] { hidden = true; };
-    controller()->SetCurrentFPWeapSway(sway);
+    FirstPersonWeaponSway* sway = controller()->currentFPWeapSway();
+    ASSERT_NE(sway, nullptr) << "the gun in hand hands its sway over";
     controller()->PlayerDie();
-    EXPECT_TRUE(hidden);
+    EXPECT_FALSE(sway->gameObject().activeInHierarchy()) << "the weapon disappears";
     EXPECT_FLOAT_EQ(capsule()->height(), 0.1f);
     EXPECT_FLOAT_EQ(capsule()->radius(), 0.1f);
     const glm::vec3 at = position();
@@ -266,30 +266,51 @@ TEST_F(FirstPersonControllerTest, AfterPlayerDieTheCapsuleIsSmallAndNothingMoves
 TEST_F(FirstPersonControllerTest, RunningIsBlockedByTheIronsightAndTheWeaponScalesSpeed) {
     struct Case {
         const char* what;
-        bool zoomed, zooming;
+        bool zoom;
         float weaponSpeed, speed;
     };
     const Case cases[] = {
-        {"zoomed walks", true, false, 1.0f, 4.25f},
-        {"zooming walks", false, true, 1.0f, 4.25f},
-        {"no zoom runs", false, false, 1.0f, 8.75f},
-        {"a heavy weapon runs at 0.8: 7.0", false, false, 0.8f, 7.0f},
+        {"zoomed walks, at the zoom's factor 0.5: 2.125", true, 1.0f, 2.125f},
+        {"no zoom runs", false, 1.0f, 8.75f},
+        {"a heavy weapon runs at 0.8: 7.0", false, 0.8f, 7.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Build(kGround));
-        FirstPersonController::WeaponSwayLink sway;
-        sway.ironsightZoomed = [z = c.zoomed] { return z; };
-        sway.ironsightZooming = [z = c.zooming] { return z; };
-        sway.moveSpeed = [s = c.weaponSpeed] { return s; };
-        controller()->SetCurrentFPWeapSway(sway);
+        FirstPersonWeaponSway* sway = controller()->currentFPWeapSway();
+        ASSERT_NE(sway, nullptr);
+        sway->fpMoveSpeed = c.weaponSpeed;
+        sway->ironsightMoveSpeed = 0.5f;
+        sway->enabled(false);
+        sway->enabled(true);
+        Frames(30);
+        if (c.zoom) {
+            Do("key down Mouse1");
+            Frames(40);
+            ASSERT_TRUE(sway->ironsightZoomed());
+        }
         Do("key down Left Shift");
         Move(0, 1);
         Frames(60);
         EXPECT_NEAR(controller()->velocitySize(), c.speed, 0.01f);
         Move(0, 0);
         Do("key up Left Shift");
+        Do("key up Mouse1");
     }
+}
+
+TEST_F(FirstPersonControllerTest, AZoomStillMovingAlsoWalks) {
+    ASSERT_TRUE(Build(kGround));
+    FirstPersonWeaponSway* sway = controller()->currentFPWeapSway();
+    ASSERT_NE(sway, nullptr);
+    Frames(30);
+    Do("key down Mouse1");
+    Frames(1);
+    Do("key down Left Shift");
+    Move(0, 1);
+    Frames(2);
+    ASSERT_TRUE(sway->ironsightZooming());
+    EXPECT_FALSE(controller()->isRunning());
 }
 
 } // namespace

@@ -7,12 +7,15 @@
 #include "kit/ballistics/KitBallisticsTypes.h"
 #include "kit/ballistics/SurfaceDetector.h"
 #include "kit/damage/Health.h"
+#include "kit/hud/KitHudTypes.h"
 #include "kit/player/CameraHeadBob.h"
 #include "kit/player/FirstPersonController.h"
 #include "kit/player/FootstepSFXManager.h"
 #include "kit/player/KitPlayerTypes.h"
 #include "kit/player/Ladder.h"
 #include "kit/weapons/KitWeaponsTypes.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
@@ -34,10 +37,15 @@ public:
         fen::RegisterUiTypes();
         fen::RegisterPhysicsTypes();
         fen::RegisterRenderTypes();
+        // The guns' models carry their animators.
+        fen::RegisterAnimTypes();
+        fen::AnimationSystem::Ensure(*engine);
         RegisterKitBallisticsTypes();
         RegisterKitPlayerTypes();
         // The player template carries the guns.
         RegisterKitWeaponsTypes();
+        // And its HUD.
+        RegisterKitHudTypes();
         SurfaceDetector::Unload();
         fen::Time::fixedDeltaTime(kStep);
     }

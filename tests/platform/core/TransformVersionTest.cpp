@@ -68,5 +68,42 @@ TEST_F(TransformVersionTest, MovesOfAMarkedSubtreeStillCount) {
     EXPECT_NE(Transform::LatestVersion(), latest) << "every edit draws a new version";
 }
 
+// A follower watching the leaf is told of every move that reaches it, and of no other.
+TEST_F(TransformVersionTest, TheWatchedVersionMovesOnlyWithAWatchedTransform) {
+    Transform* other = &Create("Other")->transform();
+    leaf->Watch();
+    leaf->Watch();
+    struct Case {
+        const char* name;
+        Transform* moved;
+        int unwatch; // watches taken off the leaf before the move
+        bool told;
+    };
+    const Case cases[] = {
+        {"an unrelated object", other, 0, false},
+        {"the leaf itself", leaf, 0, true},
+        {"its grandparent", root, 0, true},
+        {"the leaf again, with one of two watches left", leaf, 1, true},
+        {"the root, nothing watched", root, 1, false},
+        {"the leaf, nothing watched", leaf, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.unwatch; ++i)
+            leaf->Unwatch();
+        (void)leaf->worldVersion(); // the follower looked
+        const std::uint64_t seen = Transform::LatestWatchedVersion();
+        c.moved->localPosition(c.moved->localPosition() + glm::vec3(1, 0, 0));
+        EXPECT_EQ(Transform::LatestWatchedVersion() != seen, c.told);
+    }
+    leaf->Unwatch();
+    leaf->Watch();
+    leaf->Unwatch();
+    root->localPosition({0, 0, 0});
+    const std::uint64_t seen = Transform::LatestWatchedVersion();
+    leaf->localPosition({0, 0, 0});
+    EXPECT_EQ(Transform::LatestWatchedVersion(), seen) << "an unwatch past zero stays at zero";
+}
+
 } // namespace
 } // namespace fen::test

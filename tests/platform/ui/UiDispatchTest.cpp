@@ -67,6 +67,40 @@ TEST_F(UiDispatch, PressesReachTheTopmostInteractableControl) {
     EXPECT_EQ(recorder()->hits, std::vector<std::string>{"Hidden"});
 }
 
+// What the game reads of the left button (a shot, the pointer grab) while it clicks a
+// control: nothing, from the press to the release; off the controls, the press as it is.
+TEST_F(UiDispatch, AClickOnAControlIsNotAlsoAPressForTheGame) {
+    struct Frame {
+        bool down, held, up;
+    };
+    auto read = [this] { return Frame{in().GetMouseButtonDown(0), in().GetMouseButton(0), in().GetMouseButtonUp(0)}; };
+    for (const auto& [at, onControl] : {std::pair{glm::vec2(350, 300), true}, std::pair{glm::vec2(700, 300), false},
+                                        std::pair{glm::vec2(400, 500), true}}) {
+        recorder()->hits.clear();
+        in().SetMousePosition(at);
+        in().SetMouseButton(0, true);
+        Step();
+        const Frame pressed = read();
+        Step();
+        const Frame held = read();
+        in().SetMouseButton(0, false);
+        Step();
+        const Frame released = read();
+        EXPECT_EQ(pressed.down, !onControl) << at.x << "," << at.y;
+        EXPECT_EQ(held.held, !onControl) << at.x << "," << at.y;
+        EXPECT_EQ(released.up, !onControl) << at.x << "," << at.y;
+        // The keyboard and the other buttons are untouched, and the click still lands.
+        EXPECT_EQ(recorder()->hits.size(), at == glm::vec2(350, 300) ? 1u : 0u);
+    }
+    // The next press off the controls is the game's again.
+    in().SetMousePosition({700, 300});
+    in().SetMouseButton(0, true);
+    Step();
+    EXPECT_TRUE(in().GetMouseButtonDown(0));
+    in().SetMouseButton(0, false);
+    Step();
+}
+
 TEST_F(UiDispatch, AClickNeedsTheReleaseOverTheSameControl) {
     in().SetMousePosition({350, 300});
     in().SetMouseButton(0, true);

@@ -68,8 +68,19 @@ try {
       const c = document.getElementById('canvas');
       return { sx: c.clientWidth / c.width, sy: c.clientHeight / c.height, h: c.height };
     });
-    await page.touchscreen.tap(x * css.sx, (css.h - y) * css.sy);
+    await press(x * css.sx, (css.h - y) * css.sy);
     await sleep(250);
+  }
+  // A finger held until the game has drawn a few frames, as a real tap lasts: the game reads
+  // an on-screen button as pressed from its second frame down, and a software renderer on a
+  // busy machine can draw fewer frames than a quick tap lasts.
+  async function press(x, y) {
+    const framesAt = async () => ((await report()) || {}).frames || 0;
+    const from = await framesAt();
+    await page.touchscreen.touchStart(x, y);
+    const until = Date.now() + 3000;
+    while (Date.now() < until && (await framesAt()) < from + 3) await sleep(20);
+    await page.touchscreen.touchEnd();
   }
   const shot = async (name) => {
     const file = path.join(outDir, name);
@@ -104,6 +115,10 @@ try {
   });
   check(loaded.bytes > 0 && loaded.bytes < 8 * 1024 * 1024,
         `the first load is ${(loaded.bytes / 1048576).toFixed(2)} MiB compressed, under 8 MiB (${JSON.stringify(loaded.files)})`);
+  // The level buttons show the stored unlocks from the menu's start on; in its first frames
+  // they still have the template's state (open, with the lock drawn over it).
+  r = await waitFor('the menu\'s stored unlocks', (x) => x.game && x.game.levelButtons && x.game.levelButtons[1] &&
+                    x.game.levelButtons[1].interactable === !x.game.levelButtons[1].lockShown, 20);
   const coinsBefore = r.game.coinText;
   const level2Before = r.game.levelButtons && r.game.levelButtons[1] ? r.game.levelButtons[1].interactable : null;
   await sleep(500);
@@ -154,7 +169,7 @@ try {
   }
   if (adClosed) console.log('     closed the interstitial ad with a tap on its X');
   // The on-screen controls show at the first touch (a tap on the look area); then the fire button.
-  await page.touchscreen.tap(900, 300);
+  await press(900, 300);
   await sleep(300);
   let fps = null;
   if (bench) {
@@ -168,7 +183,10 @@ try {
   const fireShown = await run(`where ${fire}`);
   check(fireShown.ok, `the touch controls show after the first touch (${fireShown.output})`);
     let shots = 0;
-  const deadline = Date.now() + 60000;
+  // The level's own clock ends the hunt (a loss when it runs out); on a busy machine the
+  // software renderer runs game time slower than the wall clock, so the wall bound here only
+  // guards against a hang.
+  const deadline = Date.now() + 300000;
   while (Date.now() < deadline) {
     r = await report();
     if (r.game.state !== 'PLAYING') break;
@@ -200,7 +218,10 @@ try {
   if (!keptCoins) console.log(`     stored settings after the reload: ${JSON.stringify(r.settings || (await run('prefs list')).output)}`);
   check(keptCoins,
         `the coins were kept across the reload (${coinsBefore} before, ${r.game.coinText} after)`);
-  check(level2Before === false && r.game.levelButtons[1].interactable === true, 'level 2 stays unlocked after the reload');
+  const level2After = r.game.levelButtons && r.game.levelButtons[1] ? r.game.levelButtons[1].interactable : null;
+  const level2Kept = level2Before === false && level2After === true;
+  if (!level2Kept) console.log(`     stored settings after the reload: ${JSON.stringify((await run('prefs list')).output)}`);
+  check(level2Kept, `level 2 stays unlocked after the reload (before: ${level2Before}, after: ${level2After})`);
   console.log(`load to the first menu frame: ${loadSeconds.toFixed(1)} s`);
   if (fps !== null) console.log(`hunt frames per second in the browser: ${fps.toFixed(1)}`);
   fs.writeFileSync(path.join(outDir, 'result.json'), JSON.stringify({ loadSeconds, fps, renderer, firstLoadBytes: loaded.bytes }, null, 2));
