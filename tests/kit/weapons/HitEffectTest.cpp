@@ -121,6 +121,44 @@ TEST_F(HitEffectTest, ADecalWaitsItsLifetimeThenFadesAndGoes) {
     EXPECT_EQ(handle.Get(), nullptr);
 }
 
+// On a plank four times longer than it is tall a decal stays the template's square, on any
+// face: spun or stretched by the plank's scale it would be a streak across it.
+TEST_F(HitEffectTest, ADecalOnAnUnevenlyScaledObjectKeepsItsSquare) {
+    struct Case {
+        const char* face;
+        glm::vec3 from, direction;
+    };
+    const Case cases[] = {
+        {"front", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+        {"top", {0.0f, 3.0f, 3.0f}, {0.0f, -1.0f, 0.0f}},
+        {"end", {5.0f, 0.0f, 3.0f}, {-1.0f, 0.0f, 0.0f}},
+    };
+    ASSERT_TRUE(decal);
+    fen::GameObject* plank = Create("Plank");
+    plank->transform().position({0.0f, 0.0f, 3.0f});
+    plank->transform().localScale({4.0f, 1.0f, 0.5f});
+    plank->AddComponent<fen::BoxCollider>();
+    Step(1, kDt);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        fen::RaycastHit hit;
+        ASSERT_TRUE(fen::Physics::Raycast(c.from, c.direction, hit, 10.0f));
+        HitEffect::SpawnHitEffect(decal, hit, "wood", true, false);
+        HitEffect* effect = Spawned();
+        ASSERT_NE(effect, nullptr);
+        effect->Configure(wood, nullptr, {});
+        const fen::Transform& t = effect->transform();
+        EXPECT_EQ(t.parent(), &plank->transform()) << "stuck to the plank";
+        const glm::vec3 x = t.TransformVector({1.0f, 0.0f, 0.0f});
+        const glm::vec3 y = t.TransformVector({0.0f, 1.0f, 0.0f});
+        EXPECT_NEAR(glm::length(x), 1.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(y), 1.0f, 1e-4f);
+        EXPECT_NEAR(glm::dot(x, y), 0.0f, 1e-4f) << "square, not sheared";
+        EXPECT_NEAR(glm::dot(t.forward(), -c.direction), 1.0f, 1e-4f) << "flat on the face";
+        Remove(&effect->gameObject());
+    }
+}
+
 // One effect copy and one burst copy serve every hit, each time with the template's values.
 TEST_F(HitEffectTest, AReusedEffectShowsWhatANewOneWould) {
     ASSERT_TRUE(decal);
