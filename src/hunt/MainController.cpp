@@ -160,7 +160,8 @@ bool MainController::SelectionPlayable(std::string* why) const {
         return fail("Selected level " + std::to_string(l) + " is past the " +
                     std::to_string(area.arrayOfLevels.size()) + " levels of area " + std::to_string(a));
     fen::GameObject* collection = area.pathsCollection.Get();
-    if (!collection || collection->GetComponentsInChildren<editFollowPath>(true).empty())
+    // One path is enough to know (asked at every kill: no list of them all).
+    if (!collection || !collection->GetComponentInChildren<editFollowPath>(true))
         return fail("Area " + std::to_string(a) + " has no duck path");
     const LevelData& level = area.arrayOfLevels[static_cast<size_t>(l)];
     if (level.numberOfDucks > 0.0f && level.arrayOfDucks.empty())

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InstancePools.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -30,6 +31,13 @@ void MoveOnPointScript::OnStart() {
     flyingAnimationHash = fen::Animator::StringToHash("isflying");
     swimingAnimationHash = fen::Animator::StringToHash("isSwiming");
     landingAnimationHash = fen::Animator::StringToHash("isWalking");
+    // A hit puff ready for every duck, taken at the hit instead of built then.
+    if (const fen::Template* puff = particals.get()) {
+        fen::InstancePools& pools = engine().pools();
+        const fen::InstancePools::Counts have = pools.CountsOf(*puff);
+        pools.Reserve(*puff, have.kept + have.out + 1);
+    }
+    m_EffectSystems.reserve(4);
 }
 
 void MoveOnPointScript::OnFrame() {
