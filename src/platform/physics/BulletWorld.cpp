@@ -316,8 +316,8 @@ void BulletWorld::CollectEvents(StepEvents& out) {
         const ColliderRecord* c = Find(id);
         return c && c->desc.enabled;
     };
-    std::set<std::pair<ColliderId, ColliderId>> triggersNow;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> contactsNow;
+    std::pmr::set<std::pair<ColliderId, ColliderId>> triggersNow(&m_PairNodes);
+    std::pmr::set<std::pair<std::uint64_t, std::uint64_t>> contactsNow(&m_PairNodes);
     btDispatcher& dispatcher = *m_Bullet->world.getDispatcher();
     const auto key = [](const btCollisionObject* o) {
         std::uint64_t k = static_cast<std::uint32_t>(o->getUserIndex2());
