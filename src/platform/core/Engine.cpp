@@ -279,17 +279,18 @@ void Engine::DestroyNow(GameObject& object) {
 
 void Engine::ReturnPooledBelow(GameObject& object) {
     // Pooled copies on an object that goes (an effect on a duck) go back to their pools.
+    // Walked by recursion: a stack vector filled from the child list trips a false
+    // free-of-non-heap warning in GCC 12's optimised builds.
     std::vector<GameObject*> pooled;
-    std::vector<Transform*> stack(object.transform().children().begin(), object.transform().children().end());
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        if (t->gameObject().m_Pool) {
-            pooled.push_back(&t->gameObject());
-            continue;
+    const auto walk = [&pooled](const auto& self, const Transform& parent) -> void {
+        for (Transform* t : parent.children()) {
+            if (t->gameObject().m_Pool)
+                pooled.push_back(&t->gameObject());
+            else
+                self(self, *t);
         }
-        stack.insert(stack.end(), t->children().begin(), t->children().end());
-    }
+    };
+    walk(walk, object.transform());
     for (GameObject* g : pooled)
         m_Pools->Return(*g);
 }
