@@ -20,7 +20,6 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
@@ -317,8 +316,9 @@ void Autoplay::Hunt(InputState& in) {
     m_Controls.Zoom(m_Engine, in, m_Skill.skill >= 0.5f && distance > 40.0f && inRange);
 
     const bool onMark = glm::length(error) <= std::max(angularRadius * m_Skill.Tolerance(), 0.05f);
-    if (onMark && inRange && ClearShot(eye, distance - radius) && m_SeenFor >= m_Skill.ReactionTime() &&
-        m_SinceShot >= m_Skill.ShotInterval()) {
+    // The look down the sights last: only a shot about to be taken needs it.
+    if (onMark && inRange && m_SeenFor >= m_Skill.ReactionTime() && m_SinceShot >= m_Skill.ShotInterval() &&
+        ClearLineOfSight(eye, distance - radius)) {
         m_Controls.Fire(m_Engine, in);
         m_SinceShot = 0.0f;
         m_ShotPlanned = false;
@@ -348,26 +348,6 @@ void Autoplay::Hunt(InputState& in) {
             m_Flight.BeginFlight();
         }
     }
-}
-
-bool Autoplay::ClearShot(const Transform& eye, float distance) const {
-    // What a person sees down the sights: a duck behind the bank or the reeds, behind a
-    // decoy, or under the water's face is no shot, whatever the angles say. A duck in the
-    // way is as good as the one aimed at. The hunter's own body is not looked at.
-    const Transform* top = &eye;
-    while (top->parent())
-        top = top->parent();
-    const int own = top->gameObject().layer();
-    const std::uint32_t mask = Physics::DefaultRaycastLayers & (own > 0 ? ~(1u << own) : ~0u);
-    RaycastHit hit;
-    if (distance <= 0.0f ||
-        !Physics::Raycast(eye.position(), eye.forward(), hit, distance, mask, EQueryTriggerInteraction::Ignore))
-        return true;
-    const Collider* collider = hit.collider.Get();
-    for (const Transform* t = collider ? &collider->transform() : nullptr; t; t = t->parent())
-        if (t->gameObject().GetComponent<MoveOnPointScript>())
-            return true;
-    return !collider;
 }
 
 void Autoplay::PlanShot(float angularRadius) {

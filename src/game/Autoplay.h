@@ -72,8 +72,6 @@ private:
     void CollectDucks();
     void ChooseTarget(const Transform& eye);
     bool TargetPoint(fen::GameObject& duck, glm::vec3& centre, float& radius) const;
-    // Nothing but a duck on the line of sight to this distance.
-    bool ClearShot(const Transform& eye, float distance) const;
     void PlanShot(float angularRadius);
     void CheckHit();
     void WatchProjectiles(float dt);
