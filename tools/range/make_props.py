@@ -378,7 +378,7 @@ def projectiles():
     write_json("templates", "Grenade", obj("Grenade", scale=[0.09, 0.1, 0.09], components=drawn("Sphere", "prop_grenade") + [
         {"type": "SphereCollider", "radius": 0.5}, {"type": "Rigidbody", "mass": 0.4, "isKinematic": True},
         {"type": "Projectile", "projectileType": 2, "speed": 16.0, "lifetime": 2.5, "damage": 0,
-         "explosionObject": "GrenadeExplosion", "impactAfterHit": False, "maxImpacts": 1}], layer=2))
+         "explosionObject": "GrenadeExplosion", "impactAfterHit": True, "maxImpacts": 1}], layer=2))
     write_json("templates", "CamBullet", obj("CamBullet", components=[{
         "type": "Projectile", "speed": 150.0, "damage": 6.0, "lifetime": 1.5, "gravityPower": 0.2, "maxImpacts": 1,
         "decalObject": "BulletHit", "generic": {"name": "", "maxPenetration": 0.0, "outDispersion": 0,
@@ -424,9 +424,10 @@ def grenade_model():
 
 
 def drop_templates():
-    # What a broken supply crate leaves (three times in four): a box of shotgun shells.
+    # What a broken supply crate leaves: a box of shotgun shells, every time (it is what the
+    # crate is for; a drop that may not appear keeps the default chance of three in four).
     write_json("templates", "AmmoDrop", pickup("AmmoDrop", 3, 8, ammo_model(), None, ammo="12 gauge",
-                                               respawn=False, drop_chance=75))
+                                               respawn=False, drop_chance=100))
 
 
 def breakable(name, model, collider, position, health, debris, mass=None, drops=None, respawn=(20, 25),
