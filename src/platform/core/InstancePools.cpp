@@ -216,8 +216,12 @@ private:
         std::vector<int> parents;
         Collect(*go, copy->objects, parents, this);
         bool same = copy->objects.size() == m_ProtoObjects.size() && parents == m_ProtoParents;
-        for (size_t i = 0; same && i < copy->objects.size(); ++i)
-            same = typeid(*copy->objects[i]) == typeid(*m_ProtoObjects[i]);
+        for (size_t i = 0; same && i < copy->objects.size(); ++i) {
+            // Named first: clang reads a call inside typeid as a side effect.
+            const Object& made = *copy->objects[i];
+            const Object& proto = *m_ProtoObjects[i];
+            same = typeid(made) == typeid(proto);
+        }
         if (!same) {
             // Its hooks rebuilt it into another shape: it works as an ordinary copy.
             Log::Error("Template \"" + m_Name + "\" cannot be pooled: its copy changes shape at creation");
