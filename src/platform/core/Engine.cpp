@@ -280,7 +280,11 @@ void Engine::DestroyNow(GameObject& object) {
 void Engine::ReturnPooledBelow(GameObject& object) {
     // Pooled copies on an object that goes (an effect on a duck) go back to their pools.
     std::vector<GameObject*> pooled;
-    std::vector<Transform*> stack(object.transform().children().begin(), object.transform().children().end());
+    // Pushed one by one: GCC 12's optimiser misreads a range insert of these vectors as a
+    // free of a pointer into the middle of a block (an error in the release build).
+    std::vector<Transform*> stack;
+    for (Transform* c : object.transform().children())
+        stack.push_back(c);
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -288,7 +292,8 @@ void Engine::ReturnPooledBelow(GameObject& object) {
             pooled.push_back(&t->gameObject());
             continue;
         }
-        stack.insert(stack.end(), t->children().begin(), t->children().end());
+        for (Transform* c : t->children())
+            stack.push_back(c);
     }
     for (GameObject* g : pooled)
         m_Pools->Return(*g);
