@@ -50,7 +50,10 @@ void TouchControls::OnCreate() {
     if (InputSystem* input = InputSystem::Current())
         m_Tracker.DeclareNames(input->state());
     Build();
-    Show(!hideUntilTouched);
+    // A player whose last input was a finger (the menu tapped through on a phone) has them
+    // from the first frame; others get them at their first touch.
+    const InputSystem* in = InputSystem::Current();
+    Show(!hideUntilTouched || (in && in->state().lastDevice() == EInputDevice::Touch));
 }
 
 void TouchControls::Build() {

@@ -211,7 +211,12 @@ try {
     if (!adClosed) await sleep(250);
   }
   if (adClosed) console.log('     closed the interstitial ad with a tap on its X');
-  // The on-screen controls show at the first touch (a tap on the look area); then the fire button.
+  // The menu was tapped through with a finger: the on-screen controls show from the hunt's
+  // start, before it is touched.
+  const fire = '/TouchControls/Fire';
+  const fireShown = await run(`where ${fire}`);
+  check(fireShown.ok, `the touch controls show from the hunt's start after a menu tapped through (${fireShown.output})`);
+  // A tap on the look area, as a player's first would be; then the fire button.
   await press(900, 300);
   await sleep(300);
   let fps = null;
@@ -222,10 +227,7 @@ try {
     await sleep(8000);
     fps = ((await report()).frames - f0) / ((Date.now() - t0) / 1000);
   }
-  const fire = '/TouchControls/Fire';
-  const fireShown = await run(`where ${fire}`);
-  check(fireShown.ok, `the touch controls show after the first touch (${fireShown.output})`);
-    let shots = 0;
+  let shots = 0;
   // The level's own clock ends the hunt (a loss when it runs out); on a busy machine the
   // software renderer runs game time slower than the wall clock, so the wall bound here only
   // guards against a hang.
