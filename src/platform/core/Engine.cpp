@@ -280,7 +280,10 @@ void Engine::DestroyNow(GameObject& object) {
 void Engine::ReturnPooledBelow(GameObject& object) {
     // Pooled copies on an object that goes (an effect on a duck) go back to their pools.
     std::vector<GameObject*> pooled;
-    std::vector<Transform*> stack(object.transform().children().begin(), object.transform().children().end());
+    // Filled by hand: GCC 12's release build takes the range constructor for a free of a non-heap pointer.
+    std::vector<Transform*> stack;
+    for (Transform* child : object.transform().children())
+        stack.push_back(child);
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
