@@ -1,7 +1,6 @@
 #include "platform/physics/BulletWorldRecords.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace fen {
 
@@ -143,7 +142,7 @@ void BulletWorld::DestroyCollider(ColliderId id) {
     if (c->body)
         DetachCollider(id);
     RemoveColliderFromWorld(*c);
-    std::erase_if(m_TriggerPairs, [id](const TriggerPair& p) { return p.first == id || p.second == id; });
+    std::erase_if(m_TriggerPairs, [id](const auto& p) { return p.first == id || p.second == id; });
     Release(m_Colliders, m_FreeColliders, id);
 }
 
@@ -310,8 +309,8 @@ StepEvents BulletWorld::Step(float dt) {
 }
 
 bool BulletWorld::TriggerPairActive(ColliderId trigger, ColliderId other) const {
-    return std::binary_search(m_TriggerPairs.begin(), m_TriggerPairs.end(), TriggerPair{trigger, other}) ||
-           std::binary_search(m_TriggerPairs.begin(), m_TriggerPairs.end(), TriggerPair{other, trigger});
+    return std::binary_search(m_TriggerPairs.begin(), m_TriggerPairs.end(), std::make_pair(trigger, other)) ||
+           std::binary_search(m_TriggerPairs.begin(), m_TriggerPairs.end(), std::make_pair(other, trigger));
 }
 
 void BulletWorld::CollectEvents(StepEvents& out) {
@@ -319,8 +318,14 @@ void BulletWorld::CollectEvents(StepEvents& out) {
         const ColliderRecord* c = Find(id);
         return c && c->desc.enabled;
     };
-    m_TriggersNow.clear();
-    m_ContactCandidates.clear();
+    std::vector<std::pair<ColliderId, ColliderId>>& triggersNow = m_TriggersNow;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>>& contactsNow = m_ContactsNow;
+    triggersNow.clear();
+    contactsNow.clear();
+    m_ContactsNew.clear();
+    const auto Has = [](const auto& sorted, const auto& pair) {
+        return std::binary_search(sorted.begin(), sorted.end(), pair);
+    };
     btDispatcher& dispatcher = *m_Bullet->world.getDispatcher();
     const auto key = [](const btCollisionObject* o) {
         std::uint64_t k = static_cast<std::uint32_t>(o->getUserIndex2());
@@ -359,37 +364,21 @@ void BulletWorld::CollectEvents(StepEvents& out) {
                 continue;
             ColliderId ca = ColliderOf(a), cb = ColliderOf(b);
             if ((fa & kTriggerBit) && (fb & kTriggerBit))
-                m_TriggersNow.push_back({std::min(ca, cb), std::max(ca, cb)});
+                triggersNow.emplace_back(std::min(ca, cb), std::max(ca, cb));
             else
-                m_TriggersNow.push_back((fa & kTriggerBit) ? std::make_pair(ca, cb) : std::make_pair(cb, ca));
+                triggersNow.push_back((fa & kTriggerBit) ? std::make_pair(ca, cb) : std::make_pair(cb, ca));
             continue;
         }
         if (pt.getDistance() > kTouchDistance)
             continue;
         const std::uint64_t ka = key(a), kb = key(b);
-        m_ContactCandidates.push_back({{std::min(ka, kb), std::max(ka, kb)}, m, deepest});
-    }
-    const auto SortUnique = [](auto& v) {
-        std::sort(v.begin(), v.end());
-        v.erase(std::unique(v.begin(), v.end()), v.end());
-    };
-    m_ContactsNow.clear();
-    for (const ContactCandidate& c : m_ContactCandidates)
-        m_ContactsNow.push_back(c.pair);
-    SortUnique(m_ContactsNow);
-    m_ContactSeen.assign(m_ContactsNow.size(), 0);
-    // A pair's first manifold in the dispatcher's order starts its contact, once, on the step
-    // it begins to touch.
-    for (const ContactCandidate& c : m_ContactCandidates) {
-        const size_t at = static_cast<size_t>(std::lower_bound(m_ContactsNow.begin(), m_ContactsNow.end(), c.pair) -
-                                              m_ContactsNow.begin());
-        if (std::exchange(m_ContactSeen[at], 1) ||
-            std::binary_search(m_ContactPairs.begin(), m_ContactPairs.end(), c.pair))
+        const auto pair = std::make_pair(std::min(ka, kb), std::max(ka, kb));
+        contactsNow.push_back(pair);
+        // Only a pair that was not touching at the last step raises an event, once.
+        if (Has(m_ContactPairs, pair) ||
+            std::find(m_ContactsNew.begin(), m_ContactsNew.end(), pair) != m_ContactsNew.end())
             continue;
-        const auto* m = static_cast<const btPersistentManifold*>(c.manifold);
-        const btCollisionObject* a = m->getBody0();
-        const btCollisionObject* b = m->getBody1();
-        const btManifoldPoint& pt = m->getContactPoint(c.point);
+        m_ContactsNew.push_back(pair);
         ContactEvent e;
         e.a = colliderAt(a, pt.m_index0);
         e.b = colliderAt(b, pt.m_index1);
@@ -400,19 +389,21 @@ void BulletWorld::CollectEvents(StepEvents& out) {
         if (e.a && e.b)
             out.contacts.push_back(e);
     }
-    std::swap(m_ContactPairs, m_ContactsNow);
-    SortUnique(m_TriggersNow);
-    const auto Had = [](const std::vector<TriggerPair>& v, const TriggerPair& p) {
-        return std::binary_search(v.begin(), v.end(), p);
+    const auto SortUnique = [](auto& pairs) {
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
     };
+    SortUnique(contactsNow);
+    m_ContactPairs.swap(contactsNow);
+    SortUnique(triggersNow);
     // Exits first: leaving one volume and entering the next in one step ends inside the next.
     for (const auto& p : m_TriggerPairs)
-        if (!Had(m_TriggersNow, p) && Enabled(p.first) && Enabled(p.second))
+        if (!Has(triggersNow, p) && Enabled(p.first) && Enabled(p.second))
             out.triggers.push_back({p.first, p.second, false});
-    for (const auto& p : m_TriggersNow)
-        if (!Had(m_TriggerPairs, p))
+    for (const auto& p : triggersNow)
+        if (!Has(m_TriggerPairs, p))
             out.triggers.push_back({p.first, p.second, true});
-    std::swap(m_TriggerPairs, m_TriggersNow);
+    m_TriggerPairs.swap(triggersNow);
 }
 
 } // namespace fen

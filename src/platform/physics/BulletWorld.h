@@ -217,19 +217,12 @@ private:
     float m_LastDt = 0.02f;
     std::uint64_t m_Created = 0;
     float m_ShortReach = 0.0f;
-    // The touching pairs of the last step and the scratch of the next, sorted vectors that
-    // keep their storage from step to step: sets allocated a node per pair at every step.
-    using TriggerPair = std::pair<ColliderId, ColliderId>;
-    using ContactPair = std::pair<std::uint64_t, std::uint64_t>;
-    struct ContactCandidate {
-        ContactPair pair;
-        const void* manifold;
-        int point;
-    };
-    std::vector<TriggerPair> m_TriggerPairs, m_TriggersNow;
-    std::vector<ContactPair> m_ContactPairs, m_ContactsNow;
-    std::vector<ContactCandidate> m_ContactCandidates;
-    std::vector<char> m_ContactSeen;
+    // Pairs touching as of the last step, sorted; the scratch lists are kept so that a step
+    // with the same contacts as the last allocates nothing.
+    std::vector<std::pair<ColliderId, ColliderId>> m_TriggerPairs, m_TriggersNow;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_ContactPairs, m_ContactsNow, m_ContactsNew;
+    // The colliders' shares of a body's mass while it is rebuilt, kept for the next one.
+    std::vector<float> m_Masses;
 };
 
 } // namespace fen
