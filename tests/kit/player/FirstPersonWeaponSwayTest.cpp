@@ -393,7 +393,7 @@ TEST_F(FirstPersonWeaponSwayTest, AFlickPastTheBorderDragsTheWeaponTable) {
 }
 
 // The offset is taken off each frame from a sway that springs back toward the view, so
-// the pose settles beyond the offset itself (about 2.7 times it at 50 frames a second).
+// the pose settles beyond the offset itself (about 2.7 times it).
 TEST_F(FirstPersonWeaponSwayTest, RunningTakesTheRunPoseAndStoppingReturns) {
     ASSERT_TRUE(Settled());
     sway()->runOffset = {-8, 12, 5};
@@ -413,6 +413,34 @@ TEST_F(FirstPersonWeaponSwayTest, RunningTakesTheRunPoseAndStoppingReturns) {
     Move(0, 0);
     Frames(120);
     EXPECT_LT(AngleBetween(sway()->weaponObject()->localRotation(), fen::Rot::Identity()), 0.5f);
+}
+
+// The spring's smooth time is counted in frames and the pull toward the pose in seconds; the
+// pose they settle on is the same at any steady frame rate (the head bob moves it a little).
+TEST_F(FirstPersonWeaponSwayTest, TheRunPoseIsTheSameAtAnyFrameRateTable) {
+    const auto RunPose = [&](float dt) {
+        EXPECT_TRUE(Settled());
+        sway()->runOffset = {-8, 12, 5};
+        Do("key down Left Shift");
+        Move(0, 1);
+        Step(static_cast<int>(2.0f / dt), dt);
+        EXPECT_TRUE(controller()->isRunning());
+        const glm::quat pose = sway()->weaponObject()->localRotation();
+        Do("key up Left Shift");
+        Move(0, 0);
+        return pose;
+    };
+    const glm::quat at50 = RunPose(0.02f);
+    EXPECT_GT(AngleBetween(at50, fen::Rot::Identity()), 30.0f) << "well beyond the offset itself";
+    struct Case {
+        const char* what;
+        float dt;
+    };
+    const Case cases[] = {{"30 frames a second", 1.0f / 30.0f}, {"144", 1.0f / 144.0f}, {"240", 1.0f / 240.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LT(AngleBetween(RunPose(c.dt), at50), 1.5f);
+    }
 }
 
 TEST_F(FirstPersonWeaponSwayTest, AWallInFrontBlocksTheShotAndTheZoomAndRaisesTheWeapon) {
