@@ -221,6 +221,8 @@ private:
     // with the same contacts as the last allocates nothing.
     std::vector<std::pair<ColliderId, ColliderId>> m_TriggerPairs, m_TriggersNow;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> m_ContactPairs, m_ContactsNow, m_ContactsNew;
+    // The colliders' shares of a body's mass while it is rebuilt, kept for the next one.
+    std::vector<float> m_Masses;
 };
 
 } // namespace fen
