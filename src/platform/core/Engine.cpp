@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/InstancePools.h"
+#include "platform/core/Pool.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Scheduler.h"
@@ -39,6 +40,7 @@ Engine::~Engine() {
     m_Systems.clear();
     m_SystemByType.clear();
     g_Current = m_Previous;
+    Pool::SortFreeLists();
 }
 
 void Engine::SetSettings(std::unique_ptr<Settings> settings) {
@@ -318,6 +320,7 @@ void Engine::DestroySceneObjects() {
         if (!root->m_Persistent)
             DestroyNow(*root);
     m_Destroy.clear();
+    Pool::SortFreeLists();
 }
 
 void Engine::FlushDestroy() {

@@ -1,8 +1,11 @@
 #include "platform/core/Pool.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define FEN_POOL_DISABLED 1
@@ -91,6 +94,26 @@ void Free(void* ptr, std::size_t size) noexcept {
     }
 #endif
     ::operator delete(ptr);
+}
+
+void SortFreeLists() {
+#ifndef FEN_POOL_DISABLED
+    Pools& p = P();
+    std::lock_guard lock(p.mutex);
+    std::vector<FreeNode*> nodes;
+    for (SizeClass& c : p.classes) {
+        nodes.clear();
+        for (FreeNode* n = c.free; n; n = n->next)
+            nodes.push_back(n);
+        if (nodes.size() < 2)
+            continue;
+        std::sort(nodes.begin(), nodes.end(), std::less<FreeNode*>());
+        for (std::size_t i = 0; i + 1 < nodes.size(); ++i)
+            nodes[i]->next = nodes[i + 1];
+        nodes.back()->next = nullptr;
+        c.free = nodes.front();
+    }
+#endif
 }
 
 } // namespace fen::Pool

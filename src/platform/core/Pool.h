@@ -8,4 +8,7 @@
 namespace fen::Pool {
 void* Allocate(std::size_t size);
 void Free(void* p, std::size_t size) noexcept;
+// Puts each size's free slots back in address order, so objects made after a teardown
+// sit side by side in creation order again instead of in the order the old ones went.
+void SortFreeLists();
 } // namespace fen::Pool
