@@ -498,9 +498,9 @@ def barrel(name, position):
 
 
 def security_camera(name, position, yaw, group="Props"):
-    """A mount on a post; the body turns on the mount (its local pose is what the scan clip
-    animates) and carries the gun. The body's collider comes first in the hierarchy, so it is
-    the part that turns; the post has none."""
+    """A camera on a mount at the top of a post (the camera and the post, two objects); the body
+    turns on the mount (its local pose is what the scan clip animates) and carries the gun. The
+    body's collider comes first in the camera's hierarchy, so it is the part that turns."""
     at = group + "/" + name
     gun = obj("Gun", [0, -0.09, 0.18], components=[
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1.0, "maxDistance": 40},
@@ -518,7 +518,7 @@ def security_camera(name, position, yaw, group="Props"):
         gun])
     sparks = obj("Sparks", [0, 0, 0], components=[{
         "type": "ParticleSystem", "duration": 0.4, "loop": False, "playOnAwake": False, "startLifetime": 0.8,
-        "startSpeed": 3.5, "startSize": 0.07, "startColor": [1.0, 0.8, 0.4, 1.0], "gravityModifier": 1.0,
+        "startSpeed": 3.5, "startSize": 0.1, "startColor": [1.0, 0.8, 0.4, 1.0], "gravityModifier": 1.0,
         "emissionRate": 0, "bursts": [{"time": 0, "count": 40}, {"time": 0.15, "count": 20}], "coneAngle": 90,
         "maxParticles": 80, "endSizeFactor": 0.3, "material": "fx_spark"}], children=[
         obj("Smoke", components=[{
@@ -529,16 +529,20 @@ def security_camera(name, position, yaw, group="Props"):
     mount = obj("Mount", [0, 0.16, 0], children=[
         part("Arm", "Cube", "prop_post", [0, 0, -0.12], [0.06, 0.06, 0.22]),
         part("Joint", "Sphere", "prop_post", [0, 0, 0], [0.09, 0.09, 0.09])])
-    post = obj("Post", [0, -1.5, -0.22], children=[
-        part("Pole", "Cylinder", "prop_post", [0, 0, 0], [0.09, 1.5, 0.09]),
-        part("Foot", "Cylinder", "prop_post", [0, -1.47, 0], [0.4, 0.03, 0.4])])
-    return obj(name, position, [0, yaw, 0], None, [
+    camera = obj(name, position, [0, yaw, 0], None, [
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1.0},
         {"type": "Animation", "clip": "security_cam_scan", "playAutomatically": True},
         {"type": "Character", "maxHealth": 60, "currentHealth": 60, "destroyBodyDelay": 6,
          "OnDead": [{"target": "@" + at, "method": "ExplodeCam", "component": "SecureCam"}]},
         {"type": "Respawner", "minRespawnTime": 15, "maxRespawnTime": 20, "spawnSFX": "cam_servo"},
-        {"type": "SecureCam"}], [body, mount, post, sparks])
+        {"type": "SecureCam"}], [body, mount, sparks])
+    # The post is not the camera's: it stays standing while the wrecked camera is away.
+    x, y, z = position
+    post = obj(name + "Post", (x, y - 1.5, z), [0, yaw, 0], children=[
+        obj("Pole", [0, 0, -0.22], None, [0.09, 1.5, 0.09], drawn("Cylinder", "prop_post") + [
+            {"type": "BoxCollider", "size": [1, 2, 1]}, {"type": "CustomSurface", "m_SurfaceName": "metal"}]),
+        part("Foot", "Cylinder", "prop_post", [0, -1.47, -0.22], [0.4, 0.03, 0.4])])
+    return [camera, post]
 
 
 def table(name, position):
@@ -574,8 +578,7 @@ def props_group():
         barrel("ExplosiveBarrel", (6.0, 0.47, 5.5)),
         # Past the water on the left, more than its 10 m from the pickups, the crates and the
         # course: the player walks up to it rather than being shot while taking the pickups.
-        security_camera("SecurityCam", (-13.5, 2.9, 8.0), 115.0),
-    ]
+    ] + security_camera("SecurityCam", (-13.5, 2.9, 8.0), 115.0)
     return obj("Props", children=children)
 
 
