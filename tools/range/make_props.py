@@ -196,7 +196,9 @@ def write_obj(name, vertices, uvs, normals, faces):
     lines += ["v %.5f %.5f %.5f" % v for v in vertices]
     lines += ["vt %.5f %.5f" % t for t in uvs]
     lines += ["vn %.5f %.5f %.5f" % n for n in normals]
-    lines += ["f " + " ".join("%d/%d/%d" % (a + 1, b + 1, c + 1) for a, b, c in face) for face in faces]
+    # The faces below are wound counter-clockwise seen from outside with x as drawn; the
+    # loader mirrors x, which leaves that order facing inward, so it is written reversed.
+    lines += ["f " + " ".join("%d/%d/%d" % (a + 1, b + 1, c + 1) for a, b, c in reversed(face)) for face in faces]
     with open(os.path.join(CONTENT, "models", name + ".obj"), "w") as f:
         f.write("\n".join(lines) + "\n")
 
@@ -222,18 +224,24 @@ def lathe(name, profile, segments=16):
             b, c, d = a + 1, a + segments + 1, a + segments + 2
             fs.append(((a, a, a), (c, c, c), (d, d, d)))
             fs.append(((a, a, a), (d, d, d), (b, b, b)))
-    # Caps: a centre vertex at the bottom and the top.
+    # Caps: a centre vertex at the bottom and the top, with texture coordinates of their own
+    # taken from a small plain patch in the middle of the texture (the side's coordinates
+    # would smear its bands across the lid).
     for ring, y, sign in ((0, profile[0][1], -1), (rings - 1, profile[-1][1], 1)):
-        centre = len(vs)
+        centre, hub = len(vs), len(ts)
         vs.append((0.0, y, 0.0))
-        ts.append((0.5, 0.5))
+        ts.append((0.5, 0.55))
         ns.append((0.0, float(sign), 0.0))
+        rim = len(ts)
+        for s in range(segments + 1):
+            a = 2 * math.pi * s / segments
+            ts.append((0.5 + 0.08 * math.cos(a), 0.55 + 0.08 * math.sin(a)))
         for s in range(segments):
             a = ring * (segments + 1) + s
             if sign > 0:
-                fs.append(((centre, centre, centre), (a + 1, a + 1, centre), (a, a, centre)))
+                fs.append(((centre, hub, centre), (a + 1, rim + s + 1, centre), (a, rim + s, centre)))
             else:
-                fs.append(((centre, centre, centre), (a, a, centre), (a + 1, a + 1, centre)))
+                fs.append(((centre, hub, centre), (a, rim + s, centre), (a + 1, rim + s + 1, centre)))
     write_obj(name, vs, ts, ns, fs)
 
 
