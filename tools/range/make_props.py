@@ -196,7 +196,9 @@ def write_obj(name, vertices, uvs, normals, faces):
     lines += ["v %.5f %.5f %.5f" % v for v in vertices]
     lines += ["vt %.5f %.5f" % t for t in uvs]
     lines += ["vn %.5f %.5f %.5f" % n for n in normals]
-    lines += ["f " + " ".join("%d/%d/%d" % (a + 1, b + 1, c + 1) for a, b, c in face) for face in faces]
+    # The faces below are wound counter-clockwise seen from outside with x as drawn; the
+    # loader mirrors x, which leaves that order facing inward, so it is written reversed.
+    lines += ["f " + " ".join("%d/%d/%d" % (a + 1, b + 1, c + 1) for a, b, c in reversed(face)) for face in faces]
     with open(os.path.join(CONTENT, "models", name + ".obj"), "w") as f:
         f.write("\n".join(lines) + "\n")
 
@@ -222,18 +224,24 @@ def lathe(name, profile, segments=16):
             b, c, d = a + 1, a + segments + 1, a + segments + 2
             fs.append(((a, a, a), (c, c, c), (d, d, d)))
             fs.append(((a, a, a), (d, d, d), (b, b, b)))
-    # Caps: a centre vertex at the bottom and the top.
+    # Caps: a centre vertex at the bottom and the top, with texture coordinates of their own
+    # taken from a small plain patch in the middle of the texture (the side's coordinates
+    # would smear its bands across the lid).
     for ring, y, sign in ((0, profile[0][1], -1), (rings - 1, profile[-1][1], 1)):
-        centre = len(vs)
+        centre, hub = len(vs), len(ts)
         vs.append((0.0, y, 0.0))
-        ts.append((0.5, 0.5))
+        ts.append((0.5, 0.55))
         ns.append((0.0, float(sign), 0.0))
+        rim = len(ts)
+        for s in range(segments + 1):
+            a = 2 * math.pi * s / segments
+            ts.append((0.5 + 0.08 * math.cos(a), 0.55 + 0.08 * math.sin(a)))
         for s in range(segments):
             a = ring * (segments + 1) + s
             if sign > 0:
-                fs.append(((centre, centre, centre), (a + 1, a + 1, centre), (a, a, centre)))
+                fs.append(((centre, hub, centre), (a + 1, rim + s + 1, centre), (a, rim + s, centre)))
             else:
-                fs.append(((centre, centre, centre), (a, a, centre), (a + 1, a + 1, centre)))
+                fs.append(((centre, hub, centre), (a, rim + s, centre), (a + 1, rim + s + 1, centre)))
     write_obj(name, vs, ts, ns, fs)
 
 
@@ -498,9 +506,9 @@ def barrel(name, position):
 
 
 def security_camera(name, position, yaw, group="Props"):
-    """A mount on a post; the body turns on the mount (its local pose is what the scan clip
-    animates) and carries the gun. The body's collider comes first in the hierarchy, so it is
-    the part that turns; the post has none."""
+    """A camera on a mount at the top of a post (the camera and the post, two objects); the body
+    turns on the mount (its local pose is what the scan clip animates) and carries the gun. The
+    body's collider comes first in the camera's hierarchy, so it is the part that turns."""
     at = group + "/" + name
     gun = obj("Gun", [0, -0.09, 0.18], components=[
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1.0, "maxDistance": 40},
@@ -518,7 +526,7 @@ def security_camera(name, position, yaw, group="Props"):
         gun])
     sparks = obj("Sparks", [0, 0, 0], components=[{
         "type": "ParticleSystem", "duration": 0.4, "loop": False, "playOnAwake": False, "startLifetime": 0.8,
-        "startSpeed": 3.5, "startSize": 0.07, "startColor": [1.0, 0.8, 0.4, 1.0], "gravityModifier": 1.0,
+        "startSpeed": 3.5, "startSize": 0.1, "startColor": [1.0, 0.8, 0.4, 1.0], "gravityModifier": 1.0,
         "emissionRate": 0, "bursts": [{"time": 0, "count": 40}, {"time": 0.15, "count": 20}], "coneAngle": 90,
         "maxParticles": 80, "endSizeFactor": 0.3, "material": "fx_spark"}], children=[
         obj("Smoke", components=[{
@@ -529,16 +537,20 @@ def security_camera(name, position, yaw, group="Props"):
     mount = obj("Mount", [0, 0.16, 0], children=[
         part("Arm", "Cube", "prop_post", [0, 0, -0.12], [0.06, 0.06, 0.22]),
         part("Joint", "Sphere", "prop_post", [0, 0, 0], [0.09, 0.09, 0.09])])
-    post = obj("Post", [0, -1.5, -0.22], children=[
-        part("Pole", "Cylinder", "prop_post", [0, 0, 0], [0.09, 1.5, 0.09]),
-        part("Foot", "Cylinder", "prop_post", [0, -1.47, 0], [0.4, 0.03, 0.4])])
-    return obj(name, position, [0, yaw, 0], None, [
+    camera = obj(name, position, [0, yaw, 0], None, [
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1.0},
         {"type": "Animation", "clip": "security_cam_scan", "playAutomatically": True},
         {"type": "Character", "maxHealth": 60, "currentHealth": 60, "destroyBodyDelay": 6,
          "OnDead": [{"target": "@" + at, "method": "ExplodeCam", "component": "SecureCam"}]},
         {"type": "Respawner", "minRespawnTime": 15, "maxRespawnTime": 20, "spawnSFX": "cam_servo"},
-        {"type": "SecureCam"}], [body, mount, post, sparks])
+        {"type": "SecureCam"}], [body, mount, sparks])
+    # The post is not the camera's: it stays standing while the wrecked camera is away.
+    x, y, z = position
+    post = obj(name + "Post", (x, y - 1.5, z), [0, yaw, 0], children=[
+        obj("Pole", [0, 0, -0.22], None, [0.09, 1.5, 0.09], drawn("Cylinder", "prop_post") + [
+            {"type": "BoxCollider", "size": [1, 2, 1]}, {"type": "CustomSurface", "m_SurfaceName": "metal"}]),
+        part("Foot", "Cylinder", "prop_post", [0, -1.47, -0.22], [0.4, 0.03, 0.4])])
+    return [camera, post]
 
 
 def table(name, position):
@@ -574,8 +586,7 @@ def props_group():
         barrel("ExplosiveBarrel", (6.0, 0.47, 5.5)),
         # Past the water on the left, more than its 10 m from the pickups, the crates and the
         # course: the player walks up to it rather than being shot while taking the pickups.
-        security_camera("SecurityCam", (-13.5, 2.9, 8.0), 115.0),
-    ]
+    ] + security_camera("SecurityCam", (-13.5, 2.9, 8.0), 115.0)
     return obj("Props", children=children)
 
 

@@ -102,9 +102,12 @@ void SecureCam::ExplodeCam() {
         }
         return;
     }
-    burst->playOnAwake = false;
-    burst->Stop();
-    burst->Play();
+    // The burst's own sub-systems (the smoke after the sparks) go off with it.
+    for (fen::ParticleSystem* system : burst->gameObject().GetComponentsInChildren<fen::ParticleSystem>(true)) {
+        system->playOnAwake = false;
+        system->Stop();
+        system->Play();
+    }
 }
 
 void SecureCam::OnRespawn() {

@@ -124,11 +124,18 @@ TEST_F(PickupTest, FirearmIsAddedOnceThenGivesItsCartridges) {
     EXPECT_TRUE(Lying());
 }
 
-TEST_F(PickupTest, MeleeOwnedStaysWithoutAmmunition) {
+TEST_F(PickupTest, MeleeIsTakenWhenLackingAndStaysWhenOwned) {
+    // Lacking it: the slot is filled and the pickup goes, the backpack untouched.
+    Use(Item(EType::Melee, 0, "", "Pistol"));
+    EXPECT_TRUE(manager->WeaponIsAvailable("Pistol"));
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(Sounds(), 1);
+    EXPECT_EQ(backpack->GetCurrentAmmo("shells"), 20);
+
     Pickup* p = Item(EType::Melee, 1, "", "Rifle");
     Use(p);
     EXPECT_TRUE(Lying()) << "already owned, and no ammunition to give";
-    EXPECT_EQ(Sounds(), 0);
+    EXPECT_EQ(Sounds(), 1);
 }
 
 TEST_F(PickupTest, ThrownStackGivesOneWeaponAndTheRestAsAmmunition) {

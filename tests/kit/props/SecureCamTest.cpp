@@ -51,8 +51,11 @@ protected:
         fen::GameObject* gunGo = Create("CamGun", &body->transform());
         gun = gunGo->AddComponent<TriggerCounter>();
         gun->projectileOuter = &gunGo->transform();
-        if (withBurst)
+        if (withBurst) {
             burst = Create("Sparks", &camGo->transform())->AddComponent<fen::ParticleSystem>();
+            smoke = Create("Smoke", &burst->transform())->AddComponent<fen::ParticleSystem>();
+            burst->playOnAwake = smoke->playOnAwake = false;
+        }
         cam = camGo->AddComponent<SecureCam>();
     }
     void MakePlayer(float distance, float degreesOff) {
@@ -77,6 +80,7 @@ protected:
     fen::GameObject* playerGo = nullptr;
     TriggerCounter* gun = nullptr;
     fen::ParticleSystem* burst = nullptr;
+    fen::ParticleSystem* smoke = nullptr;
     SecureCam* cam = nullptr;
     PlayerCharacter* player = nullptr;
 };
@@ -133,9 +137,12 @@ TEST_F(SecureCamTest, ExplodedCameraIsInertUntilRespawned) {
     MakePlayer(5.0f, 0.0f);
     Step(2, kDt);
     ASSERT_GT(gun->pulls, 0);
+    EXPECT_FALSE(burst->isPlaying());
     cam->ExplodeCam();
     EXPECT_FALSE(cam->alive);
     EXPECT_FALSE(burst->playOnAwake);
+    EXPECT_TRUE(burst->isPlaying());
+    EXPECT_TRUE(smoke->isPlaying()) << "the burst's smoke goes off with it";
     EXPECT_FALSE(Scan()->enabled());
     const glm::quat pose = body->transform().rotation();
     gun->pulls = 0;
