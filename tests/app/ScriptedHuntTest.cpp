@@ -39,35 +39,26 @@ protected:
     // the first shot and at the end.
     Run Hunt(int gun, int pulls) {
         std::ofstream script(dir / "script.jsonl");
-        script << R"({"at": 0.3, "do": "report"})" << "\n";
+        script << R"({"at": 0.3, "do": "report"})"
+               << "\n";
         for (int i = 0; i < pulls; ++i) {
             const double at = 0.5 + 1.2 * i;
-            script << R"({"at": )" << at << R"(, "do": "hunt aim 0"})" << "\n"
-                   << R"({"at": )" << at + 0.02 << R"(, "do": "mouse down 0"})" << "\n"
-                   << R"({"at": )" << at + 0.1 << R"(, "do": "mouse up 0"})" << "\n";
+            script << R"({"at": )" << at << R"(, "do": "hunt aim 0"})"
+                   << "\n"
+                   << R"({"at": )" << at + 0.02 << R"(, "do": "mouse down 0"})"
+                   << "\n"
+                   << R"({"at": )" << at + 0.1 << R"(, "do": "mouse up 0"})"
+                   << "\n";
         }
-        script << R"({"at": )" << 0.5 + 1.2 * pulls + 0.5 << R"(, "do": "report"})" << "\n";
+        script << R"({"at": )" << 0.5 + 1.2 * pulls + 0.5 << R"(, "do": "report"})"
+               << "\n";
         script.close();
-        std::vector<std::string> args = {"fenlow",
-                                         "--headless",
-                                         "--content",
-                                         std::string(FENLOW_SOURCE_DIR) + "/content",
-                                         "--data-dir",
-                                         dir.string(),
-                                         "--script",
-                                         (dir / "script.jsonl").string(),
-                                         "--scene",
-                                         "fenlow",
-                                         "--area",
-                                         "0",
-                                         "--level",
-                                         "0",
-                                         "--gun",
-                                         std::to_string(gun),
-                                         "--seed",
-                                         "7",
-                                         "--seconds",
-                                         std::to_string(0.5 + 1.2 * pulls + 0.6)};
+        std::vector<std::string> args = {
+            "fenlow",     "--headless", "--content", std::string(FENLOW_SOURCE_DIR) + "/content",
+            "--data-dir", dir.string(), "--script",  (dir / "script.jsonl").string(),
+            "--scene",    "fenlow",     "--area",    "0",
+            "--level",    "0",          "--gun",     std::to_string(gun),
+            "--seed",     "7",          "--seconds", std::to_string(0.5 + 1.2 * pulls + 0.6)};
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());
@@ -133,8 +124,9 @@ TEST_F(ScriptedHuntTest, EachGunAimsShootsAndWinsTheFirstLevel) {
         EXPECT_EQ(after["magazine"].get<int>() + after["reserve"].get<int>(),
                   before["magazine"].get<int>() + before["reserve"].get<int>() - shots);
         EXPECT_GT(before["reserve"].get<int>(), 0) << "the backpack has the gun's ammunition";
-        std::printf("%s: %d pulls, %d shots, %d hits, magazine %d, backpack %d, %d / %d ducks\n", c.name, pulls, shots, after["hits"].get<int>(), after["magazine"].get<int>(),
-                    after["reserve"].get<int>(), run.last["kills"].get<int>(), run.last["target"].get<int>());
+        std::printf("%s: %d pulls, %d shots, %d hits, magazine %d, backpack %d, %d / %d ducks\n", c.name, pulls, shots,
+                    after["hits"].get<int>(), after["magazine"].get<int>(), after["reserve"].get<int>(),
+                    run.last["kills"].get<int>(), run.last["target"].get<int>());
     }
 }
 
