@@ -221,6 +221,56 @@ TEST_F(HeadlessAppTest, ScreenshotTakesTheSizeAskedFor) {
     }
 }
 
+// A headless screenshot run draws only the frame it saves, unless a frame rate is to be
+// measured: --draw-every-frame draws them all (the web build's frame-rate comparison counts
+// on it). The report's render section says how many were drawn.
+TEST_F(HeadlessAppTest, DrawEveryFrameDrawsEveryFrameOfAScreenshotRun) {
+#ifdef FEN_LEAK_CHECKED
+    __lsan::ScopedDisabler driverAllocations; // Mesa's, as above
+#endif
+    {
+        fen::HeadlessGlContext probe;
+        std::string error;
+        if (!probe.Create(error))
+            GTEST_SKIP() << "no offscreen OpenGL: " << error;
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> extra;
+        bool everyFrame;
+    };
+    const Case cases[] = {
+        {"the saved frame only", {}, false},
+        {"every frame", {"--draw-every-frame"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--headless",
+                                         "--content",
+                                         std::string(FENLOW_SOURCE_DIR) + "/content",
+                                         "--scene",
+                                         "Demo",
+                                         "--frames",
+                                         "12",
+                                         "--data-dir",
+                                         dir.string(),
+                                         "--screenshot",
+                                         (dir / "shot.png").string(),
+                                         "--width",
+                                         "160",
+                                         "--height",
+                                         "90",
+                                         "--report",
+                                         (dir / "report.json").string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        ASSERT_EQ(Run(args), 0);
+        const nlohmann::json report = Report();
+        ASSERT_TRUE(report.contains("render")) << report.dump();
+        EXPECT_EQ(report["render"]["framesDrawn"].get<long>(), c.everyFrame ? report["frames"].get<long>() : 1L);
+        EXPECT_EQ(report["render"]["width"], 160);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -300,6 +350,22 @@ TEST_F(AutoplayAppTest, SkillSetsHowOftenShotsMiss) {
     const double high = Play(sure, "sure.json")["autoplay"]["accuracy"].get<double>();
     EXPECT_LT(low, 0.5);
     EXPECT_GT(high, 0.8);
+}
+
+// A quick hunter pulls three times while the rifle works its bolt. Taken for a dry
+// magazine, each wait was a reload (the clip plays for seconds) with the magazine nearly
+// full: 21 reloads for 9 shots here, and the strong hunter slower than the middling one.
+TEST_F(AutoplayAppTest, AQuickHunterDoesNotReloadACyclingRifle) {
+    nlohmann::json r = Play({"--seed", "4", "--scene", "fenlow", "--area", "0", "--level", "4", "--gun", "1",
+                             "--levels", "1", "--autoplay-skill", "0.9"},
+                            "quick.json");
+    ASSERT_FALSE(r.is_discarded());
+    const nlohmann::json& a = r["autoplay"];
+    const int shots = a["shots"].get<int>(), reloads = a["reloads"].get<int>();
+    ASSERT_GT(shots, 0);
+    // The five-round magazine wants one reload in five shots, and the lulls a top-up each.
+    EXPECT_LE(2 * reloads, shots + 2) << reloads << " reloads for " << shots << " shots";
+    EXPECT_EQ(a["levels"][0]["result"], "win");
 }
 
 } // namespace

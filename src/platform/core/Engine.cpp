@@ -295,19 +295,18 @@ void Engine::ReturnPooledBelow(GameObject& object) {
     if (m_Pools->empty() || !AnyPooledBelow(object))
         return;
     // Pooled copies on an object that goes (an effect on a duck) go back to their pools.
+    // Walked by recursion: a stack vector filled from the child list trips a false
+    // free-of-non-heap warning in GCC 12's optimised builds.
     std::vector<GameObject*> pooled;
-    std::vector<GameObject*> stack{&object};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        for (Transform* c : g->transform().children()) {
-            GameObject& child = c->gameObject();
-            if (child.m_Pool)
-                pooled.push_back(&child);
+    const auto walk = [&pooled](const auto& self, const Transform& parent) -> void {
+        for (Transform* t : parent.children()) {
+            if (t->gameObject().m_Pool)
+                pooled.push_back(&t->gameObject());
             else
-                stack.push_back(&child);
+                self(self, *t);
         }
-    }
+    };
+    walk(walk, object.transform());
     for (GameObject* g : pooled)
         m_Pools->Return(*g);
 }

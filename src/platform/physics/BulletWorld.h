@@ -13,9 +13,7 @@
 
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -219,11 +217,10 @@ private:
     float m_LastDt = 0.02f;
     std::uint64_t m_Created = 0;
     float m_ShortReach = 0.0f;
-    // The pairs touching at the last step live in nodes kept for reuse: each step builds its
-    // sets anew, and a shell or a carcass lying on the ground is a pair at every step.
-    std::pmr::unsynchronized_pool_resource m_PairNodes;
-    std::pmr::set<std::pair<ColliderId, ColliderId>> m_TriggerPairs{&m_PairNodes};
-    std::pmr::set<std::pair<std::uint64_t, std::uint64_t>> m_ContactPairs{&m_PairNodes};
+    // Pairs touching as of the last step, sorted; the scratch lists are kept so that a step
+    // with the same contacts as the last allocates nothing.
+    std::vector<std::pair<ColliderId, ColliderId>> m_TriggerPairs, m_TriggersNow;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_ContactPairs, m_ContactsNow, m_ContactsNew;
     // The colliders' shares of a body's mass while it is rebuilt, kept for the next one.
     std::vector<float> m_Masses;
 };
