@@ -61,6 +61,9 @@ public:
     // its creation hooks follow. Put back what a new component holds besides those fields
     // (runtime state, instances made on demand), keeping buffers worth reusing.
     virtual void OnRenew(const Component& prototype) { (void)prototype; }
+    // A pooled copy was built ahead of need (InstancePools::Reserve), with no hook run: make
+    // room now for what its first life would otherwise allocate (a particle store).
+    virtual void OnReserve() {}
 
     // Routines run synchronously up to their first wait. Starting on a component
     // whose object is inactive does nothing and returns an empty handle.

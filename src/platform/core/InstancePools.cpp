@@ -74,6 +74,9 @@ public:
             m_Engine.RemoveRoot(*root);
             if (!Adopt(*root, true))
                 return;
+            for (Object* o : m_Copies.back()->objects)
+                if (auto* c = dynamic_cast<Component*>(o))
+                    c->OnReserve();
         }
     }
 

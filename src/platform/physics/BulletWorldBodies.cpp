@@ -44,9 +44,14 @@ void BulletWorld::DestroyBody(BodyId id) {
     BodyRecord* b = FindBody(id);
     if (!b)
         return;
-    // Each detach takes its collider off the list (and the records stay where they are).
-    while (!b->colliders.empty())
-        DetachCollider(b->colliders.back());
+    // Each detach takes its collider off the list (and the records stay where they are); an
+    // entry a detach does not take (no longer its collider) is dropped here.
+    while (!b->colliders.empty()) {
+        const ColliderId c = b->colliders.back();
+        DetachCollider(c);
+        if (!b->colliders.empty() && b->colliders.back() == c)
+            b->colliders.pop_back();
+    }
     m_Bullet->world.removeRigidBody(b->body.get());
     Release(m_Bodies, m_FreeBodies, id);
 }

@@ -91,13 +91,23 @@ void Collider::RefreshBackend(BulletWorld& world) {
     glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
     const bool described = Describe(shape, center, rotation);
     ToWorldScale(transform(), described, shape, center, scale);
-    world.ModifyCollider(m_Id, [&](ColliderSettings& s) {
-        s.shape = shape;
-        s.scale = scale;
-        s.localPosition = center;
-        s.localRotation = rotation;
-        s.isTrigger = m_IsTrigger;
-        s.layer = gameObject().layer();
+    // The edit reaches all of it through one reference, so that the callable fits in the
+    // function's own storage (a pooled shell is refreshed at every shot).
+    struct Edit {
+        const ShapeDesc& shape;
+        glm::vec3 center, scale;
+        glm::quat rotation;
+        bool isTrigger;
+        int layer;
+    };
+    const Edit edit{shape, center, scale, rotation, m_IsTrigger, gameObject().layer()};
+    world.ModifyCollider(m_Id, [&edit](ColliderSettings& s) {
+        s.shape = edit.shape;
+        s.scale = edit.scale;
+        s.localPosition = edit.center;
+        s.localRotation = edit.rotation;
+        s.isTrigger = edit.isTrigger;
+        s.layer = edit.layer;
     });
 }
 

@@ -57,6 +57,8 @@ public:
     explicit ParticleEmitter(std::uint32_t seed = 1);
 
     void Play();
+    // Takes the room a play would take (the particle store, the bursts' flags) ahead of it.
+    void Reserve();
     // Stops emitting; live particles finish their lives.
     void Stop();
     // Stops and removes every particle at once.

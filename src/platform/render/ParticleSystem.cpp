@@ -87,6 +87,11 @@ void ParticleSystem::OnDisable() {
     m_Emitter.Clear();
 }
 
+void ParticleSystem::OnReserve() {
+    SyncSettings();
+    m_Emitter.Reserve();
+}
+
 void ParticleSystem::OnRenew(const Component&) {
     m_Emitter.Stop();
     m_Emitter.Clear();

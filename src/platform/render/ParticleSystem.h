@@ -51,6 +51,7 @@ public:
     void OnDisable() override;
     void OnFrame() override;
     void OnRenew(const Component& prototype) override;
+    void OnReserve() override;
     ~ParticleSystem() override;
 
 private:

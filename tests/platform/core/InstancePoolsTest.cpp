@@ -15,7 +15,7 @@ namespace fen::test {
 namespace {
 
 struct Hooks {
-    int creates = 0, enables = 0, starts = 0, disables = 0, destroys = 0, ticks = 0, invoked = 0;
+    int creates = 0, enables = 0, starts = 0, disables = 0, destroys = 0, ticks = 0, invoked = 0, reserves = 0;
 };
 Hooks g_Hooks;
 
@@ -39,6 +39,7 @@ public:
     void OnStart() override { ++g_Hooks.starts; }
     void OnDisable() override { ++g_Hooks.disables; }
     void OnDestroy() override { ++g_Hooks.destroys; }
+    void OnReserve() override { ++g_Hooks.reserves; }
     void OnRenew(const Component&) override {
         hits = 0;
         renewed = true;
@@ -157,6 +158,7 @@ TEST_F(InstancePoolsTest, GrowsWhenShortAndReservesAhead) {
     EXPECT_EQ(Counts().out, 4u);
     EXPECT_EQ(g_Hooks.creates, before.creates) << "a reserved copy runs no hook until it is taken";
     EXPECT_EQ(g_Hooks.enables, before.enables);
+    EXPECT_EQ(g_Hooks.reserves, before.reserves + 6) << "but makes its room, once per copy built ahead";
     for (int i = 0; i < 6; ++i)
         ASSERT_NE(Take(), nullptr);
     EXPECT_EQ(Counts().made, 10u);
