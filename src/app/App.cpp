@@ -174,8 +174,8 @@ int Main(int argc, char** argv) {
             std::cerr << "No offscreen OpenGL for --screenshot: " << error << "\n";
             return 2;
         }
-        // The frames before the saved one are simulated, not drawn.
-        render.SetDrawEveryFrame(false);
+        // The frames before the saved one are simulated, not drawn, unless a frame rate is measured.
+        render.SetDrawEveryFrame(o.drawEveryFrame);
         if (o.width > 0 || o.height > 0)
             render.SetTargetSize(o.width > 0 ? o.width : render.targetWidth(),
                                  o.height > 0 ? o.height : render.targetHeight());

@@ -47,6 +47,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_flag("--dump-scene", o.dumpScene, "Print the scene tree as JSON at the end of the run");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame given by --at-frame");
     cli.add_option("--at-frame", o.atFrame, "Frame of the screenshot (default: the last one)");
+    cli.add_flag("--draw-every-frame", o.drawEveryFrame,
+                 "Headless with --screenshot: draw every frame offscreen, not only the saved one");
     cli.add_option("--bake-paths", o.bakePaths,
                    "Content tool: rewrite a scene's saved duck paths from its path objects");
     cli.add_option("--width", o.width, "Window (or headless screenshot) width")->check(CLI::PositiveNumber);

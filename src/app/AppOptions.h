@@ -27,6 +27,8 @@ struct AppOptions {
     bool dumpScene = false;
     std::string screenshot;
     int atFrame = -1;
+    // Headless with --screenshot: every frame drawn, not only the saved one (frame-rate measures).
+    bool drawEveryFrame = false;
     std::string bakePaths; // content tool: rewrite a scene's saved duck paths
     int width = 0, height = 0;
     bool fullscreen = false;

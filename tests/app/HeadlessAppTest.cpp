@@ -221,6 +221,56 @@ TEST_F(HeadlessAppTest, ScreenshotTakesTheSizeAskedFor) {
     }
 }
 
+// A headless screenshot run draws only the frame it saves, unless a frame rate is to be
+// measured: --draw-every-frame draws them all (the web build's frame-rate comparison counts
+// on it). The report's render section says how many were drawn.
+TEST_F(HeadlessAppTest, DrawEveryFrameDrawsEveryFrameOfAScreenshotRun) {
+#ifdef FEN_LEAK_CHECKED
+    __lsan::ScopedDisabler driverAllocations; // Mesa's, as above
+#endif
+    {
+        fen::HeadlessGlContext probe;
+        std::string error;
+        if (!probe.Create(error))
+            GTEST_SKIP() << "no offscreen OpenGL: " << error;
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> extra;
+        bool everyFrame;
+    };
+    const Case cases[] = {
+        {"the saved frame only", {}, false},
+        {"every frame", {"--draw-every-frame"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--headless",
+                                         "--content",
+                                         std::string(FENLOW_SOURCE_DIR) + "/content",
+                                         "--scene",
+                                         "Demo",
+                                         "--frames",
+                                         "12",
+                                         "--data-dir",
+                                         dir.string(),
+                                         "--screenshot",
+                                         (dir / "shot.png").string(),
+                                         "--width",
+                                         "160",
+                                         "--height",
+                                         "90",
+                                         "--report",
+                                         (dir / "report.json").string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        ASSERT_EQ(Run(args), 0);
+        const nlohmann::json report = Report();
+        ASSERT_TRUE(report.contains("render")) << report.dump();
+        EXPECT_EQ(report["render"]["framesDrawn"].get<long>(), c.everyFrame ? report["frames"].get<long>() : 1L);
+        EXPECT_EQ(report["render"]["width"], 160);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -36,10 +36,13 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
             else
                 Log::Warning(std::string("Input: no game controller support: ") + SDL_GetError());
         }
-        // Touch controls are sized in density-independent pixels.
+#ifndef __EMSCRIPTEN__
+        // Touch controls are sized in density-independent pixels. (In the browser the page's
+        // loop sets the density every frame: SDL there counts a CSS pixel as 1/96 inch.)
         float dpi = 0.0f;
         if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
             m_State.screenDpi(dpi);
+#endif
     }
     m_State.HandleSdlEvent(event);
 }

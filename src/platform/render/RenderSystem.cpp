@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Report.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -39,7 +40,17 @@ void Anchor(ETextAnchor a, ETextAlign& h, ETextVAlign& v) {
 
 } // namespace
 
-RenderSystem::RenderSystem() { SetBackend(nullptr); }
+RenderSystem::RenderSystem() {
+    SetBackend(nullptr);
+    // Frames really drawn (GL, on screen or offscreen), so a frame-rate measure can tell
+    // drawn frames from simulated ones; left out while nothing draws.
+    Report::SetSection("render", [] {
+        const RenderSystem* rs = Current();
+        if (!rs || rs->m_Null)
+            return nlohmann::json();
+        return nlohmann::json{{"framesDrawn", rs->m_FramesDrawn}, {"width", rs->m_Width}, {"height", rs->m_Height}};
+    });
+}
 
 RenderSystem::~RenderSystem() {
     // The GL objects go before their context.
@@ -275,6 +286,7 @@ void RenderSystem::RenderNow() {
     if (m_TopOverlay)
         m_TopOverlay(m_Frame.overlay, m_Width, m_Height);
     m_Backend->Render(m_Frame, m_Width, m_Height);
+    ++m_FramesDrawn;
     // Offscreen nothing else throttles the driver: without a wait per frame its queue
     // (and the process's memory) grows for as long as frames are drawn.
     if (m_Offscreen)

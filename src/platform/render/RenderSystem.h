@@ -56,6 +56,7 @@ public:
     // Off: frames run without being gathered or drawn, and one is drawn only when asked
     // (RenderNow, SaveScreenshot): a headless screenshot run draws just the frame it saves.
     void SetDrawEveryFrame(bool on) { m_DrawEveryFrame = on; }
+    long framesDrawn() const { return m_FramesDrawn; }
     // Painted over the scene's UI every frame, in target pixels (the developer console).
     using OverlayPainter = std::function<void(UiDrawList& out, int width, int height)>;
     void SetTopOverlay(OverlayPainter painter) { m_TopOverlay = std::move(painter); }
@@ -95,6 +96,7 @@ private:
     DrawItemCache m_Items;
     bool m_DrawEveryFrame = true;
     bool m_FrameDrawn = false;
+    long m_FramesDrawn = 0; // by the backend, since this system began
     std::vector<std::unique_ptr<UiDrawList>> m_CameraUi;
     std::vector<Camera*> m_Cameras; // reused each frame
     OverlayPainter m_TopOverlay;

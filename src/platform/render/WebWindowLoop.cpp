@@ -31,7 +31,19 @@ struct WebLoop {
     double last = 0.0;
     int frames = 0;
     bool hidden = false;
+    int coarsePointer = -1; // not yet asked
 };
+
+// Drawing-buffer pixels per inch. A phone's browser makes one CSS pixel one
+// density-independent pixel (1/160 inch: Android's device pixel ratio is its density over
+// 160), a desktop's makes it 1/96 inch; a fine or coarse pointer tells them apart. The
+// device pixel ratio is read every frame: it changes with the page's zoom and the screen.
+float PageDpi(WebLoop& loop) {
+    if (loop.coarsePointer < 0)
+        loop.coarsePointer = EM_ASM_INT({ return window.matchMedia("(pointer: coarse)").matches ? 1 : 0; });
+    const double ratio = emscripten_get_device_pixel_ratio();
+    return static_cast<float>((ratio > 0.0 ? ratio : 1.0) * (loop.coarsePointer ? 160.0 : 96.0));
+}
 
 // The canvas's size on the page in CSS pixels; the window (and so the drawing buffer) follows it.
 void FollowPageSize(WebLoop& loop) {
@@ -46,9 +58,11 @@ void FollowPageSize(WebLoop& loop) {
         SDL_SetWindowSize(loop.window.sdl(), w, h);
     int dw = 0, dh = 0;
     loop.window.DrawableSize(dw, dh);
-    if (InputSystem* input = InputSystem::Current())
+    if (InputSystem* input = InputSystem::Current()) {
         input->state().SetScreenSize(glm::vec2(static_cast<float>(dw), static_cast<float>(dh)),
                                      glm::vec2(static_cast<float>(w), static_cast<float>(h)));
+        input->state().screenDpi(PageDpi(loop));
+    }
 }
 
 void Frame(void* arg) {

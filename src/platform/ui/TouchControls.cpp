@@ -31,8 +31,10 @@ void TouchControls::OnCreate() {
     if (!GetComponent<Canvas>()) {
         auto* canvas = gameObject().AddComponent<Canvas>();
         canvas->scaleMode = EScaleMode::ConstantPhysicalSize;
-        // Above the HUD, below menus that choose a higher order.
-        canvas->sortOrder = 50;
+        // Above the player's HUD and the scene's own canvases (order 0 and below), under the
+        // game's panels (the hunt's results at 10, the pause menu at 20): a results panel or
+        // a paused game is not covered by the fire button.
+        canvas->sortOrder = 5;
     }
     auto data = Resources::LoadData(layout);
     if (!data) {
@@ -50,7 +52,10 @@ void TouchControls::OnCreate() {
     if (InputSystem* input = InputSystem::Current())
         m_Tracker.DeclareNames(input->state());
     Build();
-    Show(!hideUntilTouched);
+    // A player whose last input was a finger (the menu tapped through on a phone) has them
+    // from the first frame; others get them at their first touch.
+    const InputSystem* in = InputSystem::Current();
+    Show(!hideUntilTouched || (in && in->state().lastDevice() == EInputDevice::Touch));
 }
 
 void TouchControls::Build() {

@@ -55,5 +55,31 @@ TEST_F(UiTouchControls, ButtonsAreAtLeast48DpAndFeedNamedButtons) {
     EXPECT_TRUE(Input::GetButtonUp("Touch Fire"));
 }
 
+// Controls made after the last input came from a finger (a menu tapped through on a phone)
+// show from their first frame; after a mouse or a key they wait for a touch.
+TEST_F(UiTouchControls, ShowAtOnceWhenTheLastInputWasATouch) {
+    struct Case {
+        const char* name;
+        const char* before;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"after a tap", "touch down 5 400 300", true},
+        {"after the mouse moved", "mouse move 10 10", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Console::Run(c.before).ok);
+        Step();
+        Console::Run("touch up 5 400 300");
+        Step();
+        ASSERT_TRUE(LoadScene(R"({"objects": [{"name": "Later", "components": [{"type": "TouchControls"}]}]})"));
+        Step();
+        TouchControls* later = Find("/Later")->GetComponent<TouchControls>();
+        ASSERT_TRUE(later && later->loaded());
+        EXPECT_EQ(later->shown(), c.shown);
+    }
+}
+
 } // namespace
 } // namespace fen::test

@@ -82,11 +82,54 @@ try {
     while (Date.now() < until && (await framesAt()) < from + 3) await sleep(20);
     await page.touchscreen.touchEnd();
   }
-  const shot = async (name) => {
-    const file = path.join(outDir, name);
-    await page.screenshot({ path: file });
-    console.log(`     screenshot ${file}`);
+  // Each screenshot at the test's 16:9 (1280x720) and at a 20:9 phone held sideways
+  // (800x360 CSS pixels at three device pixels each); the canvas follows the page, so the
+  // second waits until the game has drawn a few frames at the new size, and the first size
+  // comes back the same way.
+  const view16x9 = { width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
+  const view20x9 = { width: 800, height: 360, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+  async function resizeTo(view) {
+    await page.setViewport(view);
+    const want = [view.width * view.deviceScaleFactor, view.height * view.deviceScaleFactor];
+    const until = Date.now() + 15000;
+    let from = null;
+    while (Date.now() < until) {
+      const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+      const frames = ((await report()) || {}).frames || 0;
+      if (size[0] === want[0] && size[1] === want[1]) {
+        if (from === null) from = frames;
+        else if (frames >= from + 3) return true;
+      }
+      await sleep(50);
+    }
+    console.log(`     the canvas did not follow the page to ${want[0]}x${want[1]}`);
+    return false;
+  }
+  // atPhone: checks made while the page is the phone's.
+  const shot = async (name, atPhone) => {
+    for (const [view, suffix] of [[view16x9, '16x9'], [view20x9, '20x9']]) {
+      if (view !== view16x9) await resizeTo(view);
+      const file = path.join(outDir, `${name}-${suffix}.png`);
+      await page.screenshot({ path: file });
+      console.log(`     screenshot ${file}`);
+      if (view === view20x9 && atPhone) await atPhone();
+    }
+    await resizeTo(view16x9);
   };
+  // On a phone one CSS pixel is one density-independent pixel, the unit of the touch layout:
+  // the fire button's centre sits 96 dp from the right and 128 dp up (TouchControls.json),
+  // a thumb's size however many device pixels the screen has.
+  async function checkFireOnPhone() {
+    const where = await run('where /TouchControls/Fire');
+    const css = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.clientWidth, h: c.clientHeight, sx: c.clientWidth / c.width, sy: c.clientHeight / c.height };
+    });
+    const [x, y] = where.ok ? where.output.split(' ').map(Number) : [NaN, NaN];
+    const fromRight = css.w - x * css.sx, up = y * css.sy;
+    check(Math.abs(fromRight - 96) < 2 && Math.abs(up - 128) < 2,
+          `on a 20:9 phone the fire button is laid out in CSS pixels (${fromRight.toFixed(1)} from the right, ${up.toFixed(1)} up; 96 and 128 wanted)`);
+  }
 
   const renderer = await page.evaluate(() => {
     const gl = document.createElement('canvas').getContext('webgl2');
@@ -122,7 +165,7 @@ try {
   const coinsBefore = r.game.coinText;
   const level2Before = r.game.levelButtons && r.game.levelButtons[1] ? r.game.levelButtons[1].interactable : null;
   await sleep(500);
-  await shot('menu.png');
+  await shot('menu');
 
   // The interstitial Start or the hunt may open with is closed with a tap on its X, as a player would.
   async function closeAd() {
@@ -168,7 +211,12 @@ try {
     if (!adClosed) await sleep(250);
   }
   if (adClosed) console.log('     closed the interstitial ad with a tap on its X');
-  // The on-screen controls show at the first touch (a tap on the look area); then the fire button.
+  // The menu was tapped through with a finger: the on-screen controls show from the hunt's
+  // start, before it is touched.
+  const fire = '/TouchControls/Fire';
+  const fireShown = await run(`where ${fire}`);
+  check(fireShown.ok, `the touch controls show from the hunt's start after a menu tapped through (${fireShown.output})`);
+  // A tap on the look area, as a player's first would be; then the fire button.
   await press(900, 300);
   await sleep(300);
   let fps = null;
@@ -179,10 +227,7 @@ try {
     await sleep(8000);
     fps = ((await report()).frames - f0) / ((Date.now() - t0) / 1000);
   }
-  const fire = '/TouchControls/Fire';
-  const fireShown = await run(`where ${fire}`);
-  check(fireShown.ok, `the touch controls show after the first touch (${fireShown.output})`);
-    let shots = 0;
+  let shots = 0;
   // The level's own clock ends the hunt (a loss when it runs out); on a busy machine the
   // software renderer runs game time slower than the wall clock, so the wall bound here only
   // guards against a hang.
@@ -194,14 +239,14 @@ try {
     await run('hunt aim');
     await tap(fire);
     shots++;
-    if (shots === 2) await shot('hunt-touch.png');
+    if (shots === 2) await shot('hunt-touch', checkFireOnPhone);
   }
   r = await waitFor('the win', (x) => x.game && x.game.state === 'WIN', 10);
   check(r.game.kills >= target, `the ducks were shot with the touch fire button (${r.game.kills} / ${target} in ${shots} shots)`);
   const coinsWon = r.game.coinsStored;
   r = await waitFor('the win panel', (x) => x.game.panels.gameWin, 10);
   await sleep(500);
-  await shot('win.png');
+  await shot('win');
 
   // Closed right after the win: what was acknowledged must come back.
   await page.waitForFunction(() => !window.fenlow.flushPending(), { timeout: 10000 });
