@@ -29,7 +29,7 @@ seeds() {
     material) ls content/materials/*.json tests/regressions/material_*.json ;;
     obj) ls tests/regressions/*.obj ;;
     png) ls content/textures/*.png ;;
-    wav) ls content/audio/*.wav ;;
+    wav) ls content/audio/*.wav tests/regressions/*.wav ;;
     animation) ls content/animation/*.json ;;
     script | console) ls tests/regressions/*.jsonl tests/regressions/*.crash ;;
     settings_report) ls tests/regressions/*.crash ;;

@@ -129,8 +129,10 @@ AudioClipLoad AudioClip::LoadWav(std::string name, std::span<const std::byte> by
         return result;
     }
     const std::size_t bytesOut = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
+    // A few bytes at a far higher rate can convert to less than one sample: an empty clip.
     std::vector<float> samples(bytesOut / sizeof(float));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+    if (!samples.empty())
+        std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
     result.clip = FromSamples(std::move(name), std::move(samples), outChannels, outRate);
     return result;
 }

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <span>
 
 #include <unistd.h>
 
@@ -93,6 +95,18 @@ TEST(AudioClip, BrokenWavReportsWhy) {
     EXPECT_FALSE(load.ok());
     EXPECT_NE(load.error.find("audio clip 'junk'"), std::string::npos) << load.error;
     EXPECT_FALSE(AudioClip::LoadWav("empty", {}, 48000).ok());
+}
+
+// Found by fuzzing: fourteen bytes at two million samples a second, resampled to 48 kHz,
+// come out as less than one sample; the clip loads empty (UBSan saw a copy into no storage).
+TEST(AudioClip, WavConvertingToLessThanOneSampleLoadsEmpty) {
+    std::ifstream in(std::filesystem::path(FENLOW_SOURCE_DIR) / "tests/regressions/wav_resampled_to_nothing.wav",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto load = AudioClip::LoadWav("blip", std::as_bytes(std::span(raw)), 48000);
+    ASSERT_TRUE(load.ok()) << load.error;
+    EXPECT_EQ(load.clip->samples(), 0);
 }
 
 // Clip assets by name from a content folder of our own.
