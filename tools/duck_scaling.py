@@ -7,6 +7,13 @@ and prints one table row per count. The time per frame is the difference in CPU 
 between a long and a short run, so loading the scene and spawning the ducks do not count.
 
     tools/duck_scaling.py [--fenlow build/release/fenlow] [--counts 12,50,100] [--cpu 3]
+
+With --before an older build is measured in the same call, each run of it next to the same
+run of the newer one, so both columns see the same load on a shared machine. Each build
+plays the content of its own checkout (the content/ beside its build/ folder, or
+--before-content):
+
+    tools/duck_scaling.py --before /tmp/old/build/release/fenlow --cpu 3
 """
 import argparse
 import json
@@ -38,10 +45,10 @@ def levels(scene):
     return [(a, l, level) for a, area in enumerate(found) for l, level in enumerate(area)]
 
 
-def patched_content(folder, ducks):
-    """A copy of content/ whose hardest level has the given number of ducks; (area, level)."""
+def patched_content(folder, source, ducks):
+    """A copy of the content folder whose hardest level has the given number of ducks; (area, level)."""
     target = os.path.join(folder, "content_%d" % ducks)
-    shutil.copytree(os.path.join(ROOT, "content"), target)
+    shutil.copytree(source, target)
     path = os.path.join(target, "scenes", "fenlow.json")
     with open(path) as f:
         scene = json.load(f)
@@ -74,17 +81,41 @@ def main():
     parser.add_argument("--long", type=int, default=1260, help="frames of the long run: the first twenty seconds of the hunt")
     parser.add_argument("--repeat", type=int, default=3, help="runs of each length; the fastest counts")
     parser.add_argument("--cpu", type=int, default=None, help="pin the runs to this core (taskset)")
+    parser.add_argument("--content", default=os.path.join(ROOT, "content"), help="the content folder to patch")
+    parser.add_argument("--before", default=None, help="an older build of fenlow, measured next to --fenlow")
+    parser.add_argument("--before-content", default=None,
+                        help="its content folder (default: the content/ beside its build/ folder)")
     args = parser.parse_args()
     counts = [int(c) for c in args.counts.split(",")]
+    builds = [(args.fenlow, args.content)]
+    if args.before:
+        checkout = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(args.before))))
+        builds.insert(0, (args.before, args.before_content or os.path.join(checkout, "content")))
     with tempfile.TemporaryDirectory(prefix="fenlow_ducks_") as folder:
-        print("| ducks | µs per frame |")
-        print("|---:|---:|")
+        if args.before:
+            print("| ducks | before (µs) | after (µs) | after / before |")
+            print("|---:|---:|---:|---:|")
+        else:
+            print("| ducks | µs per frame |")
+            print("|---:|---:|")
         for ducks in counts:
-            content, area, level = patched_content(folder, ducks)
-            short = min(run(args.fenlow, content, area, level, args.short, args.cpu) for _ in range(args.repeat))
-            long = min(run(args.fenlow, content, area, level, args.long, args.cpu) for _ in range(args.repeat))
-            per_frame = (long - short) / (args.long - args.short) * 1e6
-            print("| %d | %.0f |" % (ducks, per_frame), flush=True)
+            cases = []
+            for i, (fenlow, source) in enumerate(builds):
+                content, area, level = patched_content(os.path.join(folder, str(i)), source, ducks)
+                cases.append((fenlow, content, area, level))
+            short = [float("inf")] * len(cases)
+            long = [float("inf")] * len(cases)
+            # In turn, so a burst of load on the machine falls on both builds alike.
+            for _ in range(args.repeat):
+                for i, (fenlow, content, area, level) in enumerate(cases):
+                    short[i] = min(short[i], run(fenlow, content, area, level, args.short, args.cpu))
+                    long[i] = min(long[i], run(fenlow, content, area, level, args.long, args.cpu))
+            per_frame = [(l - s) / (args.long - args.short) * 1e6 for s, l in zip(short, long)]
+            if args.before:
+                print("| %d | %.0f | %.0f | %.2f |" % (ducks, per_frame[0], per_frame[1], per_frame[1] / per_frame[0]),
+                      flush=True)
+            else:
+                print("| %d | %.0f |" % (ducks, per_frame[0]), flush=True)
     return 0
 
 

@@ -19,7 +19,8 @@
 //                                   flight and the player with the gun in hand
 //   count allocs_per_shot           heap allocations per shot of the gun in hand in that
 //                                   scene after warm-up: frames firing against as many idle
-//                                   frames, over the shots fired (goal 0)
+//                                   frames, over the shots fired (goal 0); over the three
+//                                   guns, then each gun's own
 #include "game/Autoplay.h"
 #include "game/GameSetup.h"
 #include "hunt/HuntTypes.h"
@@ -36,6 +37,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InstancePools.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
@@ -57,6 +59,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
+
+#include <cstdint>
 
 #include <cmath>
 #include <cstdio>
@@ -480,10 +484,13 @@ struct FullHunt {
     fen::Engine engine;
     bool ok = false;
     std::vector<Korvane::Projectile*> shots;
-    FullHunt() {
+    // choice: the menu's gun (0 shotgun, 1 rifle, 2 double barrel).
+    explicit FullHunt(int choice = 0) {
         fen::game::InstallSystems(engine, true);
         gameUiManager::currentSelectedArea = 0;
         gameUiManager::currentSelectedLevel = 9;
+        // The menu stores the slot before the gun chosen (the weapons take the next one).
+        gameUiManager::currentSelectGun = choice - 1;
         if (!engine.scenes().LoadNow("fenlow"))
             return;
         engine.StepFrames(2, kDt);
@@ -495,6 +502,10 @@ struct FullHunt {
                     go->transform().position(
                         glm::vec3(static_cast<float>(i % 10) - 5.0f, 6.0f, 10.0f + static_cast<float>(i / 10)));
         engine.StepFrames(240, kDt);
+        // A won level stops the guns: the target is put out of reach so that every window
+        // fires.
+        if (LevelData* level = MainController::currentLevelData())
+            level->numberOfDucks = 1e6f;
         ok = gun() != nullptr;
     }
     Korvane::Firearms* gun() {
@@ -558,14 +569,16 @@ constexpr int kShotFrames = 600;
 struct ShotAllocs {
     long firing = -1, idle = -1;
     int shots = 0;
+    int warmUps = 0;
 };
+constexpr int kMostWarmUps = 8;
 
-ShotAllocs AllocsPerShot() {
+ShotAllocs AllocsPerShot(int gun) {
     fen::Random::Seed(7);
     fen::FullScreenAd::SetSelfClosing(true);
     ShotAllocs r;
     {
-        FullHunt scene;
+        FullHunt scene(gun);
         if (scene.ok) {
             Korvane::Firearms* gun = scene.gun();
             auto fire = [&](int frames) {
@@ -577,8 +590,17 @@ ShotAllocs AllocsPerShot() {
                     scene.engine.Step(kDt);
                 }
             };
-            // Warm-up: every shot, shell, effect and decal has lived and gone at least once.
-            fire(kShotFrames);
+            // Warm-up: windows of steady fire until one builds no new pooled copy (every shot,
+            // shell, effect and decal has lived and gone, and the pools have met the busiest
+            // moment the scene brings), at most kMostWarmUps.
+            for (std::size_t made = SIZE_MAX; r.warmUps < kMostWarmUps;) {
+                fire(kShotFrames);
+                ++r.warmUps;
+                const std::size_t now = scene.engine.pools().copiesMade();
+                if (now == made)
+                    break;
+                made = now;
+            }
             scene.engine.StepFrames(600, kDt);
             fen::bench::StartCountingAllocations();
             scene.engine.StepFrames(kShotFrames, kDt);
@@ -617,14 +639,30 @@ int main(int argc, char** argv) {
     AllocsPerFrameAutoplay();
     if (double us = collector.Cpu("BM_HuntFrameFull"); us > 0.0)
         std::printf("ns hunt_frame_full %.0f\n", us * 1000.0);
-    const ShotAllocs shot = AllocsPerShot();
-    if (shot.firing < 0 || shot.idle < 0 || shot.shots <= 0)
+    // Each gun in turn; the figure is over all their shots.
+    const char* guns[] = {"shotgun", "rifle", "double_barrel"};
+    long extra = 0;
+    int shots = 0;
+    bool failed = false;
+    for (int gun = 0; gun < 3; ++gun) {
+        const ShotAllocs shot = AllocsPerShot(gun);
+        if (shot.firing < 0 || shot.idle < 0 || shot.shots <= 0) {
+            std::printf("count allocs_per_shot_%s -1\n", guns[gun]);
+            failed = true;
+            continue;
+        }
+        std::printf("count allocs_per_shot_%s %.2f\ncount allocs_per_shot_%s_firing_%d_frames %ld\n"
+                    "count allocs_per_shot_%s_idle_%d_frames %ld\ncount allocs_per_shot_%s_shots %d\n"
+                    "count allocs_per_shot_%s_warmup_windows %d\n",
+                    guns[gun], static_cast<double>(shot.firing - shot.idle) / shot.shots, guns[gun], kShotFrames,
+                    shot.firing, guns[gun], kShotFrames, shot.idle, guns[gun], shot.shots, guns[gun], shot.warmUps);
+        extra += shot.firing - shot.idle;
+        shots += shot.shots;
+    }
+    if (failed || shots <= 0)
         std::printf("count allocs_per_shot -1\n");
     else
-        std::printf("count allocs_per_shot %.2f\ncount allocs_per_shot_firing_%d_frames %ld\n"
-                    "count allocs_per_shot_idle_%d_frames %ld\ncount allocs_per_shot_shots %d\n",
-                    static_cast<double>(shot.firing - shot.idle) / shot.shots, kShotFrames, shot.firing, kShotFrames,
-                    shot.idle, shot.shots);
+        std::printf("count allocs_per_shot %.2f\n", static_cast<double>(extra) / shots);
     benchmark::Shutdown();
     return 0;
 }

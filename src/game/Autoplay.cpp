@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace fen::game {
 
@@ -166,12 +167,14 @@ void Autoplay::BeginLevel() {
         m_Range.Clear();
         m_FlightGun = m_Gun;
         m_ShotsWatched = 0;
+        m_Cycle = std::numeric_limits<float>::infinity();
     }
     m_WatchFor = 0.0f;
     m_Flying.Reset();
     m_PullUnseen = false;
     m_FlyingCount = 0;
     m_DeadPulls = 0;
+    m_TimingCycle = false;
 }
 
 void Autoplay::Hunt(InputState& in) {
@@ -220,6 +223,11 @@ void Autoplay::Hunt(InputState& in) {
         if (flying > m_FlyingCount) {
             m_PullUnseen = false;
             m_DeadPulls = 0;
+            // The quickest the gun has fired twice in a level: how long it takes to cycle
+            // (a reload between two shots only makes the time longer).
+            if (m_TimingCycle)
+                m_Cycle = std::min(m_Cycle, m_SinceFired);
+            m_TimingCycle = true;
             m_SinceFired = 0.0f;
             ++m_Shots;
             ++m_LevelShots;
@@ -235,10 +243,14 @@ void Autoplay::Hunt(InputState& in) {
                 m_WatchFor = 0.0f;
                 --m_ShotsWatched;
             }
-            // Pull after pull with nothing leaving, for longer than any gun takes to cycle:
-            // the magazine is dry.
-            if (++m_DeadPulls >= 2 && m_SinceFired > 1.5f) {
+            // Pull after pull with nothing leaving, for well over the time this gun takes
+            // to cycle: the magazine is dry. A quick hunter pulls three times while the
+            // rifle works its bolt; taken for dry, each reload cost it the seconds of the
+            // reload clip with the magazine still nearly full.
+            const float cycled = std::isfinite(m_Cycle) ? 1.5f * m_Cycle : 0.0f;
+            if (++m_DeadPulls >= 2 && m_SinceFired > std::max(1.5f, cycled)) {
                 m_Controls.Reload(m_Engine, in);
+                ++m_Reloads;
                 m_ShotsSinceReload = 0;
                 m_DeadPulls = 0;
             }
@@ -267,6 +279,7 @@ void Autoplay::Hunt(InputState& in) {
         // A lull: top up the magazine.
         if (m_NoDucksFor > 1.5f && m_ShotsSinceReload > 0) {
             m_Controls.Reload(m_Engine, in);
+            ++m_Reloads;
             m_ShotsSinceReload = 0;
         }
         return;
@@ -316,7 +329,9 @@ void Autoplay::Hunt(InputState& in) {
     m_Controls.Zoom(m_Engine, in, m_Skill.skill >= 0.5f && distance > 40.0f && inRange);
 
     const bool onMark = glm::length(error) <= std::max(angularRadius * m_Skill.Tolerance(), 0.05f);
-    if (onMark && inRange && m_SeenFor >= m_Skill.ReactionTime() && m_SinceShot >= m_Skill.ShotInterval()) {
+    // The look down the sights last: only a shot about to be taken needs it.
+    if (onMark && inRange && m_SeenFor >= m_Skill.ReactionTime() && m_SinceShot >= m_Skill.ShotInterval() &&
+        ClearLineOfSight(eye, distance - radius)) {
         m_Controls.Fire(m_Engine, in);
         m_SinceShot = 0.0f;
         m_ShotPlanned = false;
@@ -570,6 +585,7 @@ nlohmann::json Autoplay::Section() const {
     j["levelsLost"] = m_Lost;
     j["shots"] = m_Shots;
     j["captureClicks"] = m_CaptureClicks;
+    j["reloads"] = m_Reloads;
     j["hits"] = m_Hits;
     j["accuracy"] = m_Shots > 0 ? static_cast<double>(m_Hits) / m_Shots : 0.0;
     j["kills"] = m_Kills;

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -136,7 +137,9 @@ private:
     float m_PullWait = 0.0f;
     int m_FlyingCount = 0;
     int m_DeadPulls = 0;
-    float m_SinceFired = 0.0f; // since a shot was last seen leaving
+    float m_SinceFired = 0.0f;                              // since a shot was last seen leaving
+    float m_Cycle = std::numeric_limits<float>::infinity(); // shortest time between two shots of this gun
+    bool m_TimingCycle = false;                             // a shot seen since the level began or the last reload
     // Learning how the gun's shots fly from the first shots of each gun.
     FlightTable m_Flight;
     RangeBook m_Range;
@@ -156,6 +159,7 @@ private:
     int m_Played = 0, m_Won = 0, m_Lost = 0;
     int m_Shots = 0, m_Hits = 0, m_Kills = 0;
     int m_CaptureClicks = 0;
+    int m_Reloads = 0; // presses of the reload control
     double m_HuntSeconds = 0.0;
     long long m_CoinsEarned = 0;
     std::map<std::tuple<int, int>, Tally> m_ByAreaGun;

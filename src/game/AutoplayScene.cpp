@@ -7,6 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/Types.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 namespace fen::game {
 
@@ -80,6 +81,22 @@ fen::GameObject* AnyProjectile(fen::Engine& engine) {
 int HealthOf(fen::GameObject* duck) {
     Korvane::Health* h = duck ? duck->GetComponent<Korvane::Health>() : nullptr;
     return h ? h->currentHealth : 0;
+}
+
+bool ClearLineOfSight(const fen::Transform& eye, float distance) {
+    // A duck behind the bank or the reeds, behind a decoy or under the water's face is no
+    // shot, whatever the angles say; a duck in the way is as good as the one aimed at.
+    // The player's body is on the layer that rays pass through.
+    fen::RaycastHit hit;
+    if (distance <= 0.0f ||
+        !fen::Physics::Raycast(eye.position(), eye.forward(), hit, distance, fen::Physics::DefaultRaycastLayers,
+                               fen::EQueryTriggerInteraction::Ignore))
+        return true;
+    const fen::Collider* collider = hit.collider.Get();
+    for (const fen::Transform* t = collider ? &collider->transform() : nullptr; t; t = t->parent())
+        if (t->gameObject().GetComponent<MoveOnPointScript>())
+            return true;
+    return !collider;
 }
 
 } // namespace fen::game

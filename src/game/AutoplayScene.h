@@ -8,6 +8,7 @@ namespace fen {
 class Collider;
 class Engine;
 class GameObject;
+class Transform;
 } // namespace fen
 
 namespace fen::game {
@@ -22,5 +23,8 @@ int CountProjectiles(fen::Engine& engine);
 Collider* BodyOf(fen::GameObject& go);
 // The duck's health points; 0 for none.
 int HealthOf(fen::GameObject* duck);
+// Nothing but a duck (or nothing at all) on the view's line from eye to distance: what a
+// person sees down the sights.
+bool ClearLineOfSight(const fen::Transform& eye, float distance);
 
 } // namespace fen::game

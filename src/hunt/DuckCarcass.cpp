@@ -10,11 +10,13 @@
 
 void DuckCarcass::OnStart() { OnSpawn(); }
 
+void DuckCarcass::OnRenew(const fen::Component&) { m_Spawned = false; }
+
 void DuckCarcass::OnSpawn() {
     if (m_Spawned)
         return;
     m_Spawned = true;
-    engine().Destroy(&gameObject(), lifetime);
+    engine().Release(&gameObject(), lifetime);
     fen::Rigidbody* body = GetComponent<fen::Rigidbody>();
     if (!body) {
         fen::Log::Error("Rigidbody is not setup in: " + name());

@@ -20,6 +20,8 @@ public:
     void OnStart() override;
     // Sent by the death step once the carcass is placed.
     void OnSpawn();
+    // A pooled carcass falls again.
+    void OnRenew(const fen::Component& prototype) override;
 
     static void Reflect(fen::TypeBuilder<DuckCarcass>& t);
 

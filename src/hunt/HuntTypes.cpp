@@ -11,6 +11,7 @@
 #include "hunt/HuntPauseLink.h"
 #include "hunt/MainController.h"
 #include "hunt/MoveOnPointScript.h"
+#include "hunt/ReleaseAfter.h"
 #include "hunt/TimerScript.h"
 #include "hunt/editFollowPath.h"
 #include "hunt/gameplayUiManager.h"
@@ -30,6 +31,7 @@ void RegisterHuntTypes() {
     fen::Types::Register<HuntPauseLink>("HuntPauseLink");
     fen::Types::Register<HuntGuideOverlay>("HuntGuideOverlay");
     fen::Types::Register<DuckCarcass>("DuckCarcass");
+    fen::Types::Register<ReleaseAfter>("ReleaseAfter");
     fen::Types::Register<AreaLook>("AreaLook");
     HuntConsole::Register();
 }

@@ -2,12 +2,16 @@
 
 #include "hunt/HuntGuides.h"
 #include "hunt/editFollowPath.h"
+#include "kit/damage/Health.h"
 #include "menus/gameUiManager.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InstancePools.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Random.h"
+
+#include <algorithm>
 
 fen::Handle<MainController> MainController::instance;
 int MainController::s_Area = -1;
@@ -86,6 +90,7 @@ void MainController::CreateDucks() {
         return;
     glm::vec3 p = area->areaPosition.Get() ? area->areaPosition.Get()->position() : glm::vec3(0.0f);
     const int n = static_cast<int>(level->arrayOfDucks.size());
+    std::vector<std::pair<const fen::Template*, std::size_t>> deaths;
     for (int i = 0; static_cast<float>(i) < level->numberOfDucks; ++i) {
         const fen::TemplateRef& source = level->arrayOfDucks[static_cast<size_t>(fen::Random::Range(0, n))];
         if (!source.get()) {
@@ -96,9 +101,29 @@ void MainController::CreateDucks() {
         float x = fen::Random::Range(p.x - area->areaLength * 0.5f, p.x + area->areaLength * 0.5f);
         float y = fen::Random::Range(p.y, p.y + area->areaHeight);
         float z = fen::Random::Range(p.z - area->areaWidth * 0.5f, p.z + area->areaWidth * 0.5f);
-        if (duck)
+        if (duck) {
             duck->transform().position(glm::vec3(x, y, z));
+            CountDeathObjects(*duck, deaths);
+        }
     }
+    // Every duck may leave what its death spawns once: those copies are made now, while the
+    // level loads, instead of at the kills.
+    for (const auto& [death, count] : deaths)
+        engine().pools().Reserve(*death, count);
+}
+
+void MainController::CountDeathObjects(const fen::GameObject& duck,
+                                       std::vector<std::pair<const fen::Template*, std::size_t>>& deaths) {
+    for (const Korvane::Health* health : duck.GetComponentsInChildren<Korvane::Health>(true))
+        for (const fen::TemplateRef& death : health->deathObjects) {
+            if (!death)
+                continue;
+            auto it = std::find_if(deaths.begin(), deaths.end(), [&](const auto& d) { return d.first == death.get(); });
+            if (it == deaths.end())
+                deaths.emplace_back(death.get(), 1);
+            else
+                ++it->second;
+        }
 }
 
 editFollowPath* MainController::GetARandomPath() {
@@ -135,7 +160,8 @@ bool MainController::SelectionPlayable(std::string* why) const {
         return fail("Selected level " + std::to_string(l) + " is past the " +
                     std::to_string(area.arrayOfLevels.size()) + " levels of area " + std::to_string(a));
     fen::GameObject* collection = area.pathsCollection.Get();
-    if (!collection || collection->GetComponentsInChildren<editFollowPath>(true).empty())
+    // One path is enough to know (asked at every kill: no list of them all).
+    if (!collection || !collection->GetComponentInChildren<editFollowPath>(true))
         return fail("Area " + std::to_string(a) + " has no duck path");
     const LevelData& level = area.arrayOfLevels[static_cast<size_t>(l)];
     if (level.numberOfDucks > 0.0f && level.arrayOfDucks.empty())

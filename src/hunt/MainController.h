@@ -5,12 +5,15 @@
 #include "hunt/AreaData.h"
 #include "platform/core/Component.h"
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fen {
 template <class T> class TypeBuilder;
-}
+class Template;
+} // namespace fen
 class editFollowPath;
 struct HuntGuides;
 
@@ -47,6 +50,9 @@ public:
     static void Reflect(fen::TypeBuilder<MainController>& t);
 
 private:
+    // Adds the duck's death templates to the counts, one per death.
+    static void CountDeathObjects(const fen::GameObject& duck,
+                                  std::vector<std::pair<const fen::Template*, std::size_t>>& deaths);
     static int s_Area;
     static int s_Level;
     static fen::Handle<MainController> s_Resolved;

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InstancePools.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -30,6 +31,13 @@ void MoveOnPointScript::OnStart() {
     flyingAnimationHash = fen::Animator::StringToHash("isflying");
     swimingAnimationHash = fen::Animator::StringToHash("isSwiming");
     landingAnimationHash = fen::Animator::StringToHash("isWalking");
+    // A hit puff ready for every duck, taken at the hit instead of built then.
+    if (const fen::Template* puff = particals.get()) {
+        fen::InstancePools& pools = engine().pools();
+        const fen::InstancePools::Counts have = pools.CountsOf(*puff);
+        pools.Reserve(*puff, have.kept + have.out + 1);
+    }
+    m_EffectSystems.reserve(4);
 }
 
 void MoveOnPointScript::OnFrame() {
@@ -71,7 +79,7 @@ void MoveOnPointScript::OnFrame() {
 void MoveOnPointScript::OnDuckGotHit() {
     fen::Transform& t = transform();
     if (particals.get())
-        if (fen::GameObject* effect = engine().Instantiate(*particals.get(), t.position(), t.rotation()))
+        if (fen::GameObject* effect = engine().Take(*particals.get(), t.position(), t.rotation()))
             RemoveWhenOver(*effect);
     if (fen::AudioSource* source = GetComponent<fen::AudioSource>())
         source->PlayOneShot(duckDeat);
@@ -81,10 +89,11 @@ void MoveOnPointScript::RemoveWhenOver(fen::GameObject& effect) {
     // One copy per hit: without an end it would stay for the whole level. It lasts as long
     // as its particles and the hit sound; a looping effect has no end and is left alone.
     float lifetime = duckDeat.get() ? duckDeat.get()->length() : 0.0f;
-    for (const fen::ParticleSystem* particles : effect.GetComponentsInChildren<fen::ParticleSystem>(true))
+    effect.GetComponentsInChildren(m_EffectSystems, true);
+    for (const fen::ParticleSystem* particles : m_EffectSystems)
         lifetime = std::max(lifetime, particles->playLength());
     if (std::isfinite(lifetime))
-        engine().Destroy(&effect, lifetime);
+        engine().Release(&effect, lifetime);
 }
 
 void MoveOnPointScript::OnDuckDeath() {

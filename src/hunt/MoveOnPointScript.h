@@ -6,9 +6,12 @@
 #include "platform/core/AssetRef.h"
 #include "platform/core/Component.h"
 
+#include <vector>
+
 namespace fen {
 template <class T> class TypeBuilder;
 class Animator;
+class ParticleSystem;
 } // namespace fen
 class editFollowPath;
 
@@ -37,4 +40,5 @@ public:
 private:
     static editFollowPath* DrawPath();
     void RemoveWhenOver(fen::GameObject& effect);
+    std::vector<fen::ParticleSystem*> m_EffectSystems; // scratch, only within RemoveWhenOver
 };

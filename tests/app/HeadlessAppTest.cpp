@@ -352,4 +352,20 @@ TEST_F(AutoplayAppTest, SkillSetsHowOftenShotsMiss) {
     EXPECT_GT(high, 0.8);
 }
 
+// A quick hunter pulls three times while the rifle works its bolt. Taken for a dry
+// magazine, each wait was a reload (the clip plays for seconds) with the magazine nearly
+// full: 21 reloads for 9 shots here, and the strong hunter slower than the middling one.
+TEST_F(AutoplayAppTest, AQuickHunterDoesNotReloadACyclingRifle) {
+    nlohmann::json r = Play({"--seed", "4", "--scene", "fenlow", "--area", "0", "--level", "4", "--gun", "1",
+                             "--levels", "1", "--autoplay-skill", "0.9"},
+                            "quick.json");
+    ASSERT_FALSE(r.is_discarded());
+    const nlohmann::json& a = r["autoplay"];
+    const int shots = a["shots"].get<int>(), reloads = a["reloads"].get<int>();
+    ASSERT_GT(shots, 0);
+    // The five-round magazine wants one reload in five shots, and the lulls a top-up each.
+    EXPECT_LE(2 * reloads, shots + 2) << reloads << " reloads for " << shots << " shots";
+    EXPECT_EQ(a["levels"][0]["result"], "win");
+}
+
 } // namespace

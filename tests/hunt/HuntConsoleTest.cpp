@@ -16,6 +16,7 @@
 #include "kit/weapons/WeaponsManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Rotation.h"
@@ -344,7 +345,15 @@ TEST_F(HuntConsoleTest, AShotDecoyFloatsBackWholeWithoutCountingAsADuck) {
     EXPECT_GE(Game()["hunter"]["hits"], 1);
     EXPECT_EQ(Game()["kills"], 0);
     EXPECT_FALSE(decoy->activeSelf()) << "splintered";
+    auto splinters = [&] {
+        int n = 0;
+        for (fen::ParticleSystem* p : engine->FindObjectsOfType<fen::ParticleSystem>())
+            n += p->name() == "DecoySplinters";
+        return n;
+    };
+    EXPECT_EQ(splinters(), 1);
     Seconds(11.0f);
+    EXPECT_EQ(splinters(), 0) << "the splinters go once their burst is over";
     ASSERT_TRUE(decoy->activeSelf()) << "back after its away time";
     EXPECT_EQ(health->CurrentHealth(), health->MaxHealth());
     EXPECT_EQ(decoy->transform().position(), at);

@@ -311,7 +311,9 @@ def make_templates():
         {"type": "ParticleSystem", "duration": 0.5, "loop": False, "playOnAwake": True, "startLifetime": 0.8,
          "startSpeed": 4.0, "startSize": 0.12, "startColor": [0.55, 0.40, 0.25, 1], "gravityModifier": 0.8,
          "emissionRate": 0, "bursts": [{"time": 0, "count": 20}], "coneAngle": 120, "maxParticles": 32,
-         "endSizeFactor": 0.6}]))
+         "endSizeFactor": 0.6},
+        # Past the burst's last particle, so the splinters do not pile up decoy after decoy.
+        {"type": "ReleaseAfter", "lifetime": 1.5}]))
     write_json("templates/DuckFlying.json", duck_template("DuckFlying", "mallard", 7.0, 100, 1.0))
     write_json("templates/DuckSwimming.json", duck_template("DuckSwimming", "teal", 5.0, 100, 0.85))
     write_json("templates/DuckWalking.json", duck_template("DuckWalking", "goose", 4.5, 150, 1.15, 0.35))

@@ -71,9 +71,9 @@ def write_png(name, size, pixel):
     for y in range(size):
         row = bytearray(b"\x00")
         for x in range(size):
-            r, g, b = pixel(x / size, y / size)
-            row += bytes((max(0, min(255, int(r * 255))), max(0, min(255, int(g * 255))),
-                          max(0, min(255, int(b * 255))), 255))
+            c = pixel(x / size, y / size)
+            a = c[3] if len(c) > 3 else 1.0
+            row += bytes(max(0, min(255, int(v * 255))) for v in (c[0], c[1], c[2], a))
         rows.append(bytes(row))
 
     def chunk(kind, data):
@@ -143,6 +143,25 @@ def textures():
         vent = 0.6 < v < 0.8 and int(u * 12) % 2 == 0
         n = 0.05 * g(u, v)
         return (0.25, 0.26, 0.28) if vent else (0.82 + n, 0.83 + n, 0.8 + n)
+
+    def grenade_icon(u, v):
+        # The backpack's icon for grenades: an olive egg with its fuse head and lever, outlined
+        # like the HUD's other ammunition icons (v grows downward).
+        x, y = (u - 0.5) * 2, (v - 0.5) * 2
+        body = (x / 0.5) ** 2 + ((y - 0.2) / 0.62) ** 2
+        fuse = abs(x) < 0.2 and -0.62 < y < -0.38
+        lever = 0.12 < x < 0.3 and -0.6 < y < 0.05 - 0.6 * (x - 0.12)
+        inside = body <= 1 or fuse or lever
+        near = body <= 1.35 or (abs(x) < 0.28 and -0.7 < y < -0.3) or (0.04 < x < 0.38 and -0.68 < y < 0.12)
+        if not inside:
+            return (0.08, 0.08, 0.08, 0.85) if near else (0, 0, 0, 0)
+        if fuse or lever:
+            return 0.62, 0.63, 0.66
+        shade = 0.1 * (1 - body) - 0.08 * (x > 0.15)
+        grooves = int((y + 1) * 5) % 2 == 0 and body > 0.05
+        return (0.3 + shade - 0.06 * grooves, 0.4 + shade - 0.06 * grooves, 0.2 + shade)
+
+    write_png("ammo_grenade", 64, grenade_icon)
 
     for name, fn in (("prop_planks", planks), ("prop_medkit", medkit), ("prop_ammo", ammo),
                      ("prop_barrel", barrel), ("prop_grenade", grenade), ("prop_camera", camera)):
@@ -378,7 +397,7 @@ def projectiles():
     write_json("templates", "Grenade", obj("Grenade", scale=[0.09, 0.1, 0.09], components=drawn("Sphere", "prop_grenade") + [
         {"type": "SphereCollider", "radius": 0.5}, {"type": "Rigidbody", "mass": 0.4, "isKinematic": True},
         {"type": "Projectile", "projectileType": 2, "speed": 16.0, "lifetime": 2.5, "damage": 0,
-         "explosionObject": "GrenadeExplosion", "impactAfterHit": False, "maxImpacts": 1}], layer=2))
+         "explosionObject": "GrenadeExplosion", "impactAfterHit": True, "maxImpacts": 1}], layer=2))
     write_json("templates", "CamBullet", obj("CamBullet", components=[{
         "type": "Projectile", "speed": 150.0, "damage": 6.0, "lifetime": 1.5, "gravityPower": 0.2, "maxImpacts": 1,
         "decalObject": "BulletHit", "generic": {"name": "", "maxPenetration": 0.0, "outDispersion": 0,
@@ -414,19 +433,32 @@ def rifle_model():
 
 
 def knife_model():
-    return [part("Blade", "knife_blade", "prop_knife_blade", [0, 0.02, 0.05], [1, 1, 1], [0, 0, 90]),
-            part("Grip", "Cylinder", "prop_knife_grip", [0, 0.02, -0.04], [0.028, 0.055, 0.028], [90, 0, 0])]
+    # Lying flat, blade ahead of the grip (the profile, drawn along the file's +x that the
+    # loader mirrors to -x, turned to +z with its face up), a third larger than the knife in
+    # hand so that it reads from standing height.
+    knife = [part("Blade", "knife_blade", "prop_knife_blade", [0, 0.014, 0.018], [1, 1, 1], [90, 90, 0]),
+             part("Guard", "Cube", "gun_steel", [0, 0.014, 0.012], [0.045, 0.014, 0.012]),
+             part("Grip", "Cylinder", "prop_knife_grip", [0, 0.014, -0.043], [0.028, 0.055, 0.028], [90, 0, 0])]
+    return [obj("Knife", [0, 0, 0], None, [1.3, 1.3, 1.3], children=knife)]
 
 
 def grenade_model():
-    return [part("Grenade%d" % i, "Sphere", "prop_grenade", [x, 0.05, z], [0.09, 0.1, 0.09])
-            for i, (x, z) in enumerate(((-0.06, 0), (0.06, 0.02), (0.0, 0.1)))]
+    # Each with its fuse head and the lever down its side, so the stack reads as grenades.
+    parts = []
+    for i, (x, z, yaw) in enumerate(((-0.06, 0, 20), (0.06, 0.02, 150), (0.0, 0.1, 260))):
+        parts.append(obj("Grenade%d" % i, [x, 0.0, z], [0, yaw, 0], children=[
+            part("Body", "Sphere", "prop_grenade", [0, 0.05, 0], [0.09, 0.1, 0.09]),
+            part("Fuse", "Cylinder", "gun_steel", [0, 0.107, 0], [0.03, 0.014, 0.03]),
+            part("Lever", "Cube", "gun_steel", [0.028, 0.09, 0], [0.012, 0.045, 0.016], [0, 0, -25]),
+            part("Ring", "Cylinder", "gun_steel", [-0.022, 0.112, 0], [0.022, 0.003, 0.022], [0, 0, 70])]))
+    return parts
 
 
 def drop_templates():
-    # What a broken supply crate leaves (three times in four): a box of shotgun shells.
+    # What a broken supply crate leaves: a box of shotgun shells, every time (it is what the
+    # crate is for; a drop that may not appear keeps the default chance of three in four).
     write_json("templates", "AmmoDrop", pickup("AmmoDrop", 3, 8, ammo_model(), None, ammo="12 gauge",
-                                               respawn=False, drop_chance=75))
+                                               respawn=False, drop_chance=100))
 
 
 def breakable(name, model, collider, position, health, debris, mass=None, drops=None, respawn=(20, 25),
@@ -540,7 +572,9 @@ def props_group():
         bottle("Bottle3", (2.75, 0.74, 6.45)),
         bottle("Bottle4", (3.05, 0.74, 6.6), short=True),
         barrel("ExplosiveBarrel", (6.0, 0.47, 5.5)),
-        security_camera("SecurityCam", (-7.0, 2.9, 11.0), 140.0),
+        # Past the water on the left, more than its 10 m from the pickups, the crates and the
+        # course: the player walks up to it rather than being shot while taking the pickups.
+        security_camera("SecurityCam", (-13.5, 2.9, 8.0), 115.0),
     ]
     return obj("Props", children=children)
 

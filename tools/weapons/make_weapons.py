@@ -543,11 +543,17 @@ def patch_range():
 # hunt's guns keep their places and nothing switches to them on its own.
 def side_arms(hand):
     knife_at = WEAPONS_PATH + "/Knife"
-    blade = [part("Blade", "knife_blade", "prop_knife_blade", [0, 0.0, 0.12], [1, 1, 1]),
+    # The blade's profile is drawn along the file's +x, which the model loader mirrors to -x:
+    # turned a quarter about y it points ahead, edge down.
+    blade = [part("Blade", "knife_blade", "prop_knife_blade", [0, 0.0, 0.006], [1, 1, 1], [0, 90, 0]),
              part("Guard", "Cube", "gun_steel", [0, 0.0, 0.0], [0.012, 0.04, 0.012]),
              part("Grip", "Cylinder", "prop_knife_grip", [0, 0.0, -0.06], [0.026, 0.05, 0.026], [90, 0, 0])]
     # Empty Bolt and Magazine groups: the gun clips animate them.
-    knife_body = obj("Body", layer=PLAYER_LAYER, children=blade + [obj("Tip", position=[0, 0, 0.0]),
+    # Held with the tip raised and the flat of the blade turned toward the eye; the strike
+    # still runs straight ahead from the tip marker, which is not turned with it.
+    held = obj("Held", layer=PLAYER_LAYER, position=[-0.02, 0.07, 0.05],
+               rotation=[-25, -15, -35], children=blade)
+    knife_body = obj("Body", layer=PLAYER_LAYER, children=[held, obj("Tip", position=[0, 0, 0.0]),
                                                                   group("Bolt", []), group("Magazine", [])])
     knife_sway = dict(COMMON_SWAY, zoomPos=[0.05, -0.1, 0.3], zoomFOV=50, ironsightDispersion=1, crosshairView=0,
                       bounds={"center": [0.2, -0.2, 0.4], "size": [0.05, 0.06, 0.3]})
@@ -585,7 +591,8 @@ def side_arm_slots():
 
 
 def side_arm_ammo():
-    return [{"name": "grenade", "hudIcon": "ammo_shells", "currentAmmo": 0, "maxAmmo": 5}]
+    # The icon is drawn by tools/range/make_props.py with the grenades' other art.
+    return [{"name": "grenade", "hudIcon": "ammo_grenade", "currentAmmo": 0, "maxAmmo": 5}]
 
 
 def side_arm_sounds(rng):

@@ -18,7 +18,11 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/assets/Mesh.h"
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include <algorithm>
+#include <cmath>
 
 namespace Korvane {
 
@@ -74,12 +78,44 @@ void HitEffect::SpawnHitEffect(const fen::TemplateRef& decal, const fen::Raycast
             break;
         }
     const SurfaceData& chosen = *data;
-    if (fen::Transform* target = hit.transform.Get())
-        copy->transform().SetParent(target, true);
-    else
-        copy->transform().SetParent(&collider->transform(), true);
+    const glm::vec3 size = copy->transform().lossyScale();
+    fen::Transform* target = hit.transform.Get();
+    copy->transform().SetParent(target ? target : &collider->transform(), true);
+    KeepSize(copy->transform(), size);
     effect->Configure(showTexture ? chosen.hitTexture.asset : nullptr, playSound ? chosen.hitSound.asset : nullptr,
                       chosen.hitParticle);
+}
+
+namespace {
+bool Even(const glm::vec3& s) {
+    const float most = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    const float least = std::min({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    return most - least <= most * 1e-4f;
+}
+} // namespace
+
+bool HitEffect::UnevenParent(const fen::Transform& t) {
+    const fen::Transform* parent = t.parent();
+    return parent && !Even(parent->lossyScale());
+}
+
+void HitEffect::KeepSize(fen::Transform& t, const glm::vec3& size) {
+    if (!UnevenParent(t))
+        return;
+    // Keeping the world pose divides the scale axis by axis, which is only right where the
+    // effect's axes lie along the parent's: a decal on a box's top face would stretch.
+    // Each axis is measured through the parent's scale instead.
+    const glm::vec3 scale = t.parent()->lossyScale();
+    const glm::quat r = t.localRotation();
+    glm::vec3 local = t.localScale();
+    for (int i = 0; i < 3; ++i) {
+        glm::vec3 axis(0.0f);
+        axis[i] = 1.0f;
+        const float length = glm::length(scale * (r * axis));
+        if (length > 0.0f)
+            local[i] = size[i] / length;
+    }
+    t.localScale(local);
 }
 
 std::array<glm::vec2, 4> HitEffect::TileCoordinates(int f, int framesX, int framesY) {
@@ -97,7 +133,10 @@ std::array<glm::vec2, 4> HitEffect::TileCoordinates(int f, int framesX, int fram
 
 void HitEffect::Configure(const fen::TexturePtr& texture, const fen::AudioClipPtr& sound,
                           const fen::TemplateRef& particle) {
-    transform().Rotate(glm::vec3(0.0f, 0.0f, fen::Random::Range(-180.0f, 180.0f)));
+    // Spun for variety, except on an unevenly scaled object: there a turn off its axes
+    // would shear the quad into a streak.
+    if (!UnevenParent(transform()))
+        transform().Rotate(glm::vec3(0.0f, 0.0f, fen::Random::Range(-180.0f, 180.0f)));
     if (sound) {
         // A template may carry its source, so that a reused copy needs no new one.
         auto* audio = GetComponent<fen::AudioSource>();
@@ -111,8 +150,10 @@ void HitEffect::Configure(const fen::TexturePtr& texture, const fen::AudioClipPt
         fen::GameObject* burst = engine().Take(*particle.asset, transform().position(), transform().rotation());
         if (burst) {
             // A burst may be several systems (spray and rings): all play once, and the
-            // longest of them sets the lifetime.
-            for (fen::ParticleSystem* ps : burst->GetComponentsInChildren<fen::ParticleSystem>(true)) {
+            // longest of them sets the lifetime. The room is taken once for any surface's.
+            m_BurstSystems.reserve(4);
+            burst->GetComponentsInChildren(m_BurstSystems, true);
+            for (fen::ParticleSystem* ps : m_BurstSystems) {
                 ps->loop = false;
                 ps->playOnAwake = false;
                 particleLifetime = std::max(particleLifetime, ps->startLifetime);
@@ -122,9 +163,11 @@ void HitEffect::Configure(const fen::TexturePtr& texture, const fen::AudioClipPt
             engine().Release(burst, particleLifetime);
         }
     }
+    auto* filter = GetComponent<fen::MeshFilter>();
+    // The copy takes its own quad at its first life, textured or not, so that a pooled copy
+    // never copies the mesh again whichever surface it lands on later.
+    fen::MeshPtr mesh = filter ? filter->mesh() : nullptr;
     if (texture) {
-        auto* filter = GetComponent<fen::MeshFilter>();
-        fen::MeshPtr mesh = filter ? filter->mesh() : nullptr;
         if (mesh && mesh->uvs.size() == 4) {
             const int fx = std::max(1, framesX);
             const int fy = std::max(1, framesY);

@@ -16,7 +16,9 @@
 
 namespace fen {
 template <class T> class TypeBuilder;
+class ParticleSystem;
 struct RaycastHit;
+class Transform;
 } // namespace fen
 
 namespace Korvane {
@@ -52,6 +54,11 @@ public:
     static std::array<glm::vec2, 4> TileCoordinates(int f, int framesX, int framesY);
 
     void Configure(const fen::TexturePtr& texture, const fen::AudioClipPtr& sound, const fen::TemplateRef& particle);
+    // Whether the effect sits on an object scaled differently along its axes.
+    static bool UnevenParent(const fen::Transform& t);
+    // Gives the effect, just put on what was hit, its size in the world again along its own
+    // axes (the effect's axes lie along the parent's, or it is not spun).
+    static void KeepSize(fen::Transform& t, const glm::vec3& size);
     void OnDisable() override;
     void OnRenew(const fen::Component& prototype) override;
 
@@ -61,6 +68,7 @@ public:
     fen::Routine RemoveDecal(fen::TexturePtr texture);
 
 private:
+    std::vector<fen::ParticleSystem*> m_BurstSystems; // scratch, only within Configure
     int m_Tile = -1;
     bool m_Fading = false;
     bool m_Removed = false;

@@ -218,19 +218,24 @@ void Projectile::BulletImpact(const glm::vec3& u, bool showTexture) {
     const float e = data.maxPenetration + 1.0f;
     const glm::vec3 entry = m_HitInfo.point;
     const glm::vec3 far = entry + u * e;
-    const std::vector<fen::RaycastHit> back = fen::Physics::RaycastAll(
-        far, fen::Vec::Normalize(entry - far), fen::kUnlimited, fen::Physics::DefaultRaycastLayers);
-    const fen::RaycastHit* exit = nullptr;
-    for (const fen::RaycastHit& h : back)
-        if (h.collider.Get() == collider) {
-            exit = &h;
+    // The way out: the first hit on this collider casting back from past the thickest it can
+    // pass. Whatever else lies on that line is stepped over one cast at a time, so that a
+    // penetration builds no list of every hit.
+    const glm::vec3 back = fen::Vec::Normalize(entry - far);
+    glm::vec3 from = far;
+    fen::RaycastHit out;
+    bool found = false;
+    constexpr int kMostSteps = 8;
+    for (int step = 0; step < kMostSteps && !found; ++step) {
+        if (!fen::Physics::Raycast(from, back, out, fen::kUnlimited, fen::Physics::DefaultRaycastLayers))
             break;
-        }
-    if (!exit || !(fen::Vec::Distance(exit->point, entry) < data.maxPenetration)) {
+        found = out.collider.Get() == collider;
+        from = out.point + back * 0.001f;
+    }
+    if (!found || !(fen::Vec::Distance(out.point, entry) < data.maxPenetration)) {
         Remove();
         return;
     }
-    const fen::RaycastHit out = *exit;
     HitEffect::SpawnHitEffect(decalObject, out, SurfaceOfHit(out), showTexture, false);
     Redirect(out.point, u, data.outDispersion);
 }

@@ -14,6 +14,8 @@
 #include "platform/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 
 namespace Korvane {
 
@@ -136,6 +138,33 @@ void Health::OnDie() {
         Respawner::StartRespawn(&gameObject(), destroyBodyDelay);
 }
 
+namespace {
+// What a death spawns, held while it spawns. A few entries sit on the stack, since a kill
+// leaves one or two things and happens many times a level.
+class SpawnList {
+public:
+    explicit SpawnList(const std::vector<fen::TemplateRef>& refs) {
+        for (const fen::TemplateRef& r : refs) {
+            if (m_Count < kOnStack)
+                m_Few[m_Count] = r.asset;
+            else
+                m_Many.push_back(r.asset);
+            ++m_Count;
+        }
+    }
+    std::size_t size() const { return m_Count; }
+    const fen::Template* operator[](std::size_t i) const {
+        return i < kOnStack ? m_Few[i].get() : m_Many[i - kOnStack].get();
+    }
+
+private:
+    static constexpr std::size_t kOnStack = 4;
+    std::array<std::shared_ptr<fen::Template>, kOnStack> m_Few;
+    std::vector<std::shared_ptr<fen::Template>> m_Many;
+    std::size_t m_Count = 0;
+};
+} // namespace
+
 void Health::SpawnStep(fen::Engine& engine, const DeathRecord& record) {
     // While the body is there it decides (a later hit on it sets the owner); once it is
     // gone, what was taken at the death stands in.
@@ -146,31 +175,33 @@ void Health::SpawnStep(fen::Engine& engine, const DeathRecord& record) {
     const auto& drops = body ? body->deathDrops : record.deathDrops;
     const bool onlyOne = body ? body->dropOnlyOnePickup : record.dropOnlyOnePickup;
     // Copies: a spawned object's messages could change the body's lists.
-    const std::vector<fen::TemplateRef> objectList = objects;
-    const std::vector<fen::TemplateRef> dropList = drops;
+    const SpawnList objectList(objects);
+    const SpawnList dropList(drops);
 
     glm::vec3 position = record.position;
     position.y += size.y * 0.25f * 0.5f;
 
     const fen::Value owner(fen::ObjectRef{damage.owner.id()});
-    for (const fen::TemplateRef& entry : objectList) {
+    for (std::size_t i = 0; i < objectList.size(); ++i) {
+        const fen::Template* entry = objectList[i];
         if (!entry)
             continue;
-        fen::GameObject* copy = engine.Take(*entry.asset, position, fen::Random::Rotation());
+        fen::GameObject* copy = engine.Take(*entry, position, fen::Random::Rotation());
         if (!copy)
             continue;
         Utils::LevelCache::MoveToCache(copy);
-        Utils::EventHandler::Send(*copy, "SetOwner", {owner});
+        Utils::EventHandler::Send(*copy, "SetOwner", owner);
         Utils::EventHandler::Send(*copy, "OnSpawn");
     }
-    for (const fen::TemplateRef& entry : dropList) {
+    for (std::size_t i = 0; i < dropList.size(); ++i) {
+        const fen::Template* entry = dropList[i];
         if (!entry)
             continue;
         const float dx = fen::Random::Range(-size.x / 4.0f, size.x / 4.0f);
         const float dy = fen::Random::Range(-size.y / 4.0f, size.y / 4.0f);
         const float dz = fen::Random::Range(-size.z / 4.0f, size.z / 4.0f);
         const glm::quat rotation = fen::Random::Rotation();
-        fen::GameObject* copy = engine.Instantiate(*entry.asset, position + glm::vec3(dx, dy, dz), rotation);
+        fen::GameObject* copy = engine.Instantiate(*entry, position + glm::vec3(dx, dy, dz), rotation);
         if (!copy)
             continue;
         Utils::LevelCache::MoveToCache(copy);

@@ -78,9 +78,25 @@ Pickup* PlayerCamera::tmpPickup() const { return m_TmpPickup.Get(); }
 
 void PlayerCamera::UpdateHit() {
     fen::Transform& view = getTransform();
-    // Trigger volumes (water, ladders, spawn areas) are not aimed at.
+    // Trigger volumes (water, ladders, spawn areas) are looked through; a pickup's trigger,
+    // which the player walks through, is what the aim rests on.
     m_IsHitted = fen::Physics::Raycast(view.position(), view.forward(), m_HitInfo, fen::kUnlimited, hitMask,
-                                       fen::EQueryTriggerInteraction::Ignore);
+                                       fen::EQueryTriggerInteraction::Collide);
+    const fen::Collider* first = m_IsHitted ? m_HitInfo.collider.Get() : nullptr;
+    if (first && first->isTrigger() && !TagsManager::IsPickup(first)) {
+        m_IsHitted = false;
+        for (const fen::RaycastHit& h : fen::Physics::RaycastAll(view.position(), view.forward(), fen::kUnlimited,
+                                                                 hitMask, fen::EQueryTriggerInteraction::Collide)) {
+            const fen::Collider* c = h.collider.Get();
+            if (c && (!c->isTrigger() || TagsManager::IsPickup(c))) {
+                m_HitInfo = h;
+                m_IsHitted = true;
+                break;
+            }
+        }
+        if (!m_IsHitted)
+            m_HitInfo = fen::RaycastHit{};
+    }
     if (!m_IsHitted) {
         // The collider under the aim keeps its value: no hit decides no colour.
         ResetPickup();

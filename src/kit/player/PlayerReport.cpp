@@ -2,8 +2,10 @@
 
 #include "kit/damage/Health.h"
 #include "kit/damage/PlayerCharacter.h"
+#include "kit/hud/HudElements.h"
 #include "kit/input/KVNInputManager.h"
 #include "kit/player/FirstPersonController.h"
+#include "kit/player/FirstPersonWeaponSway.h"
 #include "kit/weapons/AmmoBackpack.h"
 #include "kit/weapons/Firearms.h"
 #include "kit/weapons/WeaponsManager.h"
@@ -11,6 +13,9 @@
 #include "platform/core/Report.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/ui/Image.h"
+
+#include <cmath>
 
 namespace Korvane {
 
@@ -36,6 +41,16 @@ nlohmann::json WeaponPart(const PlayerCharacter* player) {
     AmmoBackpack* pack = firearm ? firearm->ammoBackpack() : nullptr;
     j["backpack"] = pack && slot ? nlohmann::json(pack->GetCurrentAmmo(slot->ammoType)) : nlohmann::json(nullptr);
     j["reloading"] = firearm && firearm->isReloading();
+    return j;
+}
+
+// What the HUD shows: whether it is up, and the pain screen's opacity (0 clear, 1 full red;
+// its fade ends on a small positive value).
+nlohmann::json HudPart(HudElements* hud) {
+    nlohmann::json j;
+    j["hudShown"] = hud && hud->isActive();
+    const fen::Image* pain = hud ? hud->healthBar().painScreen.Get() : nullptr;
+    j["painScreen"] = pain ? nlohmann::json(std::round(pain->color.a * 1000.0f) / 1000.0f) : nlohmann::json(nullptr);
     return j;
 }
 
@@ -67,7 +82,14 @@ void PlayerReport::Install() {
         j.update(WeaponPart(c->GetComponent<PlayerCharacter>()));
         const KVNInputManager* input = c->GetComponent<KVNInputManager>();
         j["paused"] = input && input->gameIsPaused();
-        j["zoomed"] = input && input->zoomAction();
+        // The weapon's zoom, not the zoom control: a held control may zoom nothing (running,
+        // a wall, a clip playing) and a clicked zoom stays after the release.
+        const FirstPersonWeaponSway* sway = c->currentFPWeapSway();
+        j["zoomHeld"] = input && input->zoomAction();
+        j["zoomed"] = sway && sway->ironsightZoomed();
+        j["zooming"] = sway && sway->ironsightZooming();
+        j["scope"] = sway && sway->scoped();
+        j.update(HudPart(input ? input->hud() : nullptr));
         return j;
     });
 }

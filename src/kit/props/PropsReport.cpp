@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Report.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
 
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
@@ -58,7 +59,9 @@ fen::CommandResult RangeCommand(const std::vector<std::string>& args) {
     auto* fp = player ? player->GetComponent<FirstPersonController>() : nullptr;
     if (!fp)
         return fen::CommandResult::Fail("range: no player");
-    const glm::vec3 at = target->transform().position();
+    // The middle of what can be hit (a bottle's pivot is its base, a camera's its mount).
+    const fen::Collider* collider = target->GetComponentInChildren<fen::Collider>();
+    const glm::vec3 at = collider ? collider->bounds().center : target->transform().position();
     if (args[0] == "go") {
         float distance = 1.0f;
         if (args.size() > 2) {

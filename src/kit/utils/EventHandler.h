@@ -20,6 +20,8 @@ class EventHandler {
 public:
     static fen::GameObject& Send(fen::GameObject& obj, std::string_view methodName,
                                  const std::vector<fen::Value>& parameters = {});
+    // One argument, without a list to build for it.
+    static fen::GameObject& Send(fen::GameObject& obj, std::string_view methodName, const fen::Value& parameter);
     template <class T>
     requires std::is_base_of_v<fen::Component, T>
     static T* Send(T* obj, std::string_view methodName, const std::vector<fen::Value>& parameters = {}) {
@@ -33,6 +35,8 @@ public:
 
 private:
     static fen::GameObject& ObjectOf(const fen::Component& c);
+    static fen::GameObject& Deliver(fen::GameObject& obj, std::string_view methodName, const fen::Value* parameters,
+                                    int count);
 };
 
 } // namespace Korvane::Utils

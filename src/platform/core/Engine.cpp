@@ -68,15 +68,14 @@ void Engine::AdoptStaged(std::unique_ptr<GameObject> object) {
     m_Objects.push_back(std::move(object));
 }
 
+void Engine::MarkInScene(GameObject& g) {
+    g.m_InScene = true;
+    for (Transform* c : g.transform().children())
+        MarkInScene(c->gameObject());
+}
+
 void Engine::Activate(GameObject& root) {
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        g->m_InScene = true;
-        for (Transform* c : g->transform().children())
-            stack.push_back(&c->gameObject());
-    }
+    MarkInScene(root);
     Transform* parent = root.transform().parent();
     root.RefreshActive(parent ? parent->gameObject().activeInHierarchy() : true);
 }
@@ -236,9 +235,15 @@ void Engine::DestroyNow(GameObject& object) {
         return;
     m_Pools->Forget(object);
     ReturnPooledBelow(object);
-    // Mark the whole tree first, so lookups from inside the hooks skip it.
-    std::vector<GameObject*> tree;
-    std::vector<GameObject*> stack{&object};
+    // Mark the whole tree first, so lookups from inside the hooks skip it. The outermost
+    // destruction keeps its list for the next one (a kill's body goes at every kill); one
+    // run from inside a hook makes its own.
+    std::vector<GameObject*> ownTree, ownStack;
+    std::vector<GameObject*>& tree = m_DestroyDepth == 0 ? m_DestroyTree : ownTree;
+    std::vector<GameObject*>& stack = m_DestroyDepth == 0 ? m_DestroyStack : ownStack;
+    ++m_DestroyDepth;
+    tree.clear();
+    stack.assign(1, &object);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -275,26 +280,33 @@ void Engine::DestroyNow(GameObject& object) {
             m_Objects.pop_back();
         }
     }
+    tree.clear();
+    --m_DestroyDepth;
+}
+
+bool Engine::AnyPooledBelow(const GameObject& object) {
+    for (const Transform* c : object.transform().children())
+        if (c->gameObject().m_Pool || AnyPooledBelow(c->gameObject()))
+            return true;
+    return false;
 }
 
 void Engine::ReturnPooledBelow(GameObject& object) {
+    if (m_Pools->empty() || !AnyPooledBelow(object))
+        return;
     // Pooled copies on an object that goes (an effect on a duck) go back to their pools.
+    // Walked by recursion: a stack vector filled from the child list trips a false
+    // free-of-non-heap warning in GCC 12's optimised builds.
     std::vector<GameObject*> pooled;
-    // Pushed one by one: GCC 12's optimiser misreads a range insert of these vectors as a
-    // free of a pointer into the middle of a block (an error in the release build).
-    std::vector<Transform*> stack;
-    for (Transform* c : object.transform().children())
-        stack.push_back(c);
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        if (t->gameObject().m_Pool) {
-            pooled.push_back(&t->gameObject());
-            continue;
+    const auto walk = [&pooled](const auto& self, const Transform& parent) -> void {
+        for (Transform* t : parent.children()) {
+            if (t->gameObject().m_Pool)
+                pooled.push_back(&t->gameObject());
+            else
+                self(self, *t);
         }
-        for (Transform* c : t->children())
-            stack.push_back(c);
-    }
+    };
+    walk(walk, object.transform());
     for (GameObject* g : pooled)
         m_Pools->Return(*g);
 }
@@ -312,7 +324,8 @@ void Engine::FlushDestroy() {
     // Delayed destructions wait here for many frames: keep them in place and copy out
     // only what is due, in call order (the hooks may queue more while it is torn down).
     const double now = m_Time.time + 1e-9;
-    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy>& due = m_Due;
+    due.clear();
     size_t kept = 0;
     for (const PendingDestroy& d : m_Destroy) {
         if (d.at <= now)

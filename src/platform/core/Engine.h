@@ -114,8 +114,12 @@ private:
     void AdoptStaged(std::unique_ptr<GameObject> object);
     // Makes a staged object tree part of the running scene: creation and enable hooks run.
     void Activate(GameObject& root);
+    // Down the tree without a work list: a pooled copy joins the scene at every shot.
+    static void MarkInScene(GameObject& g);
     void DestroyNow(GameObject& object);
     void ReturnPooledBelow(GameObject& object);
+    // Looked at first, so that most destructions (nothing pooled below) build no lists.
+    static bool AnyPooledBelow(const GameObject& object);
     // Destroys every non-persistent object at once (scene unload).
     void DestroySceneObjects();
     void ResetLevelTime() { m_Time.timeAtLevelLoad = m_Time.time; }
@@ -145,12 +149,17 @@ private:
     int m_PhaseHoles[PhaseCount] = {0, 0, 0};
     int m_Iterating = 0;
     std::vector<Handle<Component>> m_PendingStart;
+    std::vector<Handle<Component>> m_Starting; // the pending starts being run
     struct PendingDestroy {
         ObjectId target;
         double at;
         bool release = false; // back to its pool when it is a pooled copy
     };
     std::vector<PendingDestroy> m_Destroy;
+    std::vector<PendingDestroy> m_Due; // the destructions being run by the flush
+    // The tree being destroyed by the outermost DestroyNow, and its work list.
+    std::vector<GameObject*> m_DestroyTree, m_DestroyStack;
+    int m_DestroyDepth = 0;
     std::vector<std::unique_ptr<EngineSystem>> m_Systems;
     std::unordered_map<std::type_index, EngineSystem*> m_SystemByType;
     std::unique_ptr<Scenes> m_Scenes;

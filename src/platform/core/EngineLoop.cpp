@@ -10,7 +10,8 @@ void Engine::RunPendingStarts() {
     if (m_PendingStart.empty())
         return;
     // Components enabled by a start step start in the next frame, like any other.
-    std::vector<Handle<Component>> pending;
+    // Two lists that trade places keep their storage from frame to frame.
+    std::vector<Handle<Component>>& pending = m_Starting;
     pending.swap(m_PendingStart);
     for (const Handle<Component>& h : pending) {
         Component* c = h.Get();
@@ -26,6 +27,7 @@ void Engine::RunPendingStarts() {
         if (c->m_EnabledInLoop && !c->m_Destroying)
             Register(*c);
     }
+    pending.clear();
 }
 
 void Engine::RunPhase(EPhase phase) {

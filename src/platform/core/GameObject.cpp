@@ -69,10 +69,17 @@ void GameObject::RefreshActive(bool parentActive) {
             c.StopAllRoutines();
         }
     }
-    // Children follow the state this object ended in (a hook may have changed it).
-    std::vector<Transform*> children = m_Transform->children();
-    for (Transform* child : children)
-        child->gameObject().RefreshActive(m_ActiveInHierarchy);
+    // Children follow the state this object ended in (a hook may have changed it). The list is
+    // copied first, as hooks may reparent; the nested calls share one scratch list, each
+    // using its own stretch of it, so activation allocates nothing once it has grown.
+    static std::vector<Transform*> s_Children;
+    const size_t start = s_Children.size();
+    for (Transform* child : m_Transform->children())
+        s_Children.push_back(child);
+    const size_t end = s_Children.size();
+    for (size_t i = start; i < end; ++i)
+        s_Children[i]->gameObject().RefreshActive(m_ActiveInHierarchy);
+    s_Children.resize(start);
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component, unsigned phases) {

@@ -63,6 +63,8 @@ public:
     // Own object first, then children depth-first in hierarchy order.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into a list the caller keeps (cleared first), so a frame step allocates nothing.
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     // Own object first, then each parent up to the root.
     template <class T> T* GetComponentInParent() const;
 
@@ -146,9 +148,20 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
 }
 
 template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    std::vector<T*> out;
-    CollectInChildren(out, includeInactive, true);
-    return out.empty() ? nullptr : out.front();
+    if (!includeInactive && !m_ActiveInHierarchy)
+        return nullptr;
+    for (const auto& c : m_Components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying())
+            return t;
+    for (size_t i = 0, n = ChildCount(); i < n; ++i)
+        if (T* t = ChildAt(i)->GetComponentInChildren<T>(includeInactive))
+            return t;
+    return nullptr;
+}
+
+template <class T> void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
+    CollectInChildren(out, includeInactive, false);
 }
 
 template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {

@@ -20,9 +20,8 @@ namespace fen {
 // whose values a renewed copy takes back.
 class InstancePool {
 public:
-    InstancePool(Engine& engine, const Template& source) : m_Engine(engine), m_Source(&source) {
+    InstancePool(Engine& engine, const Template& source) : m_Engine(engine), m_Serial(source.serial) {
         m_Name = source.name;
-        m_File = source.file;
         LoadContext ctx;
         ctx.file = source.file;
         auto tree = SceneBuilder::Stage(nlohmann::json::array({source.data}), ctx);
@@ -44,12 +43,10 @@ public:
         m_Ok = true;
     }
 
-    bool Matches(const Template& source) const {
-        return m_Source == &source && m_Name == source.name && m_File == source.file;
-    }
+    bool Matches(const Template& source) const { return m_Serial == source.serial; }
     bool ok() const { return m_Ok; }
 
-    GameObject* Take(const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
+    GameObject* Take(const Template& source, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
         for (auto it = m_Copies.rbegin(); it != m_Copies.rend(); ++it)
             if ((*it)->kept) {
                 Copy& copy = **it;
@@ -58,16 +55,15 @@ public:
                 Place(copy, position, rotation, parent);
                 return copy.root;
             }
-        GameObject* go = Make(position, rotation, parent);
-        return go;
+        return Make(source, position, rotation, parent);
     }
 
     // Reserved copies are built and kept without running a hook: their first life starts at Take.
-    void Reserve(std::size_t count) {
+    void Reserve(const Template& source, std::size_t count) {
         while (m_Copies.size() < count) {
             LoadContext ctx;
-            ctx.file = m_Source->file;
-            auto tree = SceneBuilder::Stage(nlohmann::json::array({m_Source->data}), ctx);
+            ctx.file = source.file;
+            auto tree = SceneBuilder::Stage(nlohmann::json::array({source.data}), ctx);
             if (!tree) {
                 Log::Error(tree.error());
                 return;
@@ -201,8 +197,8 @@ private:
         }
     }
 
-    GameObject* Make(const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
-        GameObject* go = SceneBuilder::FromTemplate(m_Engine, *m_Source, parent, &position, &rotation);
+    GameObject* Make(const Template& source, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
+        GameObject* go = SceneBuilder::FromTemplate(m_Engine, source, parent, &position, &rotation);
         if (go)
             Adopt(*go, false);
         return go;
@@ -217,7 +213,6 @@ private:
         Collect(*go, copy->objects, parents, this);
         bool same = copy->objects.size() == m_ProtoObjects.size() && parents == m_ProtoParents;
         for (size_t i = 0; same && i < copy->objects.size(); ++i) {
-            // Named first: clang reads a call inside typeid as a side effect.
             const Object& made = *copy->objects[i];
             const Object& proto = *m_ProtoObjects[i];
             same = typeid(made) == typeid(proto);
@@ -336,8 +331,8 @@ private:
 
     friend class Remap;
     Engine& m_Engine;
-    const Template* m_Source;
-    std::string m_Name, m_File;
+    std::uint64_t m_Serial;
+    std::string m_Name;
     bool m_Ok = false;
     StagedTree m_Proto;
     std::vector<Object*> m_ProtoObjects;
@@ -366,13 +361,13 @@ GameObject* InstancePools::Take(const Template& source, const glm::vec3& positio
     InstancePool* pool = PoolOf(source, true);
     if (!pool->ok())
         return m_Engine.Instantiate(source, position, rotation, parent);
-    return pool->Take(position, rotation, parent);
+    return pool->Take(source, position, rotation, parent);
 }
 
 void InstancePools::Reserve(const Template& source, std::size_t count) {
     InstancePool* pool = PoolOf(source, true);
     if (pool->ok())
-        pool->Reserve(count);
+        pool->Reserve(source, count);
 }
 
 bool InstancePools::IsPooled(const GameObject& object) const { return object.m_Pool != nullptr; }

@@ -60,6 +60,7 @@ private:
     // Destruction of an object: a pooled copy is forgotten by its pool.
     void Forget(GameObject& copy);
     InstancePool* PoolOf(const Template& source, bool create);
+    bool empty() const { return m_Pools.empty(); }
 
     Engine& m_Engine;
     std::vector<std::unique_ptr<InstancePool>> m_Pools;

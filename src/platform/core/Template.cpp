@@ -21,6 +21,11 @@ Loaded<std::shared_ptr<Template>> Template::Load(const std::string& name) {
     return t;
 }
 
+std::uint64_t Template::NextSerial() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
 std::shared_ptr<Template> Template::FromJson(std::string name, nlohmann::json data) {
     auto t = std::make_shared<Template>();
     t->name = std::move(name);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,11 +17,16 @@ public:
     std::string name;
     std::string file;
     nlohmann::json data; // one object entry, in the scene-file object format
+    // Tells templates apart for as long as the program runs, also one made where a freed one was.
+    std::uint64_t serial = NextSerial();
 
     // Reads content/templates/<name>.json; fails when the name is refused or the file is
     // missing, malformed or not one object.
     static Loaded<std::shared_ptr<Template>> Load(const std::string& name);
     static std::shared_ptr<Template> FromJson(std::string name, nlohmann::json data);
+
+private:
+    static std::uint64_t NextSerial();
 };
 
 } // namespace fen

@@ -3,10 +3,12 @@
 #include "platform/core/Engine.h"
 #include "platform/math/Rotation.h"
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace fen {
 
@@ -150,9 +152,19 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         engine->RootChanged(gameObject(), wasRoot, parent == nullptr);
     if (keepWorldPose) {
         m_LocalRotation = parent ? glm::normalize(glm::inverse(parent->rotation()) * rot) : rot;
-        glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
-        m_LocalScale = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                                 ps.z != 0 ? scale.z / ps.z : scale.z);
+        // Each own axis is divided by the parent's stretch along that axis, not along the
+        // parent's axis of the same name: a decal turned flat on a long, thin floor would
+        // otherwise be drawn metres long.
+        const glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
+        for (int i = 0; i < 3; ++i) {
+            glm::vec3 unit(0.0f);
+            unit[i] = 1.0f;
+            const glm::vec3 a = m_LocalRotation * unit;
+            const glm::vec3 a2 = a * a;
+            const float stretch = std::sqrt(glm::dot(ps * ps, a2));
+            const float sign = glm::dot(ps, a2) < 0.0f ? -1.0f : 1.0f;
+            m_LocalScale[i] = stretch > 0.0f ? scale[i] / (sign * stretch) : scale[i];
+        }
         m_LocalPosition = parent ? parent->InverseTransformPoint(pos) : pos;
     }
     MarkDirty();

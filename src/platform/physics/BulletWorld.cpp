@@ -1,5 +1,7 @@
 #include "platform/physics/BulletWorldRecords.h"
 
+#include <algorithm>
+
 namespace fen {
 
 using namespace scene_detail;
@@ -140,8 +142,7 @@ void BulletWorld::DestroyCollider(ColliderId id) {
     if (c->body)
         DetachCollider(id);
     RemoveColliderFromWorld(*c);
-    for (auto it = m_TriggerPairs.begin(); it != m_TriggerPairs.end();)
-        it = (it->first == id || it->second == id) ? m_TriggerPairs.erase(it) : std::next(it);
+    std::erase_if(m_TriggerPairs, [id](const auto& p) { return p.first == id || p.second == id; });
     Release(m_Colliders, m_FreeColliders, id);
 }
 
@@ -308,7 +309,8 @@ StepEvents BulletWorld::Step(float dt) {
 }
 
 bool BulletWorld::TriggerPairActive(ColliderId trigger, ColliderId other) const {
-    return m_TriggerPairs.count({trigger, other}) || m_TriggerPairs.count({other, trigger});
+    return std::binary_search(m_TriggerPairs.begin(), m_TriggerPairs.end(), std::make_pair(trigger, other)) ||
+           std::binary_search(m_TriggerPairs.begin(), m_TriggerPairs.end(), std::make_pair(other, trigger));
 }
 
 void BulletWorld::CollectEvents(StepEvents& out) {
@@ -316,8 +318,14 @@ void BulletWorld::CollectEvents(StepEvents& out) {
         const ColliderRecord* c = Find(id);
         return c && c->desc.enabled;
     };
-    std::set<std::pair<ColliderId, ColliderId>> triggersNow;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> contactsNow;
+    std::vector<std::pair<ColliderId, ColliderId>>& triggersNow = m_TriggersNow;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>>& contactsNow = m_ContactsNow;
+    triggersNow.clear();
+    contactsNow.clear();
+    m_ContactsNew.clear();
+    const auto Has = [](const auto& sorted, const auto& pair) {
+        return std::binary_search(sorted.begin(), sorted.end(), pair);
+    };
     btDispatcher& dispatcher = *m_Bullet->world.getDispatcher();
     const auto key = [](const btCollisionObject* o) {
         std::uint64_t k = static_cast<std::uint32_t>(o->getUserIndex2());
@@ -356,17 +364,21 @@ void BulletWorld::CollectEvents(StepEvents& out) {
                 continue;
             ColliderId ca = ColliderOf(a), cb = ColliderOf(b);
             if ((fa & kTriggerBit) && (fb & kTriggerBit))
-                triggersNow.insert({std::min(ca, cb), std::max(ca, cb)});
+                triggersNow.emplace_back(std::min(ca, cb), std::max(ca, cb));
             else
-                triggersNow.insert((fa & kTriggerBit) ? std::make_pair(ca, cb) : std::make_pair(cb, ca));
+                triggersNow.push_back((fa & kTriggerBit) ? std::make_pair(ca, cb) : std::make_pair(cb, ca));
             continue;
         }
         if (pt.getDistance() > kTouchDistance)
             continue;
         const std::uint64_t ka = key(a), kb = key(b);
         const auto pair = std::make_pair(std::min(ka, kb), std::max(ka, kb));
-        if (!contactsNow.insert(pair).second || m_ContactPairs.count(pair))
+        contactsNow.push_back(pair);
+        // Only a pair that was not touching at the last step raises an event, once.
+        if (Has(m_ContactPairs, pair) ||
+            std::find(m_ContactsNew.begin(), m_ContactsNew.end(), pair) != m_ContactsNew.end())
             continue;
+        m_ContactsNew.push_back(pair);
         ContactEvent e;
         e.a = colliderAt(a, pt.m_index0);
         e.b = colliderAt(b, pt.m_index1);
@@ -377,15 +389,21 @@ void BulletWorld::CollectEvents(StepEvents& out) {
         if (e.a && e.b)
             out.contacts.push_back(e);
     }
-    m_ContactPairs = std::move(contactsNow);
+    const auto SortUnique = [](auto& pairs) {
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    };
+    SortUnique(contactsNow);
+    m_ContactPairs.swap(contactsNow);
+    SortUnique(triggersNow);
     // Exits first: leaving one volume and entering the next in one step ends inside the next.
     for (const auto& p : m_TriggerPairs)
-        if (!triggersNow.count(p) && Enabled(p.first) && Enabled(p.second))
+        if (!Has(triggersNow, p) && Enabled(p.first) && Enabled(p.second))
             out.triggers.push_back({p.first, p.second, false});
     for (const auto& p : triggersNow)
-        if (!m_TriggerPairs.count(p))
+        if (!Has(m_TriggerPairs, p))
             out.triggers.push_back({p.first, p.second, true});
-    m_TriggerPairs = std::move(triggersNow);
+    m_TriggerPairs.swap(triggersNow);
 }
 
 } // namespace fen

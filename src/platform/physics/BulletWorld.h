@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,8 +217,12 @@ private:
     float m_LastDt = 0.02f;
     std::uint64_t m_Created = 0;
     float m_ShortReach = 0.0f;
-    std::set<std::pair<ColliderId, ColliderId>> m_TriggerPairs;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> m_ContactPairs;
+    // Pairs touching as of the last step, sorted; the scratch lists are kept so that a step
+    // with the same contacts as the last allocates nothing.
+    std::vector<std::pair<ColliderId, ColliderId>> m_TriggerPairs, m_TriggersNow;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_ContactPairs, m_ContactsNow, m_ContactsNew;
+    // The colliders' shares of a body's mass while it is rebuilt, kept for the next one.
+    std::vector<float> m_Masses;
 };
 
 } // namespace fen

@@ -44,10 +44,9 @@ void BulletWorld::DestroyBody(BodyId id) {
     BodyRecord* b = FindBody(id);
     if (!b)
         return;
-    std::vector<ColliderId> colliders = b->colliders;
-    for (ColliderId c : colliders)
-        DetachCollider(c);
-    b = FindBody(id);
+    // Each detach takes its collider off the list (and the records stay where they are).
+    while (!b->colliders.empty())
+        DetachCollider(b->colliders.back());
     m_Bullet->world.removeRigidBody(b->body.get());
     Release(m_Bodies, m_FreeBodies, id);
 }
@@ -100,7 +99,8 @@ void BulletWorld::RebuildBody(BodyRecord& b) {
         m_Bullet->world.removeRigidBody(&body);
 
     btCompoundShape frame(false);
-    std::vector<btScalar> masses;
+    std::vector<btScalar>& masses = m_Masses;
+    masses.clear();
     b.children.clear();
     for (ColliderId id : b.colliders) {
         const ColliderRecord* c = Find(id);

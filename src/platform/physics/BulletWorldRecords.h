@@ -120,6 +120,16 @@ inline void Release(std::vector<Record>& v, std::vector<std::uint32_t>& freeList
     std::uint32_t index = (id.raw() & kIndexMask) - 1;
     Record fresh;
     fresh.generation = (v[index].generation % 4095u) + 1u;
+    if constexpr (requires(Record & r) {
+                      r.colliders.clear();
+                      r.children.clear();
+                  }) {
+        // The lists keep their storage: a pooled shell's body is made again at every shot.
+        fresh.colliders = std::move(v[index].colliders);
+        fresh.colliders.clear();
+        fresh.children = std::move(v[index].children);
+        fresh.children.clear();
+    }
     v[index] = std::move(fresh);
     freeList.push_back(index);
 }

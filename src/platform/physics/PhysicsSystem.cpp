@@ -148,7 +148,8 @@ void PhysicsSystem::Register(Rigidbody& b) {
         s.velocity = b.m_PendingVelocity;
         s.angularVelocity = b.m_PendingAngular;
     });
-    for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>(true))
+    b.gameObject().GetComponentsInChildren(m_Found, true);
+    for (Collider* c : m_Found)
         if (c->m_Physics == this && !c->m_Body)
             AttachToBody(*c);
 }

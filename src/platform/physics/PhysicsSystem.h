@@ -62,6 +62,8 @@ private:
     BulletWorld m_Bullet;
     std::vector<Collider*> m_Colliders;
     std::vector<Rigidbody*> m_Bodies;
+    // The colliders under a body being registered, kept for the next one.
+    std::vector<Collider*> m_Found;
     // The newest watched transform version at the last look (Transform::Watch).
     std::uint64_t m_LastProbe = 0;
     std::uint64_t m_LastLayerChanges = 0;

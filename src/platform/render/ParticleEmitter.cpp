@@ -14,6 +14,9 @@ void ParticleEmitter::Play() {
     m_Time = 0.0f;
     m_RateCarry = 0.0f;
     m_BurstDone.assign(settings.bursts.size(), false);
+    // Room for a whole small system at its first play, so that a pooled effect's later
+    // bursts never grow it (large systems still grow as they fill).
+    m_Particles.reserve(static_cast<std::size_t>(std::clamp(settings.maxParticles, 0, kReservedParticles)));
 }
 
 void ParticleEmitter::Stop() { m_Playing = false; }

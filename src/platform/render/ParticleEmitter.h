@@ -77,6 +77,9 @@ public:
     float SizeOf(const Particle& p) const;
 
 private:
+    // The most particles room is taken for at the first play.
+    static constexpr int kReservedParticles = 256;
+
     void EmitOne(const glm::vec3& position, const glm::quat& rotation);
     void Integrate(float dt);
 

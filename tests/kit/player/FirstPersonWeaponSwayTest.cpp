@@ -163,6 +163,46 @@ TEST_F(FirstPersonWeaponSwayTest, ZoomTiming) {
     EXPECT_LE(frames, 25);
 }
 
+// The arrival compares distances from the weapon object's origin, then snaps the weapon onto
+// its target. Four decimals of a distance are a window of 0.05 mm, which a spring moving
+// centimetres a frame steps across mid-way: even a sight as far out as the rest pose, or a
+// path that dips nearer the origin than its target, arrives only on the target.
+TEST_F(FirstPersonWeaponSwayTest, TheZoomEndsOnItsTargetNotAtItsDistanceTable) {
+    struct Case {
+        const char* what;
+        glm::vec3 zoomPos;
+    };
+    // The shotgun rests at (0.2, -0.2, 0.32), 0.427 from the origin.
+    const Case cases[] = {
+        {"a sight mirrored across: as far out from the first frame", {-0.2f, -0.2f, 0.32f}},
+        {"a path passing 0.26 from the origin meets 0.33 on its way", {-0.3f, -0.1f, 0.1f}},
+        {"the content's own sight", {0.0f, -0.047f, 0.33f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Settled());
+        ASSERT_TRUE(Hold(0));
+        Frames(20);
+        sway()->zoomPos = c.zoomPos;
+        Do("key down Mouse1");
+        glm::vec3 before = sway()->weaponObject()->localPosition();
+        float jump = 0.0f;
+        const int frames = FramesUntil([&] {
+            const glm::vec3 now = sway()->weaponObject()->localPosition();
+            if (sway()->ironsightZoomed())
+                jump = fen::Vec::Distance(before, now);
+            before = now;
+            return sway()->ironsightZoomed();
+        });
+        ASSERT_GT(frames, 0);
+        EXPECT_GE(frames, 8) << "a spring of 3.5 frames takes some frames to cover 0.25 m or more";
+        // The last frame's spring step and the snap together: a few centimetres at most.
+        EXPECT_LT(jump, 0.05f);
+        Do("key up Mouse1");
+        ASSERT_GT(FramesUntil([&] { return !sway()->ironsightZoomed() && !sway()->ironsightZooming(); }), 0);
+    }
+}
+
 TEST_F(FirstPersonWeaponSwayTest, IronsightModesTable) {
     struct Step {
         const char* key; // "down", "up" or "" (frames only)

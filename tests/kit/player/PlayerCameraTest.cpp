@@ -277,6 +277,26 @@ TEST_F(PlayerCameraPickupTest, AUsePressedAtAWallPicksUpTheNextPickupInReach) {
     EXPECT_EQ(character()->CurrentHealth(), 85);
 }
 
+TEST_F(PlayerCameraPickupTest, APickupsTriggerIsAimedAtThroughOtherTriggerVolumes) {
+    // The range lays its pickups as triggers the player walks through; a mist volume in
+    // front of one is looked through, the pickup's own trigger is not.
+    std::string item = PickupAt("Item", {0.0f, 0.9f, 1.2f}, R"("pickupType": 0, "amount": 25)");
+    const std::string solid = R"({"type": "BoxCollider"})";
+    item.replace(item.find(solid), solid.size(), R"({"type": "BoxCollider", "isTrigger": true})");
+    ASSERT_TRUE(Build(Floor("Ground", "range_grass", -20, 20, -20, 40) + "," + item +
+                      R"(, {"name": "Mist", "position": [0, 1.2, 0.7], "scale": [2, 2, 0.2],
+                            "components": [{"type": "BoxCollider", "isTrigger": true}]})"));
+    Frames(60);
+    character()->currentHealth = 60;
+    AimAt("Item");
+    ASSERT_TRUE(cam()->isHitted());
+    EXPECT_EQ(&cam()->hitInfo().collider.Get()->gameObject(), Find("Item"));
+    EXPECT_EQ(cam()->crossPointMode(), EPointMode::Health);
+    cam()->UseItem();
+    Frames(2);
+    EXPECT_EQ(character()->CurrentHealth(), 85) << "taken through the mist";
+}
+
 TEST_F(PlayerCameraPickupTest, APickupOutOfReachShowsNoHintAndIsNotTaken) {
     ASSERT_TRUE(BuildWith(R"("pickupType": 0, "amount": 25)", {0.0f, 0.4f, 4.0f}));
     character()->currentHealth = 60;

@@ -2,6 +2,7 @@
 #include "support/TempContentRoot.h"
 
 #include "kit/ballistics/HitEffect.h"
+#include "platform/core/InstancePools.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Material.h"
@@ -118,6 +119,76 @@ TEST_F(HitEffectTest, ADecalWaitsItsLifetimeThenFadesAndGoes) {
     fen::Handle<fen::GameObject> handle(go);
     Step(80, kDt);
     EXPECT_EQ(handle.Get(), nullptr);
+}
+
+// On a plank four times longer than it is tall a decal stays the template's square, on any
+// face: spun or stretched by the plank's scale it would be a streak across it.
+TEST_F(HitEffectTest, ADecalOnAnUnevenlyScaledObjectKeepsItsSquare) {
+    struct Case {
+        const char* face;
+        glm::vec3 from, direction;
+    };
+    const Case cases[] = {
+        {"front", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+        {"top", {0.0f, 3.0f, 3.0f}, {0.0f, -1.0f, 0.0f}},
+        {"end", {5.0f, 0.0f, 3.0f}, {-1.0f, 0.0f, 0.0f}},
+    };
+    ASSERT_TRUE(decal);
+    fen::GameObject* plank = Create("Plank");
+    plank->transform().position({0.0f, 0.0f, 3.0f});
+    plank->transform().localScale({4.0f, 1.0f, 0.5f});
+    plank->AddComponent<fen::BoxCollider>();
+    Step(1, kDt);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        fen::RaycastHit hit;
+        ASSERT_TRUE(fen::Physics::Raycast(c.from, c.direction, hit, 10.0f));
+        HitEffect::SpawnHitEffect(decal, hit, "wood", true, false);
+        HitEffect* effect = Spawned();
+        ASSERT_NE(effect, nullptr);
+        effect->Configure(wood, nullptr, {});
+        const fen::Transform& t = effect->transform();
+        EXPECT_EQ(t.parent(), &plank->transform()) << "stuck to the plank";
+        const glm::vec3 x = t.TransformVector({1.0f, 0.0f, 0.0f});
+        const glm::vec3 y = t.TransformVector({0.0f, 1.0f, 0.0f});
+        EXPECT_NEAR(glm::length(x), 1.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(y), 1.0f, 1e-4f);
+        EXPECT_NEAR(glm::dot(x, y), 0.0f, 1e-4f) << "square, not sheared";
+        EXPECT_NEAR(glm::dot(t.forward(), -c.direction), 1.0f, 1e-4f) << "flat on the face";
+        Remove(&effect->gameObject());
+    }
+}
+
+// One effect copy and one burst copy serve every hit, each time with the template's values.
+TEST_F(HitEffectTest, AReusedEffectShowsWhatANewOneWould) {
+    ASSERT_TRUE(decal);
+    const fen::RaycastHit hit = HitWall();
+    // A decal without a texture of its own turns the material clear and lives as long as its puff.
+    HitEffect::SpawnHitEffect(decal, hit, "wood", false, false);
+    HitEffect* first = Spawned();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->lifetime, 1.2f);
+    Step(2, kDt);
+    EXPECT_EQ(first->GetComponent<fen::MeshRenderer>()->material()->color.a, 0.0f);
+    Step(100, kDt);
+    ASSERT_EQ(Spawned(), nullptr);
+    EXPECT_EQ(engine->pools().CountsOf(*decal.asset).kept, 1u);
+
+    fen::GameObject* again = engine->Take(*decal.asset, hit.point, glm::quat(1, 0, 0, 0));
+    HitEffect* second = again->GetComponent<HitEffect>();
+    EXPECT_EQ(second, first);
+    EXPECT_FLOAT_EQ(second->lifetime, 2.0f) << "the template's lifetime, not the one the puff set";
+    EXPECT_FALSE(second->fading());
+    second->Configure(wood, nullptr, {});
+    auto* renderer = again->GetComponent<fen::MeshRenderer>();
+    Step(1, kDt);
+    EXPECT_FLOAT_EQ(renderer->material()->color.a, 1.0f) << "the last life's clear colour is gone";
+    EXPECT_EQ(renderer->material()->mainTexture, wood);
+    HitEffect::SpawnHitEffect(decal, hit, "wood", false, false);
+    const auto puff = fen::Resources::Load<fen::Template>("Puff").ValueOr(nullptr);
+    ASSERT_NE(puff, nullptr);
+    EXPECT_EQ(engine->pools().CountsOf(*puff).made, 1u) << "the burst of the first hit served the second";
+    EXPECT_EQ(engine->pools().CountsOf(*decal.asset).made, 2u) << "one effect still out, one new";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "WeaponsFixture.h"
 
 #include "kit/ballistics/HitEffect.h"
+#include "platform/core/InstancePools.h"
 #include "kit/damage/Health.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Rotation.h"
@@ -96,6 +97,34 @@ TEST_F(ProjectileTest, HitDamagesHealthOnce) {
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(body.Get(), nullptr) << "the dead body is handed on and removed";
     EXPECT_EQ(Pellets(), 0) << "the bullet is gone after the hit";
+}
+
+// A shot from the pool: its second life hits, damages and goes back exactly as the first.
+TEST_F(ProjectileTest, APooledShotFliesItsSecondLifeAsNew) {
+    Wall(5.0f, 0.2f);
+    const fen::Template& tpl = *pellet.asset;
+    auto fire = [&](float x) {
+        fen::GameObject* go = engine->Take(tpl, {x, 0.0f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        auto* p = go->GetComponent<Projectile>();
+        p->maxImpacts = 1;
+        p->OnSpawn(fen::Physics::DefaultRaycastLayers, nullptr, 0.0f, 0.0f);
+        return p;
+    };
+    Projectile* first = fire(0.0f);
+    fen::Handle<Projectile> firstLife(first);
+    Step(20, kDt);
+    EXPECT_FALSE(firstLife) << "gone at its impact";
+    EXPECT_EQ(engine->pools().CountsOf(tpl).kept, 1u);
+
+    Projectile* second = fire(1.0f);
+    EXPECT_EQ(second, first) << "the kept copy flies again";
+    EXPECT_EQ(second->impacts(), 0);
+    EXPECT_TRUE(second->movement());
+    EXPECT_FLOAT_EQ(second->damage, 65.0f) << "the template's damage, not the last life's";
+    EXPECT_EQ(second->transform().position(), glm::vec3(1.0f, 0.0f, 0.0f));
+    Step(20, kDt);
+    EXPECT_EQ(engine->pools().CountsOf(tpl).kept, 1u) << "its second impact removes it too";
+    EXPECT_EQ(engine->pools().CountsOf(tpl).made, 1u);
 }
 
 TEST_F(ProjectileTest, PenetrationByThicknessTable) {

@@ -234,6 +234,19 @@ TEST_F(InstancePoolsTest, WhatWasAddedGoesAndABrokenCopyIsNotKept) {
     EXPECT_EQ(Counts().out, 0u);
 }
 
+// Templates are told apart by more than name and address: one made after another of the same
+// name was dropped (a test, a cleared cache) gets copies of its own content.
+TEST_F(InstancePoolsTest, ATemplateOfTheSameNameMadeLaterHasItsOwnCopies) {
+    engine->Release(Take());
+    Step();
+    pellet = Template::FromJson(
+        "Pellet", nlohmann::json::parse(R"({"name": "Pellet", "components": [{"type": "Pellet", "speed": 7}]})"));
+    GameObject* go = Take();
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->GetComponent<Pellet>()->speed, 7.0f);
+    EXPECT_EQ(go->transform().childCount(), 0);
+}
+
 TEST_F(InstancePoolsTest, ASceneSwitchWithCopiesOutDestroysThemAll) {
     ASSERT_TRUE(LoadScene(R"({"objects": [{"name": "Marsh"}]})", "first"));
     Handle<GameObject> under(Take(glm::vec3(0.0f), &Find("Marsh")->transform()));

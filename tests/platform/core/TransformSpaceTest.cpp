@@ -141,6 +141,31 @@ TEST_F(TransformSpaceTest, ReParentingKeepsTheWorldPoseOrTheLocalOneAsAsked) {
     }
 }
 
+// A 12 cm mark laid flat on a floor scaled (8, 0.5, 12), its face up and turned about its
+// face, keeps its size along its own edges: each is divided by the floor's stretch along it.
+TEST_F(TransformSpaceTest, KeepingTheWorldPoseUnderAStretchedParentKeepsTheSizeAlongOwnAxes) {
+    Transform& floor = Create("Floor")->transform();
+    floor.position({0, -0.25f, 0});
+    floor.localScale({8, 0.5f, 12});
+    const glm::quat faceUp = Rot::FromToRotation({0, 0, 1}, {0, 1, 0});
+    for (float turn : {0.0f, 90.0f, 30.0f}) {
+        SCOPED_TRACE(turn);
+        Transform& mark = Create("Mark")->transform();
+        mark.position({1, 0, 2});
+        mark.rotation(faceUp * Rot::Euler(0, 0, turn));
+        mark.localScale(glm::vec3(0.12f));
+        mark.SetParent(&floor, true);
+        ExpectNear(mark.position(), {1, 0, 2}, 1e-4f);
+        for (const glm::vec3 edge : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)})
+            EXPECT_NEAR(glm::length(mark.TransformPoint(edge) - mark.position()), 0.12f, 1e-4f);
+    }
+    // Lined up with the floor's axes the local scale is the plain quotient.
+    Transform& upright = Create("Upright")->transform();
+    upright.localScale(glm::vec3(0.12f));
+    upright.SetParent(&floor, true);
+    ExpectNear(upright.localScale(), {0.015f, 0.24f, 0.01f}, 1e-5f);
+}
+
 // From a parent at the origin to one at (0, 5, 0) rolled 90 about Z: world +X is that
 // parent's -Y and world -Y its -X, so (1, 0, 0) in the world is (-5, -1, 0) in it.
 TEST_F(TransformSpaceTest, MovingBetweenParentsKeepsTheWorldPoseAndLeavingMakesTheWorldPoseLocal) {
