@@ -42,7 +42,7 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Link flags of the game's page; content goes in a preloaded package at /fenlow/content, the
 # fonts where the desktop finds them. (SHELL: keeps CMake from merging the repeated options.)
 set(FENLOW_WEB_LINK
-  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString -sFORCE_FILESYSTEM=1
   -sEXPORTED_FUNCTIONS=_main,_fenlow_command,_fenlow_report
   # What SDL's audio needs from emscripten's library (a file: the names start with a dollar sign).

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <iterator>
@@ -11,6 +12,14 @@ namespace fen {
 
 TextureResult ImageIO::DecodeImage(const std::vector<std::uint8_t>& bytes, const std::string& name) {
     TextureResult r;
+    // Textures are PNG files. The library reads other formats too, and its PNM reader
+    // crashes on a header with a huge maximum value: nothing but PNG reaches it.
+    static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < sizeof kPngSignature ||
+        !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin())) {
+        r.error = name + ": not a PNG image";
+        return r;
+    }
     int w = 0, h = 0, channels = 0;
     // The size the header declares, checked before the decoder allocates for it.
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||

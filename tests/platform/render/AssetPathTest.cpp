@@ -57,5 +57,30 @@ TEST(AssetPath, ImagesPastTheSideLimitAreRefusedFromTheirHeader) {
     fs::remove(file);
 }
 
+// Only PNG reaches the image library: a PGM header with a huge maximum value (found by the
+// PNG fuzzer) crashed its PNM reader; a short or foreign file is refused by name.
+TEST(AssetPath, OnlyPngImagesAreDecoded) {
+    const std::string pgm = "P5 777 775 777 7777577677 4";
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"a PGM with a huge maximum value", std::vector<std::uint8_t>(pgm.begin(), pgm.end())},
+        {"empty", {}},
+        {"half a signature", {0x89, 'P', 'N', 'G'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextureResult r = ImageIO::DecodeImage(c.bytes, "odd");
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error, "odd: not a PNG image");
+    }
+    const fs::path file = fs::path(::testing::TempDir()) / "small.png";
+    ASSERT_TRUE(ImageIO::WritePng(file.string(), 2, 2, std::vector<std::uint8_t>(16, 90)));
+    EXPECT_TRUE(ImageIO::LoadImageFile(file.string(), "small").ok());
+    fs::remove(file);
+}
+
 } // namespace
 } // namespace fen
