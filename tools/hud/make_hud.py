@@ -285,7 +285,8 @@ def hud_template():
         "m_WeaponInformer": {"allAmmoText": sway + "/Weapon/AllAmmo", "currentAmmoText": sway + "/Weapon/CurrentAmmo",
                              "ammoIcon": sway + "/Weapon/AmmoIcon", "shootingModeIcon": sway + "/Weapon/ModeIcon",
                              "SMAutomatic": "hud_mode_auto", "SMSingle": "hud_mode_1", "SMDouble": "hud_mode_2",
-                             "SMTriple": "hud_mode_3", "weaponNameText": sway + "/Weapon/WeaponName"},
+                             "SMTriple": "hud_mode_3", "weaponNameText": sway + "/Weapon/WeaponName",
+                             "ammoSeparator": sway + "/Weapon/Slash", "panel": sway + "/Weapon/Plate"},
     }
     canvas = {"type": "Canvas", "renderMode": 1, "worldCamera": h + "/HudCamera", "scaleMode": 1,
               "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}
