@@ -182,6 +182,9 @@ def make_sprites():
     write_png("hud_pain", 256, 256, vignette)
     wedge = polygon([(0.0, 0.9), (0.62, -0.1), (0.3, -0.02), (0.0, -0.62), (-0.3, -0.02), (-0.62, -0.1)])
     sprite("hud_pain_arrow", 64, [(grow(wedge, 0.07), (0.15, 0, 0, 0.6)), (wedge, (0.93, 0.12, 0.1))])
+    # The pause menu's drop-down arrow, pointing down (the menu turns it over while a list is
+    # open); white, drawn tinted.
+    sprite("menu_arrow", 48, [(polygon([(-0.62, 0.3), (0.62, 0.3), (0.0, -0.42)]), WHITE)])
     # The firing modes: a stream of rounds, one, two, three.
     sprite("hud_mode_auto", (96, 48), outlined(union(*[cartridge(x, -0.42, 0.62, 0.055, 0.3)
                                                        for x in (-0.75, -0.45, -0.15, 0.15)],
