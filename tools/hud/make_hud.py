@@ -182,6 +182,9 @@ def make_sprites():
     write_png("hud_pain", 256, 256, vignette)
     wedge = polygon([(0.0, 0.9), (0.62, -0.1), (0.3, -0.02), (0.0, -0.62), (-0.3, -0.02), (-0.62, -0.1)])
     sprite("hud_pain_arrow", 64, [(grow(wedge, 0.07), (0.15, 0, 0, 0.6)), (wedge, (0.93, 0.12, 0.1))])
+    # The pause menu's drop-down arrow, pointing down (the menu turns it over while a list is
+    # open); white, drawn tinted.
+    sprite("menu_arrow", 48, [(polygon([(-0.62, 0.3), (0.62, 0.3), (0.0, -0.42)]), WHITE)])
     # The firing modes: a stream of rounds, one, two, three.
     sprite("hud_mode_auto", (96, 48), outlined(union(*[cartridge(x, -0.42, 0.62, 0.055, 0.3)
                                                        for x in (-0.75, -0.45, -0.15, 0.15)],
@@ -285,7 +288,8 @@ def hud_template():
         "m_WeaponInformer": {"allAmmoText": sway + "/Weapon/AllAmmo", "currentAmmoText": sway + "/Weapon/CurrentAmmo",
                              "ammoIcon": sway + "/Weapon/AmmoIcon", "shootingModeIcon": sway + "/Weapon/ModeIcon",
                              "SMAutomatic": "hud_mode_auto", "SMSingle": "hud_mode_1", "SMDouble": "hud_mode_2",
-                             "SMTriple": "hud_mode_3", "weaponNameText": sway + "/Weapon/WeaponName"},
+                             "SMTriple": "hud_mode_3", "weaponNameText": sway + "/Weapon/WeaponName",
+                             "ammoSeparator": sway + "/Weapon/Slash", "panel": sway + "/Weapon/Plate"},
     }
     canvas = {"type": "Canvas", "renderMode": 1, "worldCamera": h + "/HudCamera", "scaleMode": 1,
               "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}

@@ -529,13 +529,15 @@ def pause_menu_template(actions=None):
             obj(name, components=[rect((400, row_h), (140, 0)), {"type": "Image", "color": "#F2E8CF"},
                                   {"type": "Button", "onClick": [call(d, "SwitchActive", component="DropdownElement")]},
                                   {"type": "DropdownElement", "enumType": enum_type,
-                                   "dropdownButton": d + "/List/Item", "dropdownPanel": d + "/List"}], children=[
+                                   "dropdownButton": d + "/List/Item", "dropdownPanel": d + "/List",
+                                   "arrow": d + "/Arrow"}], children=[
                 obj("Caption", components=[rect((-90, 0), (-30, 0), (0, 0), (1, 1)),
                                            {"type": "Text", "text": "", "fontSize": font, "color": "#22333B",
                                             "alignment": 3}]),
-                obj("Arrow", components=[rect((60, row_h), (-36, 0), (1, 0.5), (1, 0.5)),
-                                         {"type": "Text", "text": "^", "fontSize": font, "color": "#22333B",
-                                          "alignment": 4}]),
+                # Points down while closed; the drop-down turns it over while its list is open.
+                obj("Arrow", components=[rect((28, 28), (-36, 0), (1, 0.5), (1, 0.5)),
+                                         {"type": "Image", "sprite": "menu_arrow", "color": "#22333B",
+                                          "raycastTarget": False}]),
                 # Opens upward over the rows above (the bottom rows have no room below); its
                 # entries are copies of Item, stacked from the list's top.
                 obj("List", active=False, components=[rect((400, members * row_h + 12), (0, 6), (0.5, 1), (0.5, 1), (0.5, 0)),

@@ -59,7 +59,7 @@ def tube(name, length, r0, r1, sides=12, rings=6, flat=(1.0, 1.0)):
             b = j * sides + (s + 1) % sides
             c = (j + 1) * sides + (s + 1) % sides
             d = (j + 1) * sides + s
-            # Wound so the outside faces out in the engine's left-handed frame.
+            # Counter-clockwise seen from outside (write_obj turns it for the loader).
             faces.append((a, b, c))
             faces.append((a, c, d))
     write_obj(name, verts, norms, faces)
@@ -90,7 +90,10 @@ def write_obj(name, verts, norms, faces):
     lines = ["# %s: made by tools/player/make_body.py" % name]
     lines += ["v %.5f %.5f %.5f" % v for v in verts]
     lines += ["vn %.5f %.5f %.5f" % n for n in norms]
-    lines += ["f %d//%d %d//%d %d//%d" % (a + 1, a + 1, b + 1, b + 1, c + 1, c + 1) for a, b, c in faces]
+    # The faces above are wound counter-clockwise seen from outside with x as drawn; the
+    # loader mirrors x, which leaves that order facing inward (the body drew its far inner
+    # walls, dark and lit from the wrong side, the feet gone), so each is written reversed.
+    lines += ["f %d//%d %d//%d %d//%d" % (c + 1, c + 1, b + 1, b + 1, a + 1, a + 1) for a, b, c in faces]
     with open(os.path.join(CONTENT, "models", name + ".obj"), "w") as f:
         f.write("\n".join(lines) + "\n")
 

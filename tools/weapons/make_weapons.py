@@ -384,10 +384,11 @@ SWAYS = {
     "Shotgun": dict(COMMON_SWAY, zoomPos=[0, -0.047, 0.33], zoomFOV=15, ironsightDispersion=0.6,
                     ironsightMoveSpeed=0.8, crosshairView=3),
     # The scope's axis (y 0.07) on the line of sight, its eyepiece close to the eye; a
-    # 4-power view through the overlay.
+    # 4-power view through the overlay, shown from 3 cm short of the zoom pose, where the
+    # eyepiece comes to fill the view (it stayed black until the move ended, a quarter second).
     "Rifle": dict(COMMON_SWAY, zoomPos=[0, -0.07, 0.16], zoomFOV=41, ironsightDispersion=0.2,
                   ironsightMoveSpeed=0.6, crosshairView=1,
-                  scopeOverlay=WEAPONS_PATH + "/Rifle/ScopeOverlay"),
+                  scopeOverlay=WEAPONS_PATH + "/Rifle/ScopeOverlay", scopeReach=0.03),
     # The bead on the rib between the barrels.
     "Double barrel": dict(COMMON_SWAY, zoomPos=[0, -0.048, 0.33], zoomFOV=12, ironsightDispersion=0.65,
                           ironsightMoveSpeed=0.8, crosshairView=3),

@@ -37,7 +37,9 @@ void WeaponInformer::Reflect(fen::TypeBuilder<WeaponInformer>& t) {
         .Field("SMSingle", &WeaponInformer::SMSingle)
         .Field("SMDouble", &WeaponInformer::SMDouble)
         .Field("SMTriple", &WeaponInformer::SMTriple)
-        .Field("weaponNameText", &WeaponInformer::weaponNameText);
+        .Field("weaponNameText", &WeaponInformer::weaponNameText)
+        .Field("ammoSeparator", &WeaponInformer::ammoSeparator)
+        .Field("panel", &WeaponInformer::panel);
 }
 
 void WeaponInformer::AwakeInformer() {}
@@ -68,12 +70,17 @@ void WeaponInformer::UpdateWeaponName(std::string_view name) {
         text->text.assign(name);
 }
 
-void WeaponInformer::SetActive(bool value) {
-    SetObjectActive(ammoIcon.Get(), value);
-    SetObjectActive(allAmmoText.Get(), value);
-    SetObjectActive(currentAmmoText.Get(), value);
-    SetObjectActive(shootingModeIcon.Get(), value);
-    SetObjectActive(weaponNameText.Get(), value);
+void WeaponInformer::SetActive(bool value) { ShowWeapon(value, value); }
+
+void WeaponInformer::ShowWeapon(bool inHand, bool withAmmo) {
+    const bool counts = inHand && withAmmo;
+    SetObjectActive(ammoIcon.Get(), counts);
+    SetObjectActive(allAmmoText.Get(), counts);
+    SetObjectActive(currentAmmoText.Get(), counts);
+    SetObjectActive(ammoSeparator.Get(), counts);
+    SetObjectActive(shootingModeIcon.Get(), counts);
+    SetObjectActive(weaponNameText.Get(), inHand);
+    SetObjectActive(panel.Get(), inHand);
 }
 
 } // namespace Korvane

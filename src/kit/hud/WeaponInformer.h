@@ -27,6 +27,10 @@ public:
     std::string SMAutomatic, SMSingle, SMDouble, SMTriple;
     // The name of the weapon in hand; optional.
     fen::Handle<fen::Text> weaponNameText;
+    // What stands between the two counts ("/"); optional, shown and hidden with them.
+    fen::Handle<fen::Text> ammoSeparator;
+    // The block's backing; optional, hidden while no weapon is in hand.
+    fen::Handle<fen::Image> panel;
 
     static void Reflect(fen::TypeBuilder<WeaponInformer>& t);
 
@@ -37,6 +41,9 @@ public:
     void UpdateShootingModeIcon(EFiringMode mode);
     void UpdateWeaponName(std::string_view name);
     void SetActive(bool value);
+    // A weapon in hand shows its name; only one with ammunition (not a knife) shows the
+    // counts, their icon and separator and the firing mode. SetActive(v) is ShowWeapon(v, v).
+    void ShowWeapon(bool inHand, bool withAmmo);
 
 private:
     // The last counts shown, so an unchanged count writes no text.

@@ -15,7 +15,8 @@ namespace Korvane {
 void DropdownElement::Reflect(fen::TypeBuilder<DropdownElement>& t) {
     t.Field("enumType", &DropdownElement::enumType)
         .Field("dropdownButton", &DropdownElement::dropdownButton)
-        .Field("dropdownPanel", &DropdownElement::dropdownPanel);
+        .Field("dropdownPanel", &DropdownElement::dropdownPanel)
+        .Field("arrow", &DropdownElement::arrow);
     t.Method("SwitchActive", &DropdownElement::SwitchActive);
 }
 
@@ -38,6 +39,7 @@ void DropdownElement::OnStart() {
         if (current >= 0 && current < static_cast<int>(names.size()))
             text->text = names[static_cast<size_t>(current)];
     }
+    PointArrow();
     fen::Button* item = dropdownButton.Get();
     fen::GameObject* list = dropdownPanel.Get();
     if (!item || !list) {
@@ -82,11 +84,23 @@ void DropdownElement::OnButtonClick(int index, const std::string& name) {
 void DropdownElement::SwitchActive() {
     if (fen::GameObject* list = dropdownPanel.Get())
         list->SetActive(!list->activeSelf());
+    PointArrow();
 }
 
 void DropdownElement::OnDisable() {
     if (fen::GameObject* list = dropdownPanel.Get())
         list->SetActive(false);
+    PointArrow();
+}
+
+// Down while closed (press to open), up while open (press to close).
+void DropdownElement::PointArrow() {
+    fen::RectTransform* a = arrow.Get();
+    if (!a)
+        return;
+    const fen::GameObject* list = dropdownPanel.Get();
+    const bool open = list && list->activeSelf();
+    a->transform().localEulerAngles(glm::vec3(0.0f, 0.0f, open ? 180.0f : 0.0f));
 }
 
 } // namespace Korvane

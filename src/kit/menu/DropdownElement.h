@@ -11,6 +11,7 @@
 namespace fen {
 template <class T> class TypeBuilder;
 class Button;
+class RectTransform;
 class Text;
 } // namespace fen
 
@@ -24,6 +25,8 @@ public:
     // Copied once per member; kept inactive in the template.
     fen::Handle<fen::Button> dropdownButton;
     fen::Handle<fen::GameObject> dropdownPanel;
+    // Drawn pointing down; turned over while the list is open. Optional.
+    fen::Handle<fen::RectTransform> arrow;
 
     static void Reflect(fen::TypeBuilder<DropdownElement>& t);
 
@@ -41,6 +44,7 @@ public:
 
 private:
     int CurrentIndex() const;
+    void PointArrow();
 
     fen::Handle<fen::Text> m_Text;
 };

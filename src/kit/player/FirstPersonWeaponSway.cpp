@@ -49,7 +49,8 @@ void FirstPersonWeaponSway::Reflect(fen::TypeBuilder<FirstPersonWeaponSway>& t) 
         .Field("crosshairView", &FirstPersonWeaponSway::crosshairView)
         .Field("pivotPosition", &FirstPersonWeaponSway::pivotPosition)
         .Field("bounds", &FirstPersonWeaponSway::bounds)
-        .Field("scopeOverlay", &FirstPersonWeaponSway::scopeOverlay);
+        .Field("scopeOverlay", &FirstPersonWeaponSway::scopeOverlay)
+        .Field("scopeReach", &FirstPersonWeaponSway::scopeReach);
     t.Method("PlayFireAnimation", &FirstPersonWeaponSway::PlayFireAnimation)
         .Method("PlayReloadAnimation", &FirstPersonWeaponSway::PlayReloadAnimation)
         .Method("IronsightUnzoom", &FirstPersonWeaponSway::IronsightUnzoom)

@@ -79,6 +79,10 @@ public:
     // A scope: shown while fully zoomed (a full-screen image), with the weapon's renderers
     // hidden meanwhile, since the eye is at the glass. Empty for open sights.
     fen::Handle<fen::GameObject> scopeOverlay;
+    // The overlay already shows while the weapon is within this distance of its zoom position,
+    // on the way in and on the way out: that close the scope's eyepiece would fill the view with
+    // its black. 0 shows it only once fully zoomed. The zoom's timing is the same either way.
+    float scopeReach = 0.0f;
 
     static void Reflect(fen::TypeBuilder<FirstPersonWeaponSway>& t);
 
@@ -139,6 +143,8 @@ private:
     void CheckAnimator();
     void WallTest();
     void ShowScope(bool show);
+    // The overlay by the weapon's distance from its zoom position (scopeReach).
+    void ShowScopeNear(const glm::vec3& position, const glm::vec3& zoomTarget);
     void ShowCrosshair();
     void HideCrosshair();
     void UpdateCrosshairSpread(float spread);

@@ -72,8 +72,9 @@ void FirstPersonWeaponSway::StartZoom() {
 void FirstPersonWeaponSway::StartUnzoom() {
     StopRoutine(ZoomRoutine);
     StopRoutine(UnzoomRoutine);
-    // The eye leaves the glass as the weapon starts back.
-    ShowScope(false);
+    // The eye leaves the glass as the weapon starts back (with a reach, once it is out of it).
+    if (!(scopeReach > 0.0f))
+        ShowScope(false);
     StartRoutine(IronsightUnzoomming(), UnzoomRoutine);
 }
 
@@ -95,6 +96,7 @@ fen::Routine FirstPersonWeaponSway::IronsightZoomming() {
         const glm::vec3 position =
             fen::Math::SmoothDamp(parent->localPosition(), target, zoomVel, smooth, fen::Math::Infinity, dt);
         parent->localPosition(position);
+        ShowScopeNear(position, target);
         if (SameLength(position, target, ironsightingDigits)) {
             m_IronsightZoomed = true;
             m_IronsightZooming = false;
@@ -128,6 +130,7 @@ fen::Routine FirstPersonWeaponSway::IronsightUnzoomming() {
         const glm::vec3 position =
             fen::Math::SmoothDamp(parent->localPosition(), target, zoomVel, smooth, fen::Math::Infinity, dt);
         parent->localPosition(position);
+        ShowScopeNear(position, zoomPos + glm::vec3(m_IdleX, m_IdleY, 0.0f));
         if (SameLength(position, target, ironsightingDigits)) {
             m_IronsightZoomed = false;
             m_IronsightZooming = false;
@@ -138,6 +141,8 @@ fen::Routine FirstPersonWeaponSway::IronsightUnzoomming() {
             if (Firearms* firearm = m_Firearm.Get())
                 firearm->dispersion = m_NativeDispersion;
             m_MoveSpeed = fpMoveSpeed;
+            if (m_Scoped)
+                ShowScope(false);
             ShowCrosshair();
         }
         co_await fen::NextFrame{};
@@ -215,6 +220,14 @@ void FirstPersonWeaponSway::FullReset() {
     m_IsChanging = false;
     m_IronsightZoomed = false;
     m_IronsightZooming = false;
+}
+
+void FirstPersonWeaponSway::ShowScopeNear(const glm::vec3& position, const glm::vec3& zoomTarget) {
+    if (!(scopeReach > 0.0f) || !scopeOverlay)
+        return;
+    const bool near = glm::distance(position, zoomTarget) <= scopeReach;
+    if (near != m_Scoped)
+        ShowScope(near);
 }
 
 void FirstPersonWeaponSway::ShowScope(bool show) {

@@ -502,9 +502,10 @@ void WeaponsManager::RefreshInformerAndCrosshair() {
             sway->moveSpeed(1.0f);
     if (view != ECrosshair::EView::OFF)
         h->crosshair().SetActive(view);
-    const bool armed = firearm() != nullptr;
-    h->weaponInformer().SetActive(armed);
-    if (const WeaponBase* w = weapon())
+    // A knife has its name shown, not the empty counts of a gun.
+    const WeaponBase* w = weapon();
+    h->weaponInformer().ShowWeapon(w != nullptr, firearm() != nullptr);
+    if (w)
         h->weaponInformer().UpdateWeaponName(w->gameObject().name());
 }
 

@@ -129,9 +129,10 @@ TEST_F(HudElementsTest, DeathFreezesTheDisplayAndLaterHurtsOrHitsChangeNothing) 
     hud->PlayerDie();
     Frames(20);
     EXPECT_FLOAT_EQ(Alpha("PainScreen"), 1.0f) << "the pain screen stays in full";
-    for (const char* part : {"Crosshair/Point", "Crosshair/Up", "Crosshair/Down", "Crosshair/Left", "Crosshair/Right",
-                             "Sway/Health/Bar", "Sway/Health/HealthText", "Sway/Weapon/AllAmmo",
-                             "Sway/Weapon/CurrentAmmo", "Sway/Weapon/AmmoIcon", "Sway/Weapon/ModeIcon"})
+    for (const char* part :
+         {"Crosshair/Point", "Crosshair/Up", "Crosshair/Down", "Crosshair/Left", "Crosshair/Right", "Sway/Health/Bar",
+          "Sway/Health/HealthText", "Sway/Weapon/AllAmmo", "Sway/Weapon/CurrentAmmo", "Sway/Weapon/AmmoIcon",
+          "Sway/Weapon/ModeIcon", "Sway/Weapon/Slash", "Sway/Weapon/Plate"})
         EXPECT_FALSE(Shown(part)) << part;
     EXPECT_EQ(hud->crosshair().currentColorType(), EColor::Normal);
     EXPECT_NEAR(Alpha("Crosshair/HitMarker"), 168.0f / 255.0f, 1e-6f) << "its fade was stopped";
@@ -306,14 +307,35 @@ TEST_F(HudElementsTest, InformerTextsIconsAndVisibility) {
     EXPECT_EQ(At<fen::Image>("Sway/Weapon/AmmoIcon")->sprite, "ammo_rifle");
     w.UpdateWeaponName("Double barrel");
     EXPECT_EQ(At<fen::Text>("Sway/Weapon/WeaponName")->text, "Double barrel");
-    const char* parts[] = {"Sway/Weapon/AllAmmo", "Sway/Weapon/CurrentAmmo", "Sway/Weapon/AmmoIcon",
-                           "Sway/Weapon/ModeIcon", "Sway/Weapon/WeaponName"};
-    w.SetActive(false);
-    for (const char* part : parts)
-        EXPECT_FALSE(Shown(part)) << part;
-    w.SetActive(true);
-    for (const char* part : parts)
-        EXPECT_TRUE(Shown(part)) << part;
+    // What each state shows: a gun everything, a weapon without ammunition (a knife) its name
+    // on the plate, no weapon nothing; SetActive is all or nothing.
+    const char* counts[] = {"Sway/Weapon/AllAmmo", "Sway/Weapon/CurrentAmmo", "Sway/Weapon/AmmoIcon",
+                            "Sway/Weapon/ModeIcon", "Sway/Weapon/Slash"};
+    const char* named[] = {"Sway/Weapon/WeaponName", "Sway/Weapon/Plate"};
+    struct Shows {
+        const char* what;
+        bool inHand, withAmmo;
+        bool counts, named;
+    };
+    const Shows states[] = {{"no weapon", false, false, false, false},
+                            {"a knife", true, false, false, true},
+                            {"a gun", true, true, true, true},
+                            {"ammunition but nothing in hand", false, true, false, false}};
+    for (const Shows& c : states) {
+        SCOPED_TRACE(c.what);
+        w.ShowWeapon(c.inHand, c.withAmmo);
+        for (const char* part : counts)
+            EXPECT_EQ(Shown(part), c.counts) << part;
+        for (const char* part : named)
+            EXPECT_EQ(Shown(part), c.named) << part;
+    }
+    for (bool on : {false, true}) {
+        w.SetActive(on);
+        for (const char* part : counts)
+            EXPECT_EQ(Shown(part), on) << part;
+        for (const char* part : named)
+            EXPECT_EQ(Shown(part), on) << part;
+    }
 }
 
 // The group moves a fraction 15 x the smoothed frame time of the way to where the bob puts

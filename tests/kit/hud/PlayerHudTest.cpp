@@ -83,6 +83,42 @@ TEST_F(PlayerHudTest, TheInformerShowsTheGunInHandItsRoundsAndItsReserve) {
     EXPECT_EQ(Sprite("Sway/Weapon/AmmoIcon"), pack()->GetHudIcon(other->currentSlot()->ammoType));
 }
 
+TEST_F(PlayerHudTest, AKnifeInHandShowsItsNameAndNoCounts) {
+    // The knife's slot, as its pickup makes it available.
+    int knife = -1;
+    for (int i = 0; i < manager->size(); ++i)
+        if (const WeaponBase* w = manager->weapons[static_cast<std::size_t>(i)].weapon.Get();
+            w && w->gameObject().name() == "Knife")
+            knife = i;
+    ASSERT_GE(knife, 0) << "the player template has a knife slot";
+    const int gun = manager->weaponIndex();
+    manager->weapons[static_cast<std::size_t>(knife)].available = true;
+    const char* counts[] = {"Sway/Weapon/AmmoIcon", "Sway/Weapon/CurrentAmmo", "Sway/Weapon/Slash",
+                            "Sway/Weapon/AllAmmo", "Sway/Weapon/ModeIcon"};
+    auto shown = [&](const std::string& path) { return Find("/PlayerHUD/" + path)->activeInHierarchy(); };
+    struct Step {
+        int slot;
+        const char* name;
+        bool counts;
+    };
+    for (const Step& s : {Step{knife, "Knife", false}, Step{gun, nullptr, true}}) {
+        Frames(100); // the weapon in hand ready to be put away
+        manager->SelectWeaponByIndex(s.slot);
+        Frames(120);
+        ASSERT_EQ(manager->weaponIndex(), s.slot);
+        const std::string name = manager->weapon()->gameObject().name();
+        if (s.name) {
+            EXPECT_EQ(name, s.name);
+        }
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(shown("Sway/Weapon/WeaponName"));
+        EXPECT_TRUE(shown("Sway/Weapon/Plate"));
+        EXPECT_EQ(Text("Sway/Weapon/WeaponName"), name);
+        for (const char* part : counts)
+            EXPECT_EQ(shown(part), s.counts) << part;
+    }
+}
+
 TEST_F(PlayerHudTest, TheCrosshairOpensWithTheGunsSpread) {
     Firearms* gun = manager->firearm();
     ASSERT_NE(gun, nullptr);

@@ -11,6 +11,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/math/Math.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/UiSystem.h"
 #include "support/TempContentRoot.h"
 
+#include <cmath>
 #include <functional>
 
 namespace Korvane::test {
@@ -25,6 +27,9 @@ namespace {
 
 constexpr const char* kGameplay = "/PauseMenu/Box/Gameplay/";
 constexpr const char* kAudio = "/PauseMenu/Box/Audio/";
+
+// Degrees in (-180, 180].
+float Signed(float degrees) { return fen::Math::DeltaAngle(0.0f, degrees); }
 
 // The shipped pause menu on a player of the shipped input registry, on a phone-shaped screen.
 class MenuElementsTest : public InputFixture {
@@ -241,25 +246,36 @@ TEST_F(MenuElementsTest, DropdownsListTheirMembersAndWriteTheChoice) {
             if (item->gameObject().activeSelf())
                 listed.push_back(item->gameObject().name());
         EXPECT_EQ(listed, c.names) << c.row;
+        // The arrow (drawn pointing down) is turned over while the list is open.
+        ASSERT_NE(d->arrow.Get(), nullptr) << c.row;
+        auto arrowTurn = [&] { return std::fabs(Signed(d->arrow.Get()->transform().localEulerAngles().z)); };
+        EXPECT_NEAR(arrowTurn(), 0.0f, 0.01f) << c.row << ": down while closed";
         // Every member in turn, then back to the first: each choice closes the list.
         for (size_t pass = 0; pass <= c.names.size(); ++pass) {
             const size_t i = pass % c.names.size();
             EXPECT_TRUE(fen::Console::Run("click " + path).ok) << c.row;
             Step();
             EXPECT_TRUE(list->activeSelf()) << c.row;
+            EXPECT_NEAR(arrowTurn(), 180.0f, 0.01f) << c.row << ": up while open";
             EXPECT_TRUE(fen::Console::Run("click " + path + "/List/" + c.names[i]).ok) << c.names[i];
             Step();
             EXPECT_EQ(c.setting(), static_cast<int>(i)) << c.names[i];
             EXPECT_EQ(d->text()->text, c.names[i]);
             EXPECT_FALSE(list->activeSelf()) << c.names[i];
+            EXPECT_NEAR(arrowTurn(), 0.0f, 0.01f) << c.names[i];
         }
     }
-    // A list left open when the game resumes is closed at the next pause.
+    // A list left open when the game resumes is closed at the next pause, its arrow down.
     Do("click " + std::string(kGameplay) + "DifficultyRow/Difficulty");
     Step();
     PressPause();
     PressPause();
     EXPECT_FALSE(Find(std::string(kGameplay) + "DifficultyRow/Difficulty/List")->activeSelf());
+    EXPECT_NEAR(At<fen::RectTransform>(std::string(kGameplay) + "DifficultyRow/Difficulty/Arrow")
+                    ->transform()
+                    .localEulerAngles()
+                    .z,
+                0.0f, 0.01f);
     // Choosing "Hard" gives difficulty 2.
     const std::string difficulty = std::string(kGameplay) + "DifficultyRow/Difficulty";
     Do("click " + difficulty);

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 #include <glm/gtc/quaternion.hpp>
 
 namespace Korvane::test::player {
@@ -600,6 +601,74 @@ TEST_F(FirstPersonWeaponSwayTest, TheScopeShowsWhileZoomedAndTheCrosshairComesBa
     EXPECT_EQ(rifle->crosshairView, ECrosshair::EView::Point);
     EXPECT_TRUE(shown(hud->crosshair().pointRT));
     EXPECT_FALSE(shown(hud->crosshair().upRT));
+}
+
+// Near its zoom pose the rifle's eyepiece fills the narrowed view with black; within the
+// content's scopeReach the overlay stands in for the model, on the way in and out, and the
+// zoom itself (its frames, field of view, end) runs as it does without a reach.
+TEST_F(FirstPersonWeaponSwayTest, TheScopeShowsFromWhereTheEyepieceWouldFillTheViewAndTheZoomKeepsItsTiming) {
+    struct Run {
+        std::vector<float> fovs;
+        int zoomedAt = -1, firstScoped = -1, unzoomedAt = -1;
+    };
+    float contentReach = 0.0f;
+    auto run = [&](bool withReach) {
+        Run r;
+        EXPECT_TRUE(Settled());
+        FirstPersonWeaponSway* rifle = sway();
+        fen::GameObject* overlay = rifle->scopeOverlay.Get();
+        EXPECT_NE(overlay, nullptr);
+        if (!overlay)
+            return r;
+        contentReach = rifle->scopeReach;
+        if (!withReach)
+            rifle->scopeReach = 0.0f;
+        // No idle drift, which follows the clock, so the two runs start their zooms alike.
+        rifle->useSway = false;
+        fen::Transform& weapon = *rifle->transform().parent();
+        fen::MeshRenderer* renderer = rifle->GetComponentInChildren<fen::MeshRenderer>(true);
+        auto check = [&](int frame, bool unzooming) {
+            const glm::vec3 pose = rifle->zoomPos + glm::vec3(rifle->idleX(), rifle->idleY(), 0.0f);
+            const bool near = withReach && glm::distance(weapon.localPosition(), pose) <= contentReach;
+            const bool shown = overlay->activeInHierarchy();
+            EXPECT_EQ(shown, near || (!unzooming && rifle->ironsightZoomed())) << "frame " << frame;
+            EXPECT_EQ(rifle->scoped(), shown);
+            EXPECT_EQ(renderer->enabled(), !shown) << "the model goes while the overlay shows";
+            if (shown && !unzooming && r.firstScoped < 0)
+                r.firstScoped = frame;
+        };
+        Do("key down Mouse1");
+        for (int f = 1; f <= 120 && r.zoomedAt < 0; ++f) {
+            Frames(1);
+            r.fovs.push_back(view()->fieldOfView);
+            check(f, false);
+            if (rifle->ironsightZoomed())
+                r.zoomedAt = f;
+        }
+        Frames(10);
+        Do("key up Mouse1");
+        for (int f = 1; f <= 120 && r.unzoomedAt < 0; ++f) {
+            Frames(1);
+            r.fovs.push_back(view()->fieldOfView);
+            check(f, true);
+            if (!rifle->ironsightZooming())
+                r.unzoomedAt = f;
+        }
+        EXPECT_FALSE(overlay->activeInHierarchy());
+        EXPECT_TRUE(renderer->enabled());
+        return r;
+    };
+    const Run bare = run(false);
+    const Run reach = run(true);
+    EXPECT_GT(contentReach, 0.0f) << "the rifle's content sets a reach";
+    ASSERT_GT(bare.zoomedAt, 0);
+    EXPECT_EQ(bare.firstScoped, bare.zoomedAt) << "without a reach: only once fully zoomed";
+    EXPECT_EQ(reach.zoomedAt, bare.zoomedAt);
+    EXPECT_EQ(reach.unzoomedAt, bare.unzoomedAt);
+    EXPECT_EQ(reach.fovs, bare.fovs) << "the view narrows and widens frame for frame as before";
+    EXPECT_GT(reach.firstScoped, 1) << "not from the first frame: the rifle is seen coming up";
+    // The move takes 23 frames here; the eyepiece filled the view for most of the last 15.
+    EXPECT_LE(reach.firstScoped, bare.zoomedAt - 10) << "well before the end of the move";
 }
 
 } // namespace
