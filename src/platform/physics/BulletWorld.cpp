@@ -281,8 +281,15 @@ void BulletWorld::ColliderBounds(ColliderId id, glm::vec3& outMin, glm::vec3& ou
 
 StepEvents BulletWorld::Step(float dt) {
     StepEvents events;
+    Step(dt, events);
+    return events;
+}
+
+void BulletWorld::Step(float dt, StepEvents& events) {
+    events.triggers.clear();
+    events.contacts.clear();
     if (!std::isfinite(dt) || dt <= 0.0f)
-        return events;
+        return;
     m_LastDt = dt;
     for (BodyRecord& b : m_Bodies)
         if (b.alive)
@@ -305,7 +312,6 @@ StepEvents BulletWorld::Step(float dt) {
         FollowBody(b);
     }
     CollectEvents(events);
-    return events;
 }
 
 bool BulletWorld::TriggerPairActive(ColliderId trigger, ColliderId other) const {
