@@ -333,6 +333,19 @@ void BulletWorld::CollectEvents(StepEvents& out) {
         return std::binary_search(sorted.begin(), sorted.end(), pair);
     };
     btDispatcher& dispatcher = *m_Bullet->world.getDispatcher();
+    // Each pair and event below comes from one of Bullet's manifolds (the exits from the last
+    // step's): room for twice the most seen, so a new touch among overlaps already known
+    // grows nothing.
+    const auto most = static_cast<std::size_t>(std::max(0, dispatcher.getNumManifolds()));
+    const auto room = [most](auto& list) {
+        if (list.capacity() < most)
+            list.reserve(2 * most);
+    };
+    room(triggersNow);
+    room(contactsNow);
+    room(m_ContactsNew);
+    room(out.contacts);
+    room(out.triggers);
     const auto key = [](const btCollisionObject* o) {
         std::uint64_t k = static_cast<std::uint32_t>(o->getUserIndex2());
         return (o->getUserIndex() & kBodyObjectBit) ? (k | (1ull << 32)) : k;
