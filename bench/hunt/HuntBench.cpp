@@ -18,9 +18,10 @@
 //   ns hunt_frame_full              one frame of the marsh with 50 ducks, 20 projectiles in
 //                                   flight and the player with the gun in hand
 //   count allocs_per_shot           heap allocations per shot of the gun in hand in that
-//                                   scene after warm-up: frames firing against as many idle
-//                                   frames, over the shots fired (goal 0); over the three
-//                                   guns, then each gun's own
+//                                   scene after warm-up (firing windows until one allocates
+//                                   nothing and builds no pooled copy): frames firing against
+//                                   as many idle frames, over the shots fired (goal 0); over
+//                                   the three guns, then each gun's own
 #include "game/Autoplay.h"
 #include "game/GameSetup.h"
 #include "hunt/HuntTypes.h"
@@ -571,7 +572,7 @@ struct ShotAllocs {
     int shots = 0;
     int warmUps = 0;
 };
-constexpr int kMostWarmUps = 8;
+constexpr int kMostWarmUps = 12;
 
 ShotAllocs AllocsPerShot(int gun) {
     fen::Random::Seed(7);
@@ -590,14 +591,19 @@ ShotAllocs AllocsPerShot(int gun) {
                     scene.engine.Step(kDt);
                 }
             };
-            // Warm-up: windows of steady fire until one builds no new pooled copy (every shot,
-            // shell, effect and decal has lived and gone, and the pools have met the busiest
-            // moment the scene brings), at most kMostWarmUps.
+            // Warm-up: windows of steady fire until one builds no new pooled copy and makes no
+            // allocation at all (every shot, shell, effect and decal has lived and gone, and
+            // the pools and the lists that hold what is alive at once, contacts and particle
+            // systems among them, have met the busiest moment the scene brings), at most
+            // kMostWarmUps. A cost paid at every shot never settles, so the window measured
+            // after still shows it.
             for (std::size_t made = SIZE_MAX; r.warmUps < kMostWarmUps;) {
+                fen::bench::StartCountingAllocations();
                 fire(kShotFrames);
+                const long allocated = fen::bench::StopCountingAllocations();
                 ++r.warmUps;
                 const std::size_t now = scene.engine.pools().copiesMade();
-                if (now == made)
+                if (now == made && allocated == 0)
                     break;
                 made = now;
             }

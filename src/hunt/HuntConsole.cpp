@@ -206,6 +206,10 @@ void Register() {
                 }
                 MainController* controller = MainController::instance.Get();
                 MoveOnPointScript* duck = controller ? AimAtDuck(controller->engine(), static_cast<int>(n)) : nullptr;
+                // Once the level has its result a script's aim at no duck is harmless, as a
+                // kill of none is; while the hunt runs it means the script aims at nothing.
+                if (!duck && gameplayUiManager::LevelOver())
+                    return fen::CommandResult::Ok("the level is over: no duck to aim at");
                 if (!duck)
                     return fen::CommandResult::Fail(args.size() == 2 ? "hunt aim: no live duck " + args[1]
                                                                      : "hunt aim: no live duck");

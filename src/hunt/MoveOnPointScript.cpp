@@ -38,6 +38,12 @@ void MoveOnPointScript::OnStart() {
         pools.Reserve(*puff, have.kept + have.out + 1);
     }
     m_EffectSystems.reserve(4);
+    // Each hit leaves its effect under the duck until the duck goes. A duck falls within a
+    // few hits, but every pellet of a volley may land in the step it dies in: room for the
+    // most pellets a gun fires at once (the double barrel's two shots of 10) over its own
+    // children.
+    constexpr std::size_t kHitEffectRoom = 20;
+    transform().ReserveChildren(static_cast<std::size_t>(transform().childCount()) + kHitEffectRoom);
 }
 
 void MoveOnPointScript::OnFrame() {

@@ -192,7 +192,15 @@ TEST_F(HuntConsoleTest, AimNeedsALiveDuck) {
     EXPECT_TRUE(fen::Console::Run("hunt aim 0").ok);
     EXPECT_TRUE(fen::Console::Run("hunt aim").ok);
     Do("hunt kill 10");
-    EXPECT_FALSE(fen::Console::Run("hunt aim").ok) << "no live duck left";
+    // With no duck left an aim fails while the hunt runs and is a no-op once it has a result.
+    const std::pair<GameState, bool> cases[] = {
+        {GameState::PLAYING, false}, {GameState::WIN, true}, {GameState::LOSE, true}};
+    for (const auto& [state, ok] : cases) {
+        SCOPED_TRACE(GameStateName(state));
+        GamePlay::instance.Get()->gameState = state;
+        EXPECT_EQ(fen::Console::Run("hunt aim").ok, ok);
+        EXPECT_EQ(fen::Console::Run("hunt aim 0").ok, ok);
+    }
 }
 
 // "hunt aim" with no number turns the view to the nearest live duck wherever it is

@@ -46,6 +46,9 @@ void Animator::Bind() const {
 }
 
 void Animator::Rebind() {
+    // A tree being destroyed hides its parts from lookups: there is nothing left to bind.
+    if (destroying() || gameObject().destroying())
+        return;
     m_Dirty = true;
     EnsureBound();
 }

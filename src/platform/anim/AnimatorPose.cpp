@@ -34,6 +34,11 @@ void AnimatorPose::Build(const std::vector<const AnimationClip*>& clips) {
     }
     m_Current.resize(m_Slots.size());
     m_Next.resize(m_Slots.size());
+    // Room for the longest clip's samples now, so no state's first play grows the buffer.
+    size_t mostCurves = 0;
+    for (const ClipMap& m : m_Maps)
+        mostCurves = std::max(mostCurves, m.clip->curves.size());
+    m_Samples.reserve(mostCurves);
 }
 
 const AnimatorPose::ClipMap* AnimatorPose::MapOf(const AnimationClip* clip) const {

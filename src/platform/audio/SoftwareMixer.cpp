@@ -39,6 +39,10 @@ EmitterId SoftwareMixer::CreateEmitter(bool autoRelease) {
     } else {
         index = static_cast<std::uint32_t>(m_Emitters.size());
         m_Emitters.emplace_back();
+        // The free list never holds more than there are emitters: its room grows with theirs,
+        // so a release never allocates.
+        if (m_FreeEmitters.capacity() < m_Emitters.capacity())
+            m_FreeEmitters.reserve(m_Emitters.capacity());
     }
     Emitter& e = m_Emitters[index];
     e.used = true;

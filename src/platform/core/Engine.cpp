@@ -94,6 +94,9 @@ void Engine::RootChanged(GameObject& object, bool wasRoot, bool isRoot) {
 void Engine::AddRoot(GameObject& object) {
     if (object.m_RootSlot >= 0)
         return;
+    // Pooled copies come and go as roots: close the holes they leave before growing.
+    if (m_RootHoles > 0 && m_Roots.size() == m_Roots.capacity())
+        Roots();
     object.m_RootSlot = static_cast<int>(m_Roots.size());
     m_Roots.push_back(&object);
 }

@@ -69,6 +69,9 @@ public:
     int childCount() const { return static_cast<int>(m_Children.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return m_Children; }
+    // Room for count children, so objects parented here later (a hit's effects) do not
+    // grow the list.
+    void ReserveChildren(std::size_t count) { m_Children.reserve(count); }
     // Direct child by name, or a path "A/B/C" of direct children.
     Transform* Find(std::string_view nameOrPath) const;
     bool IsChildOf(const Transform& other) const;

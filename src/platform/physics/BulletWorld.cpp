@@ -281,8 +281,15 @@ void BulletWorld::ColliderBounds(ColliderId id, glm::vec3& outMin, glm::vec3& ou
 
 StepEvents BulletWorld::Step(float dt) {
     StepEvents events;
+    Step(dt, events);
+    return events;
+}
+
+void BulletWorld::Step(float dt, StepEvents& events) {
+    events.triggers.clear();
+    events.contacts.clear();
     if (!std::isfinite(dt) || dt <= 0.0f)
-        return events;
+        return;
     m_LastDt = dt;
     for (BodyRecord& b : m_Bodies)
         if (b.alive)
@@ -305,7 +312,6 @@ StepEvents BulletWorld::Step(float dt) {
         FollowBody(b);
     }
     CollectEvents(events);
-    return events;
 }
 
 bool BulletWorld::TriggerPairActive(ColliderId trigger, ColliderId other) const {
@@ -327,6 +333,19 @@ void BulletWorld::CollectEvents(StepEvents& out) {
         return std::binary_search(sorted.begin(), sorted.end(), pair);
     };
     btDispatcher& dispatcher = *m_Bullet->world.getDispatcher();
+    // Each pair and event below comes from one of Bullet's manifolds (the exits from the last
+    // step's): room for twice the most seen, so a new touch among overlaps already known
+    // grows nothing.
+    const auto most = static_cast<std::size_t>(std::max(0, dispatcher.getNumManifolds()));
+    const auto room = [most](auto& list) {
+        if (list.capacity() < most)
+            list.reserve(2 * most);
+    };
+    room(triggersNow);
+    room(contactsNow);
+    room(m_ContactsNew);
+    room(out.contacts);
+    room(out.triggers);
     const auto key = [](const btCollisionObject* o) {
         std::uint64_t k = static_cast<std::uint32_t>(o->getUserIndex2());
         return (o->getUserIndex() & kBodyObjectBit) ? (k | (1ull << 32)) : k;

@@ -158,6 +158,9 @@ public:
 
     // --- stepping
     StepEvents Step(float dt);
+    // The same into `out`, cleared first: a caller that keeps `out` from step to step
+    // allocates nothing once its lists have met the busiest step.
+    void Step(float dt, StepEvents& out);
     // Pairs overlapping after the last step (trigger, other).
     bool TriggerPairActive(ColliderId trigger, ColliderId other) const;
 

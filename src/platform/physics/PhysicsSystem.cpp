@@ -269,9 +269,9 @@ void PhysicsSystem::OnPhysicsSimulate(float fixedDeltaTime) {
     // Once a step everything is looked at, layers included.
     m_ForceSync = true;
     SyncTransforms();
-    const StepEvents events = m_Bullet.Step(fixedDeltaTime);
+    m_Bullet.Step(fixedDeltaTime, m_Events);
     WriteBack();
-    Deliver(events);
+    Deliver(m_Events);
 }
 
 void PhysicsSystem::Deliver(const StepEvents& events) {

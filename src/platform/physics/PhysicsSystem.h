@@ -64,6 +64,8 @@ private:
     std::vector<Rigidbody*> m_Bodies;
     // The colliders under a body being registered, kept for the next one.
     std::vector<Collider*> m_Found;
+    // The last step's events, kept so that a step allocates no new lists for them.
+    StepEvents m_Events;
     // The newest watched transform version at the last look (Transform::Watch).
     std::uint64_t m_LastProbe = 0;
     std::uint64_t m_LastLayerChanges = 0;

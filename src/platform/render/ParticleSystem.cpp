@@ -99,6 +99,9 @@ void ParticleSystem::OnRenew(const Component&) {
 
 void ParticleSystem::OnFrame() { Simulate(Time::deltaTime()); }
 
-ParticleSystem::~ParticleSystem() { RenderSystem::Leave(*this); }
+ParticleSystem::~ParticleSystem() {
+    RenderSystem::Leave(*this);
+    RenderSystem::Forget(*this);
+}
 
 } // namespace fen

@@ -55,8 +55,11 @@ public:
     ~ParticleSystem() override;
 
 private:
+    friend class RenderSystem;
     void SyncSettings();
     ParticleEmitter m_Emitter;
+    // Counted among the render system's particle systems (it keeps room for each).
+    bool m_Counted = false;
 };
 
 } // namespace fen

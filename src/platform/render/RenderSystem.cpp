@@ -86,10 +86,27 @@ template <class T> void RenderSystem::Join(T& component) {
     auto& list = std::get<std::vector<T*>>(s->m_Enabled);
     if (!s->m_Adopted)
         s->AdoptExisting(engine);
+    if constexpr (std::is_same_v<T, ParticleSystem>) {
+        if (!component.m_Counted) {
+            component.m_Counted = true;
+            ++s->m_ParticleSystems;
+        }
+        if (list.capacity() < s->m_ParticleSystems)
+            list.reserve(2 * s->m_ParticleSystems);
+    }
     if (std::find(list.begin(), list.end(), &component) == list.end())
         list.push_back(&component);
     if constexpr (std::is_same_v<T, MeshRenderer>)
         s->m_Items.Invalidate();
+}
+
+void RenderSystem::Forget(ParticleSystem& component) {
+    if (!component.m_Counted)
+        return;
+    component.m_Counted = false;
+    Engine* engine = component.gameObject().engine();
+    if (RenderSystem* s = engine ? engine->GetSystem<RenderSystem>() : nullptr; s && s->m_ParticleSystems > 0)
+        --s->m_ParticleSystems;
 }
 
 template <class T> void RenderSystem::Leave(T& component) {

@@ -7,6 +7,7 @@
 #include "platform/render/IRenderBackend.h"
 #include "platform/render/RenderFrame.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,8 @@ public:
     // system of their own engine, when it has one.
     template <class T> static void Join(T& component);
     template <class T> static void Leave(T& component);
+    // A particle system going for good: the room the enabled list keeps for it goes too.
+    static void Forget(ParticleSystem& component);
 
     // Switches to offscreen OpenGL (EGL) so frames can be saved; false with the reason
     // when no GL is available (the null backend stays).
@@ -88,6 +91,9 @@ private:
         m_Enabled;
     Engine* m_Engine = nullptr;
     bool m_Adopted = false;
+    // Particle systems that have joined and not gone: the enabled list keeps room for them
+    // all, so the pooled effects shown again and again never grow it at a new busiest moment.
+    std::size_t m_ParticleSystems = 0;
 
     std::unique_ptr<IRenderBackend> m_Backend;
     NullRenderBackend* m_Null = nullptr; // the backend, when it is the null one

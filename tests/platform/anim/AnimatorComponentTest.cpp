@@ -6,6 +6,7 @@
 #include "platform/anim/AnimTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
+#include "platform/base/Log.h"
 #include "platform/core/Reflect.h"
 
 namespace fen {
@@ -33,6 +34,40 @@ protected:
     Animator* AnimatorOf(const std::string& path) { return Find(path)->GetComponent<Animator>(); }
     Transform& T(const std::string& path) { return Find(path)->transform(); }
 };
+
+// Rebinds the animator below it as it goes, as the weapons' reset of the weapon sway does
+// when the engine shuts down.
+class RebindsOnDisable : public Component {
+public:
+    void OnDisable() override {
+        if (Animator* animator = gameObject().GetComponentInChildren<Animator>(true))
+            animator->Rebind();
+    }
+};
+
+TEST_F(AnimatorScene, ARebindWhileItsTreeGoesLogsNothing) {
+    for (const bool shutdown : {false, true}) {
+        SCOPED_TRACE(shutdown ? "engine shut down" : "tree destroyed");
+        if (!engine) {
+            engine = std::make_unique<Engine>();
+            AnimationSystem::Ensure(*engine);
+        }
+        ASSERT_TRUE(LoadScene(kDuckScene));
+        GameObject* holder = engine->CreateObject("Holder");
+        Find("Duck")->transform().SetParent(&holder->transform(), false);
+        holder->AddComponent<RebindsOnDisable>();
+        Step(2, kDt);
+        LogCapture log;
+        if (shutdown) {
+            engine.reset();
+        } else {
+            engine->Destroy(holder);
+            Step(1, kDt);
+        }
+        EXPECT_EQ(log.Count(ELogLevel::Warning), 0) << (log.Entries().empty() ? "" : log.Entries().front().text);
+        EXPECT_EQ(log.Count(ELogLevel::Error), 0);
+    }
+}
 
 TEST_F(AnimatorScene, DuckClipsMoveTheWingsAndTheFlagsSwitchClips) {
     ASSERT_TRUE(LoadScene(kDuckScene));
