@@ -335,8 +335,10 @@ void BulletWorld::CollectEvents(StepEvents& out) {
     btDispatcher& dispatcher = *m_Bullet->world.getDispatcher();
     // Each pair and event below comes from one of Bullet's manifolds (the exits from the last
     // step's): room for twice the most seen, so a new touch among overlaps already known
-    // grows nothing.
-    const auto most = static_cast<std::size_t>(std::max(0, dispatcher.getNumManifolds()));
+    // grows nothing, and from the first step room for a hunt's worth (shells and carcasses
+    // landing after a volley), which a few kilobytes buy.
+    constexpr std::size_t kFirstRoom = 64;
+    const auto most = std::max(kFirstRoom, static_cast<std::size_t>(std::max(0, dispatcher.getNumManifolds())));
     const auto room = [most](auto& list) {
         if (list.capacity() < most)
             list.reserve(2 * most);
