@@ -24,6 +24,7 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import gen_sounds as snd  # noqa: E402
+from make_range import obj, place_group, r3  # noqa: E402
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 ALL_LAYERS = 0xFFFFFFFF
@@ -34,26 +35,6 @@ def write_json(folder, name, data):
     with open(os.path.join(CONTENT, folder, name + ".json"), "w") as f:
         json.dump(data, f, indent=2)
         f.write("\n")
-
-
-def r3(v):
-    return [round(c, 4) for c in v]
-
-
-def obj(name, position=None, rotation=None, scale=None, components=None, children=None, **extra):
-    o = {"name": name}
-    o.update(extra)
-    if position is not None:
-        o["position"] = r3(position)
-    if rotation is not None:
-        o["rotation"] = r3(rotation)
-    if scale is not None:
-        o["scale"] = r3(scale)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def drawn(mesh, mat):
@@ -591,15 +572,7 @@ def props_group():
 
 
 def patch_range():
-    path = os.path.join(CONTENT, "scenes", "Scene.json")
-    with open(path) as f:
-        scene = json.load(f)
-    objects = [o for o in scene["objects"] if o["name"] != "Props"]
-    at = next(i for i, o in enumerate(objects) if o["name"] == "Player")
-    scene["objects"] = objects[:at] + [props_group()] + objects[at:]
-    with open(path, "w") as f:
-        json.dump(scene, f, indent=2)
-        f.write("\n")
+    place_group(props_group())
 
 
 def main():

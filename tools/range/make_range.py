@@ -168,5 +168,19 @@ def make_scene():
     print("written", os.path.abspath(path))
 
 
+def place_group(group):
+    """Puts a group made by another tool into the range scene, in front of the player,
+    replacing the group of that name a last run placed."""
+    path = os.path.join(ROOT, "scenes", "Scene.json")
+    with open(path) as f:
+        scene = json.load(f)
+    objects = [o for o in scene["objects"] if o["name"] != group["name"]]
+    at = next(i for i, o in enumerate(objects) if o["name"] == "Player")
+    scene["objects"] = objects[:at] + [group] + objects[at:]
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=2)
+        f.write("\n")
+
+
 if __name__ == "__main__":
     make_scene()

@@ -18,6 +18,7 @@ import zlib
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 import gen_sounds as snd  # noqa: E402
 from character import make_player as character  # noqa: E402
+from range import make_range as range_scene  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 CONTENT = os.path.join(ROOT, "content")
@@ -527,15 +528,7 @@ def range_targets():
 
 
 def patch_range():
-    path = os.path.join(CONTENT, "scenes", "Scene.json")
-    with open(path) as f:
-        scene = json.load(f)
-    objects = [o for o in scene["objects"] if o["name"] != "Targets"]
-    at = next(i for i, o in enumerate(objects) if o["name"] == "Player")
-    scene["objects"] = objects[:at] + [range_targets()] + objects[at:]
-    with open(path, "w") as f:
-        json.dump(scene, f, indent=2)
-        f.write("\n")
+    range_scene.place_group(range_targets())
 
 
 # ------------------------------------------------------------------ knife and grenade
