@@ -174,15 +174,7 @@ BENCHMARK(BM_BulletSegments)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    // The measured side and its baseline take turns, five runs each, and the fastest run of
-    // each counts, so a ratio holds while a shared machine's speed drifts. Flags given on the
-    // command line come later and win.
-    char repetitions[] = "--benchmark_repetitions=5";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + (argc > 0 ? 1 : 0), {repetitions, interleave});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    fen::bench::InitializeInterleaved(argc, argv, 5);
     fen::Log::SetConsoleEnabled(false);
     fen::game::RegisterAllTypes();
     fen::bench::CpuTimeCollector collector;

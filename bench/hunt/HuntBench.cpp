@@ -625,15 +625,7 @@ ShotAllocs AllocsPerShot(int gun) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Each frame and its flat baseline take turns, three runs each, and the fastest run of
-    // each counts, so a ratio holds while a shared machine's speed drifts. Flags given on the
-    // command line come later and win.
-    char repetitions[] = "--benchmark_repetitions=3";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + (argc > 0 ? 1 : 0), {repetitions, interleave});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    fen::bench::InitializeInterleaved(argc, argv, 3);
     fen::Log::SetConsoleEnabled(false);
     fen::game::RegisterAllTypes();
     fen::bench::CpuTimeCollector collector;

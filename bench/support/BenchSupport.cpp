@@ -80,4 +80,13 @@ double CpuTimeCollector::Ratio(const std::string& measured, const std::string& b
     return b > 0.0 && m > 0.0 ? m / b : 0.0;
 }
 
+void InitializeInterleaved(int argc, char** argv, int repetitions) {
+    std::string repeat = "--benchmark_repetitions=" + std::to_string(repetitions);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + (argc > 0 ? 1 : 0), {repeat.data(), interleave});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+}
+
 } // namespace fen::bench

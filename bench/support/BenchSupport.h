@@ -21,6 +21,12 @@ long StopCountingAllocations();
 // total (the measured scene did not run) prints as -1.
 void PrintAllocations(const char* name, long total, int frames);
 
+// Starts Google Benchmark with each benchmark repeated `repetitions` times in a random
+// interleaving, so a measured side and its baseline take turns and the fastest run of each
+// counts: a ratio holds while a shared machine's speed drifts. Flags on the command line
+// come later and win.
+void InitializeInterleaved(int argc, char** argv, int repetitions);
+
 class CpuTimeCollector : public benchmark::ConsoleReporter {
 public:
     // Plain text, so the figure lines printed after the table start a line.
