@@ -173,6 +173,13 @@ TEST_F(HeadlessAppTest, ChoicesPastTheContentAreErrors) {
     }
 }
 
+// Why this machine cannot draw offscreen, empty when it can.
+std::string NoOffscreenGl() {
+    fen::HeadlessGlContext probe;
+    std::string error;
+    return probe.Create(error) ? std::string() : "context: " + error;
+}
+
 // A headless screenshot is as large as --width and --height ask, the default size
 // otherwise; each case reads the PNG's own header.
 TEST_F(HeadlessAppTest, ScreenshotTakesTheSizeAskedFor) {
@@ -181,12 +188,8 @@ TEST_F(HeadlessAppTest, ScreenshotTakesTheSizeAskedFor) {
     // checker cannot attribute (the render tests run without it for the same reason).
     __lsan::ScopedDisabler driverAllocations;
 #endif
-    {
-        fen::HeadlessGlContext probe;
-        std::string error;
-        if (!probe.Create(error))
-            GTEST_SKIP() << "no offscreen OpenGL: " << error;
-    }
+    if (const std::string why = NoOffscreenGl(); !why.empty())
+        GTEST_SKIP() << "no offscreen OpenGL: " << why;
     struct Case {
         const char* name;
         std::vector<std::string> size;
@@ -228,12 +231,8 @@ TEST_F(HeadlessAppTest, DrawEveryFrameDrawsEveryFrameOfAScreenshotRun) {
 #ifdef FEN_LEAK_CHECKED
     __lsan::ScopedDisabler driverAllocations; // Mesa's, as above
 #endif
-    {
-        fen::HeadlessGlContext probe;
-        std::string error;
-        if (!probe.Create(error))
-            GTEST_SKIP() << "no offscreen OpenGL: " << error;
-    }
+    if (const std::string why = NoOffscreenGl(); !why.empty())
+        GTEST_SKIP() << "no offscreen OpenGL: " << why;
     struct Case {
         const char* name;
         std::vector<std::string> extra;
