@@ -12,6 +12,7 @@
 #include "platform/core/Report.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneBuilder.h"
+#include "platform/input/InputSystem.h"
 #include "platform/core/Scenes.h"
 #include "hunt/HuntTypes.h"
 #include "menus/all_Scen.h"
@@ -179,6 +180,11 @@ int Main(int argc, char** argv) {
         if (o.width > 0 || o.height > 0)
             render.SetTargetSize(o.width > 0 ? o.width : render.targetWidth(),
                                  o.height > 0 ? o.height : render.targetHeight());
+        // The screen is the picture: the UI lays out for its size and aspect, as in a window of
+        // that size, instead of a 16:9 layout stretched over a 20:9 picture.
+        if (InputSystem* input = engine.GetSystem<InputSystem>())
+            input->state().SetScreenSize(
+                glm::vec2(static_cast<float>(render.targetWidth()), static_cast<float>(render.targetHeight())));
     }
     if (!engine.scenes().LoadNow(o.scene)) {
         WriteReport(engine, o.report);

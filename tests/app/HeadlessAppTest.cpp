@@ -221,6 +221,12 @@ TEST_F(HeadlessAppTest, ScreenshotTakesTheSizeAskedFor) {
         };
         EXPECT_EQ(be32(16), c.width);
         EXPECT_EQ(be32(20), c.height);
+        // The UI is laid out for the picture, not for a default screen stretched over it.
+        std::ifstream reportFile(dir / "report.json");
+        const nlohmann::json report = nlohmann::json::parse(reportFile, nullptr, false);
+        ASSERT_FALSE(report.is_discarded());
+        EXPECT_EQ(report["render"]["uiWidth"].get<float>(), static_cast<float>(c.width));
+        EXPECT_EQ(report["render"]["uiHeight"].get<float>(), static_cast<float>(c.height));
     }
 }
 

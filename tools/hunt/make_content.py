@@ -379,8 +379,9 @@ def button(name, text, size, pos, color, listeners, font=26, children=None, amin
 
 
 def training_range_button():
-    # Beside Play: the kit's range scene, to try the movement without a hunt.
-    b = button("Range", "Range", (150, 72), (130, 90), "#BC6C25",
+    # Beside Play, the pair as wide as the buttons below: the kit's range scene, to try the
+    # movement and the props without a hunt.
+    b = button("Range", "Range", (100, 72), (110, 90), "#BC6C25",
                [call("@Canvas/mainManue/Range", "Load", component="SceneSwitch")], 28)
     b["components"].append({"type": "SceneSwitch", "sceneName": "Scene"})
     return b

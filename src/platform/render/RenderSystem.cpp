@@ -48,7 +48,12 @@ RenderSystem::RenderSystem() {
         const RenderSystem* rs = Current();
         if (!rs || rs->m_Null)
             return nlohmann::json();
-        return nlohmann::json{{"framesDrawn", rs->m_FramesDrawn}, {"width", rs->m_Width}, {"height", rs->m_Height}};
+        // The UI's screen beside the picture: a UI laid out for another size is stretched over it.
+        return nlohmann::json{{"framesDrawn", rs->m_FramesDrawn},
+                              {"width", rs->m_Width},
+                              {"height", rs->m_Height},
+                              {"uiWidth", rs->m_UiScreen.x},
+                              {"uiHeight", rs->m_UiScreen.y}};
     });
 }
 
@@ -241,6 +246,7 @@ void RenderSystem::GatherUi(RenderFrame& out, const std::vector<Camera*>& camera
         return;
     const std::vector<UiVisual>& visuals = ui->Visuals();
     glm::vec2 screen = glm::max(ui->screenSize(), glm::vec2(1.0f));
+    m_UiScreen = screen;
     float sx = static_cast<float>(m_Width) / screen.x, sy = static_cast<float>(m_Height) / screen.y;
     for (const UiVisual& v : visuals) {
         UiDrawList* list = &out.overlay;

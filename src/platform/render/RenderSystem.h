@@ -102,7 +102,8 @@ private:
     DrawItemCache m_Items;
     bool m_DrawEveryFrame = true;
     bool m_FrameDrawn = false;
-    long m_FramesDrawn = 0; // by the backend, since this system began
+    long m_FramesDrawn = 0;     // by the backend, since this system began
+    glm::vec2 m_UiScreen{0.0f}; // the UI's screen at the last gather
     std::vector<std::unique_ptr<UiDrawList>> m_CameraUi;
     std::vector<Camera*> m_Cameras; // reused each frame
     OverlayPainter m_TopOverlay;
