@@ -28,7 +28,7 @@ seeds() {
     terrain) ls content/terrains/*.json tests/regressions/terrain_*.json ;;
     material) ls content/materials/*.json tests/regressions/material_*.json ;;
     obj) ls tests/regressions/*.obj ;;
-    png) ls content/textures/*.png ;;
+    png) ls content/textures/*.png tests/regressions/*.png ;;
     wav) ls content/audio/*.wav tests/regressions/*.wav ;;
     animation) ls content/animation/*.json ;;
     script | console) ls tests/regressions/*.jsonl tests/regressions/*.crash ;;

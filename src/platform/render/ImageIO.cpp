@@ -20,6 +20,20 @@ TextureResult ImageIO::DecodeImage(const std::vector<std::uint8_t>& bytes, const
         r.error = name + ": not a PNG image";
         return r;
     }
+    // Every chunk must end inside the file: the library grows its buffer to a chunk's
+    // declared length before it reads the chunk, so a length past the end asks for gigabytes.
+    for (std::size_t at = sizeof kPngSignature; at + 8 <= bytes.size();) {
+        const std::size_t length = std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16 |
+                                   std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > bytes.size() - at - 8 || bytes.size() - at - 8 - length < 4) {
+            r.error = name + ": not a readable image (a chunk runs past the end of the file)";
+            return r;
+        }
+        if (std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + 8), "IEND"))
+            break;
+        at += 12 + length;
+    }
     int w = 0, h = 0, channels = 0;
     // The size the header declares, checked before the decoder allocates for it.
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace fen {
 namespace {
@@ -80,6 +82,17 @@ TEST(AssetPath, OnlyPngImagesAreDecoded) {
     ASSERT_TRUE(ImageIO::WritePng(file.string(), 2, 2, std::vector<std::uint8_t>(16, 90)));
     EXPECT_TRUE(ImageIO::LoadImageFile(file.string(), "small").ok());
     fs::remove(file);
+}
+
+// Found by fuzzing: a PNG whose chunk declares more bytes than the file holds made the
+// library ask for 2 GiB before reading it. It is refused from its chunk lengths.
+TEST(AssetPath, APngChunkPastTheEndIsRefusedBeforeDecoding) {
+    std::ifstream in(fs::path(FENLOW_SOURCE_DIR) / "tests/regressions/png_chunk_past_the_end.png", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const TextureResult r = ImageIO::DecodeImage(bytes, "odd");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error, "odd: not a readable image (a chunk runs past the end of the file)");
 }
 
 } // namespace
